@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: once plainly in build/,
+# once with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+set -euo pipefail
+cd "$(dirname "$0")"
+. ./scripts_common.sh
+vyr2_install
+jobs=$(nproc)
+
+vyr2_build build
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+vyr2_build build-asan -DVYR2_SANITIZE=ON
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
