@@ -3,10 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "core/services.h"
+#include "core/tempdir.h"
 
 int dbglevel = 0;
 
-static int fatalnest = 0;
+static const char fataltitle[] = "Något gick fel!";
+static int fatalnest = 0;  // entries into fatal(); only ever grows
 static int fatalcatch = 0;
 
 void setfatalcatch(int on) {
@@ -14,43 +19,58 @@ void setfatalcatch(int on) {
   fatalnest = 0;
 }
 
+void quitprogram(int status) {
+  fflush(stdout);
+  if (fatalcatch) throw fatal_stop("", status);
+  exit(status);
+}
+
 void fatal(const char* message) {
   if (fatalnest >= 5) return;
   fatalnest++;
+  cleantemp();
   if (message[0]) {
-    fprintf(stderr, "Något gick fel!\n%s\n", message);
+    fprintf(stderr, "%s\n%s\n", fataltitle, message);
+    dbgprint("%s\n", fataltitle);
+    dbgprint("%s\n", message);
+    svc.showerror(fataltitle, message);
   }
+  svc.releasegraphics();
+  svc.shutdowndisplay();
+  int status = message[0] ? 1 : 0;
+  fflush(stdout);
   if (fatalcatch) {
     fatalnest = 0;
-    throw fatal_stop(message);
+    throw fatal_stop(message, status);
   }
-  exit(message[0] ? 1 : 0);
+  exit(status);
 }
 
 void fatalif(int cond, const char* message) {
   if (cond & 0xffff) fatal(message);
 }
 
+// Appends the text to "log.txt", opening and closing the file for every line.
 static void logwrite(const char* text) {
   FILE* f = fopen("log.txt", "ab");
-  if (!f) fatal("error opening dbg-file");
-  size_t n = 0;
-  while (text[n]) n++;
-  if (f && fwrite(text, 1, n, f) != n) {
-    fclose(f);
-    fatal("error writing to dbg-file");
+  if (!f) {
+    fatal("error opening dbg-file");
     return;
   }
-  if (f) fclose(f);
+  size_t n = strlen(text);
+  size_t w = fwrite(text, 1, n, f);
+  if (fclose(f) != 0) w = 0;
+  if (w != n) fatal("error writing to dbg-file");
 }
 
-#define LOGAT(level)                         \
-  if (dbglevel < (level)) return;            \
-  char buf[4096];                            \
-  va_list ap;                                \
-  va_start(ap, format);                      \
-  vsnprintf(buf, sizeof buf, format, ap);    \
-  va_end(ap);                                \
+// Lines of up to 2000 characters are written whole.
+#define LOGAT(level)                      \
+  if (dbglevel < (level)) return;         \
+  char buf[4096];                         \
+  va_list ap;                             \
+  va_start(ap, format);                   \
+  vsnprintf(buf, sizeof buf, format, ap); \
+  va_end(ap);                             \
   logwrite(buf);
 
 void dbgprint(const char* format, ...) { LOGAT(1) }

@@ -11,15 +11,22 @@
 
 extern int dbglevel;  // 0 silent, 1 dbgprint, 2 also dbgprint2
 
-// Ends the program. An empty message is the ordinary quit (exit status 0);
-// any other message is shown, logged and ends with exit status 1.
-// Of nested calls only the first five do any work; a sixth returns.
+// Ends the program: removes the temporary files, shows a non-empty message
+// (standard error, log, message box), releases the display and exits.
+// An empty message is the ordinary quit (exit status 0); any other message
+// ends with exit status 1. Of nested calls only the first five do any work;
+// a sixth returns to its caller at once.
 void fatal(const char* message);
 
 // fatal(message) when the low 16 bits of cond are non-zero.
 void fatalif(int cond, const char* message);
 
+// Ends the process with the given status without any clean-up; for the
+// command-line options that stop before anything was set up.
+[[noreturn]] void quitprogram(int status);
+
 // printf-style log lines: level 1 and up, level 2 and up, always.
+// The log adds nothing to the text; callers put their own line ends.
 void dbgprint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void dbgprint2(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void dbgprint0(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -27,9 +34,10 @@ void dbgprint0(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Removes "log.txt".
 void clearlog();
 
-// Test seam: while catching is on, fatal() throws fatal_stop instead of
-// ending the process (after its clean-up steps). Used by tests only.
+// Test seam: while catching is on, fatal() and quitprogram() throw
+// fatal_stop instead of ending the process (after fatal's clean-up steps).
 struct fatal_stop : std::runtime_error {
-  explicit fatal_stop(const std::string& m) : std::runtime_error(m) {}
+  int status;  // the exit status the process would have ended with
+  explicit fatal_stop(const std::string& m, int st = 1) : std::runtime_error(m), status(st) {}
 };
 void setfatalcatch(int on);

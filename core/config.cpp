@@ -1,0 +1,198 @@
+#include "core/config.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/files.h"
+#include "core/general.h"
+#include "core/options.h"
+#include "core/recio.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/textutil.h"
+
+char datapath[pathlen];
+char savepath[pathlen];
+char temppath[pathlen];
+char mappath[pathlen];
+char modpath[pathlen];
+int tempnumbered;
+int tempnumber;
+char tempbase[pathlen];
+
+int mainmusic = 1;
+int battlemusic = 1;
+int configspare = 0;
+int gfxdetail = -1;
+
+void resetconfig() {
+  mainmusic = 1;
+  battlemusic = 1;
+  configspare = 0;
+  gfxdetail = -1;
+}
+
+// Formats into a path buffer of pathlen characters; 0 when it did not fit
+// (the buffer is then left unchanged).
+static int pathf(char* dst, const char* format, ...) __attribute__((format(printf, 2, 3)));
+static int pathf(char* dst, const char* format, ...) {
+  char buf[pathlen];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (n < 0 || n >= pathlen) return 0;
+  memcpy(dst, buf, (size_t)n + 1);
+  return 1;
+}
+
+void expandhome(char* path) {
+  if (path[0] != '~' || path[1] != '/') return;
+  const char* home = getenv("HOME");
+  if (!home) return;
+  if (path[2] == 0) {
+    pathf(path, "%s", home);
+  } else {
+    pathf(path, "%s/%s", home, path + 2);
+  }
+}
+
+// The system's temporary directory: the base of temppath unless the
+// environment names one.
+static const char systemtemp[] = "/tmp";
+
+void setpaths() {
+  for (int tries = 0;; tries++) {
+    int n = rnd(50000);
+    char part[32];
+    snprintf(part, sizeof part, "/vyr%d", n);
+    strcpy(datapath, ".");
+    strcpy(savepath, ".");
+    pathf(temppath, "%s%s", systemtemp, part);
+    tempnumbered = 1;
+    tempnumber = n;
+
+    const char* v;
+    if ((v = getenv("VYR2_DATA"))) mystrncpy(datapath, v, pathlen);
+    if ((v = getenv("VYR2_SAVE"))) mystrncpy(savepath, v, pathlen);
+    if ((v = getenv("TMP"))) pathf(temppath, "%s%s", v, part);
+    if ((v = getenv("TEMP"))) pathf(temppath, "%s%s", v, part);
+    if ((v = getenv("VYR2_TEMP"))) {
+      mystrncpy(temppath, v, pathlen);
+      tempnumbered = 0;
+    }
+
+    expandhome(datapath);
+    expandhome(savepath);
+    expandhome(temppath);
+
+    if ((v = getenv("VYR2_MAPS"))) {
+      mystrncpy(mappath, v, pathlen);
+    } else if (!pathf(mappath, "%s/maps", datapath)) {
+      mystrncpy(mappath, datapath, pathlen);
+    }
+    if ((v = getenv("VYR2_MODS"))) {
+      mystrncpy(modpath, v, pathlen);
+    } else if (!pathf(modpath, "%s/mods", savepath)) {
+      mystrncpy(modpath, savepath, pathlen);
+    }
+
+    // The expanded directory the numbered name lies in.
+    size_t tl = strlen(temppath), pl = strlen(part);
+    if (tempnumbered && tl >= pl && strcmp(temppath + tl - pl, part) == 0) {
+      memcpy(tempbase, temppath, tl - pl);
+      tempbase[tl - pl] = 0;
+    } else {
+      tempnumbered = 0;
+      tempbase[0] = 0;
+    }
+
+    if (!fileexists("%s", temppath)) return;
+    if (!tempnumbered || tries >= 1000) {
+      char msg[pathlen + 60];
+      snprintf(msg, sizeof msg, "The temporary directory '%s' is a file", temppath);
+      fatal(msg);
+      return;
+    }
+  }
+}
+
+// "%s/vyr2config" of savepath followed by suffix.
+static std::string configname(const char* suffix) {
+  return std::string(savepath) + "/vyr2config" + suffix;
+}
+
+void readconfig() {
+  std::string fn = configname("");
+  if (!fileexists("%s", fn.c_str())) return;
+  FILE* f = fopen(fn.c_str(), "rb");
+  if (!f) return;
+  if (fgetint(f) != configversion) {
+    fclose(f);
+    remove(fn.c_str());
+    return;
+  }
+  fade = fgetint(f);
+  sounddriver = fgetint(f);
+  animback = fgetint(f);
+  filtering = fgetint(f);
+  fullscreen = fgetint(f);
+  fsw = fgetint(f);
+  fsh = fgetint(f);
+  mainmusic = fgetint(f);
+  battlemusic = fgetint(f);
+  configspare = fgetint(f);
+  guiopacity = fgetint(f);
+  gfxdetail = fgetint(f);
+  if (fsw <= 640) fsw = 640;
+  if (fsh <= 400) fsh = 400;
+  // A damaged size must not reach the video layer.
+  if (fsw > 32768) fsw = 32768;
+  if (fsh > 32768) fsh = 32768;
+
+  // Each name takes at least one byte, so a huge count ends with the file.
+  int n = fgetint(f);
+  for (int i = 0; i < n; i++) {
+    char name[modnamelen];
+    if (get_string(name, f) < 0) break;
+    if (fileexists("%s/%s", modpath, name)) enablemod(name);
+  }
+  clearrecfail();
+  fclose(f);
+}
+
+void writeconfig() {
+  char suffix[32];
+  snprintf(suffix, sizeof suffix, ".%d.tmp", (int)getpid());
+  std::string fn = configname(""), tmp = configname(suffix);
+  FILE* f = fopen(tmp.c_str(), "wb");
+  dbgprint("writing config file\n");
+  if (!f) {
+    fatal("cannot create config file\n");
+    return;
+  }
+  const int fields[] = {configversion, fade,       sounddriver, animback,    filtering,
+                        fullscreen,    fsw,        fsh,         mainmusic,   battlemusic,
+                        configspare,   guiopacity, gfxdetail,   hem + 1};
+  int ok = 1;
+  for (int v : fields) {
+    if (fputint(v, f) != 4) ok = 0;
+  }
+  for (int i = 0; i <= hem; i++) put_string(enabledmods[i], f);
+  if (fclose(f) != 0) ok = 0;
+  if (!ok || rename(tmp.c_str(), fn.c_str()) != 0) {
+    remove(tmp.c_str());
+    fatal("cannot create config file\n");
+  }
+}
+
+void createmoddir() {
+  if (direxists("%s", modpath)) return;
+  dbgprint("Creating mod directory '%s'\n", modpath);
+  if (createdir(modpath) < 0) dbgprint("Failed to create mod directory");
+}

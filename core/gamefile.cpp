@@ -1,0 +1,355 @@
+#include "core/gamefile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/memory.h"
+#include "core/randtab.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+
+int32_t fileversion = gamefileversion;
+int32_t gnumber = 0;
+int32_t rfherror = 0;
+int32_t storedcrc = 0;
+char rfhmessage[600];
+
+static const unsigned char magic[6] = {1, 2, 4, 'V', 'Y', 'R'};
+constexpr int maxgamename = 200;
+
+int validgamename(const char* name) {
+  if (!name || !name[0]) return 0;
+  size_t n = strlen(name);
+  if (n > maxgamename) return 0;
+  if (strchr(name, '/') || strchr(name, '\\') || strchr(name, ':')) return 0;
+  if (strstr(name, "..")) return 0;
+  if (strcmp(name, ".") == 0) return 0;
+  return 1;
+}
+
+int gamefilepath(char* buf, int size, const char* game, int realm, int turnfile) {
+  if (!validgamename(game)) return 0;
+  int n;
+  if (realm == -1) {
+    n = snprintf(buf, size, "%s/%s/ftherlnd", savepath, game);
+  } else {
+    if (realm < 0 || realm >= (int)(sizeof nationstem / sizeof nationstem[0])) return 0;
+    n = snprintf(buf, size, "%s/%s/%s.%s", savepath, game, nationstem[realm],
+                 turnfile ? "trn" : "2h");
+  }
+  return n > 0 && n < size;
+}
+
+// ---- atomic writes ----------------------------------------------------
+
+// Files being written under a temporary name, with the name they become.
+struct pendingfile {
+  FILE* f;
+  char tmp[2600];
+  char final[2600];
+};
+constexpr int maxpending = 8;
+static pendingfile pending[maxpending];
+
+FILE* opengamefile(const char* path) {
+  int slot = -1;
+  for (int i = 0; i < maxpending; i++)
+    if (!pending[i].f) {
+      slot = i;
+      break;
+    }
+  fatalif(slot < 0, "opengamefile: too many open files");
+  pendingfile& p = pending[slot];
+  if (snprintf(p.final, sizeof p.final, "%s", path) >= (int)sizeof p.final) return nullptr;
+  snprintf(p.tmp, sizeof p.tmp, "%s.tmp", path);
+  FILE* f = fopen(p.tmp, "wb");
+  if (!f) return nullptr;
+  p.f = f;
+  return f;
+}
+
+static pendingfile* findpending(FILE* f) {
+  for (int i = 0; i < maxpending; i++)
+    if (f && pending[i].f == f) return &pending[i];
+  return nullptr;
+}
+
+void abandongamefile(FILE* f) {
+  pendingfile* p = findpending(f);
+  fatalif(!p, "abandongamefile: unknown file");
+  fclose(f);
+  remove(p->tmp);
+  p->f = nullptr;
+}
+
+// Checksum of a whole file on disk; -1 when it cannot be read.
+static int32_t crcoffile(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return -1;
+  uint32_t s = 0;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+    for (size_t i = 0; i < n; i++) s += randtab[(buf[i] + (s & 255)) & 255];
+  int bad = ferror(f);
+  fclose(f);
+  return bad ? -1 : (int32_t)(s & 65535);
+}
+
+int32_t closegamefile(FILE* f, int withcrc) {
+  pendingfile* p = findpending(f);
+  fatalif(!p, "closegamefile: unknown file");
+  int bad = fflush(f) != 0 || ferror(f);
+  bad |= fclose(f) != 0;
+  p->f = nullptr;
+  int32_t crc = 0;
+  if (!bad && withcrc) {
+    crc = crcoffile(p->tmp);
+    FILE* g = crc < 0 ? nullptr : fopen(p->tmp, "ab");
+    if (!g) {
+      bad = 1;
+    } else {
+      bad |= fputc(crc & 255, g) == EOF;
+      bad |= fputc((crc >> 8) & 255, g) == EOF;
+      bad |= fclose(g) != 0;
+    }
+  }
+  if (!bad) bad = rename(p->tmp, p->final) != 0;
+  if (bad) {
+    remove(p->tmp);
+    fatal("Write error! Disc full???");
+  }
+  return crc;
+}
+
+// ---- header -------------------------------------------------------------
+
+FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, int realm,
+                       const char* password, int reserved) {
+  (void)reserved;  // the header's reserved words are always written 0
+  if (game && validgamename(game)) {
+    char dir[2600];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, game);
+    if (createdir(dir) < 0) dbgprint("createdir '%s' failed\n", dir);
+  }
+  fatalif(realm < -1 || realm > 25, "cfh: bad realmnbr");
+  fatalif(!game || !validgamename(game), "cfh: bad gname");
+  fatalif(turn < 0 || turn > 30000, "cfh: bad turnnbr");
+  dbgprint2("createfileheader: gname %s realm %d turn %d turnfile %d\n", game, realm, turn,
+            turnfile);
+  char path[2600];
+  fatalif(!gamefilepath(path, sizeof path, game, realm, turnfile), "cfh: bad realmnbr");
+  FILE* f = opengamefile(path);
+  if (!f) fatal("cfh: can't open file");
+  fwrite(magic, 1, sizeof magic, f);
+  fputint(0, f);
+  fputint(gamefileversion, f);
+  fputint(turn, f);
+  fputint(turnfile, f);
+  fputint(gamenbr, f);
+  fputint(realm, f);
+  fputint(0, f);
+  fputint(0, f);
+  put_string(game, f);
+  put_chainstring(password ? password : "", f);
+  put_chainstring(realm == -1 ? masterpass : "", f);
+  fputint(headercheck, f);
+  return f;
+}
+
+// Reads one bounded string; 0 when it is longer than size - 1 or the file ends.
+static int getbounded(char* buf, int size, FILE* f, int chain) {
+  int32_t n = chain ? get_chainstring(buf, size, f) : get_string(buf, size, f);
+  return n >= 0 && !recfail;
+}
+
+// Fills rfhmessage for a version outside oldestfileversion..gamefileversion.
+static void setversionmessage(int version, const char* game, int realm, int tflag) {
+  if (version < oldestfileversion)
+    snprintf(rfhmessage, sizeof rfhmessage,
+             "Save files are too old %d %d (%s), nation %d, .trn %d\n", gamefileversion,
+             version, game, realm, tflag);
+  else
+    snprintf(rfhmessage, sizeof rfhmessage,
+             "Duzovodoz version is too old\n"
+             "Please install the newest release of the game from its home page.\n"
+             "myversion%d fileversion%d nation%d",
+             gamefileversion, version, realm);
+}
+
+// The header check shared by readfileheader and readheaderstream; game and
+// tflag only go into the version message.
+static int readheader(FILE* f, const char* game, int tflagarg, int wantgame, int wantturn,
+                      int realm, int* outturn, char* outpass, char* outgame, int gamesize) {
+  unsigned char m[6];
+  clearrecfail();
+  if (fread(m, 1, 6, f) != 6 || memcmp(m, magic, 6) != 0) {
+    rfherror = rfhnotgamefile;
+    return 0;
+  }
+  int32_t v[8];
+  for (int i = 0; i < 8; i++) v[i] = fgetint(f);
+  if (recfail) {
+    rfherror = rfhdamaged;
+    return 0;
+  }
+  int32_t version = v[1], turn = v[2], gnr = v[4];
+  fileversion = version;
+  if (version < oldestfileversion || version > gamefileversion) {
+    setversionmessage(version, game, realm, tflagarg < 0 ? v[3] : tflagarg);
+    rfherror = rfhbadversion;
+    return 0;
+  }
+  *outturn = turn;
+  if (wantgame != 0 && wantgame != gnr) {
+    rfherror = rfhwronggame;
+    return 0;
+  }
+  if (wantturn >= 0 && realm >= 0 && turn != wantturn) {
+    rfherror = 0;
+    return 0;
+  }
+  gnumber = gnr;
+  char name[maxgamename + 1];
+  char pass[passlen];
+  if (!getbounded(outgame ? outgame : name, outgame ? gamesize : (int)sizeof name, f, 0) ||
+      !getbounded(pass, passlen, f, 1)) {
+    rfherror = rfhdamaged;
+    return 0;
+  }
+  if (outpass) strcpy(outpass, pass);
+  if (version >= 204 && !getbounded(filemasterpass, passlen, f, 1)) {
+    rfherror = rfhdamaged;
+    return 0;
+  }
+  if (fgetint(f) != headercheck || recfail) {
+    rfherror = rfhdamaged;
+    return 0;
+  }
+  return 1;
+}
+
+int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outturn,
+                     char* outpass, char* outgame, int gamesize) {
+  filemasterpass[0] = 0;
+  rfherror = 0;
+  return readheader(f, "", -1, wantgame, wantturn, realm, outturn, outpass, outgame, gamesize);
+}
+
+FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile, int realm,
+                     int* outturn, char* outpass) {
+  filemasterpass[0] = 0;
+  rfherror = 0;
+  fatalif(realm < -1 || realm > 25, "rfh: bad realmnbr");
+  fatalif(!game || !outturn, "rfh: bad pointer");
+  char path[2600];
+  if (!gamefilepath(path, sizeof path, game, realm, turnfile)) return nullptr;
+  FILE* f = fopen(path, "rb");
+  if (!f) return nullptr;
+  if (!readheader(f, game, turnfile, wantgame, wantturn, realm, outturn, outpass, nullptr, 0)) {
+    fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+// ---- checksum -----------------------------------------------------------
+
+int32_t calccrc(const unsigned char* buffer, int32_t length, int stored) {
+  fatalif(!buffer && length > 0, "calccrc: bad ptr");
+  if (stored) {
+    if (length < 2) {
+      storedcrc = -1;
+      return 0;
+    }
+    length -= 2;
+    storedcrc = buffer[length] | (buffer[length + 1] << 8);
+  }
+  uint32_t s = 0;
+  for (int32_t i = 0; i < length; i++) s += randtab[(buffer[i] + (s & 255)) & 255];
+  return (int32_t)(s & 65535);
+}
+
+int32_t addcrc(const char* path) {
+  int32_t size = filesize("%s", path);
+  unsigned char* buf = nullptr;
+  int32_t n = 0;
+  if (size > 0) {
+    buf = (unsigned char*)vyrloadmalloc("%s", path);
+    n = loadedsize;
+  }
+  int32_t crc = calccrc(buf, n, 0);
+  char tmp[2600];
+  snprintf(tmp, sizeof tmp, "%s.tmp", path);
+  FILE* f = fopen(tmp, "wb");
+  int bad = !f;
+  if (f) {
+    bad |= n > 0 && fwrite(buf, 1, n, f) != (size_t)n;
+    bad |= fputc(crc & 255, f) == EOF;
+    bad |= fputc((crc >> 8) & 255, f) == EOF;
+    bad |= fclose(f) != 0;
+    if (!bad) bad = rename(tmp, path) != 0;
+    if (bad) remove(tmp);
+  }
+  if (buf) vyrfree(buf);
+  fatalif(bad, "addcrc: can't open file");
+  dbgprint2("addcrc: done\n");
+  return crc;
+}
+
+int checkcrc(const char* path) {
+  int32_t size = filesize("%s", path);
+  if (size < 2) return 0;
+  unsigned char* buf = (unsigned char*)vyrloadmalloc("%s", path);
+  int32_t crc = calccrc(buf, loadedsize, 1);
+  vyrfree(buf);
+  dbgprint2("checkcrc: done\n");
+  return crc == storedcrc;
+}
+
+// ---- verification mode --------------------------------------------------
+
+int checkgamefiles(const char* game) {
+  if (!validgamename(game)) return 0;
+  char path[2600], chk[2600];
+  for (int p = 0; p < 17; p++) {
+    snprintf(chk, sizeof chk, "%s/%s/%s.chk", savepath, game, nationstem[p]);
+    if (fileexists("%s", chk)) remove(chk);
+    gamefilepath(path, sizeof path, game, p, 0);
+    if (!fileexists("%s", path)) continue;
+    if (!checkcrc(path)) {
+      savetext(chk, "Error: corrupted file\n");
+      continue;
+    }
+    int turn = 0;
+    char pass[passlen];
+    FILE* f = readfileheader(game, 0, -1, 0, p, &turn, pass);
+    if (!f) {
+      if (rfherror == rfhbadversion) fatal(rfhmessage);
+      savetext(chk, "Error: something is rotten\n");
+      continue;
+    }
+    char text[200];
+    snprintf(text, sizeof text, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n", gnumber, turn);
+    savetext(chk, text);
+    fclose(f);
+  }
+  snprintf(chk, sizeof chk, "%s/%s/ftherlnd.chk", savepath, game);
+  if (fileexists("%s", chk)) remove(chk);
+  int turn = 0;
+  char pass[passlen];
+  FILE* f = readfileheader(game, 0, -1, 0, -1, &turn, pass);
+  if (f) {
+    char text[200];
+    snprintf(text, sizeof text, "Fatherland file\n  gamenbr %d\n  turnnbr %d\n", gnumber, turn);
+    savetext(chk, text);
+    fclose(f);
+  } else if (rfherror == rfhbadversion) {
+    fatal(rfhmessage);
+  }
+  return 1;
+}

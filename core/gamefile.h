@@ -1,0 +1,87 @@
+// Game file header, file checksum, atomic game-file writes and the
+// integrity reports of the verification mode.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int gamefileversion = 212;   // the version every file is written with
+constexpr int oldestfileversion = 183; // older files are refused
+constexpr int headercheck = 12345;     // closes the header and every body
+
+// Set by every header read: the version, the game number read, and the
+// reason of the last refusal (rfh* below).
+extern int32_t fileversion;
+extern int32_t gnumber;
+extern int32_t rfherror;
+
+// Reasons in rfherror. 0 covers a missing file and a file of another turn.
+constexpr int rfhnotgamefile = -1;  // no magic at the start
+constexpr int rfhwronggame = -2;    // another game number
+constexpr int rfhbadversion = -3;   // version outside 183..212 (rfhmessage says which)
+constexpr int rfhdamaged = -4;      // truncated header, bad string or bad check word
+
+// The too-old or too-new text of the last rfhbadversion refusal; callers
+// show it (the verification mode stops with it).
+extern char rfhmessage[600];
+
+// 1 when a game name may become part of a path: not empty, at most 200
+// characters, no '/', '\\' or ':', not "." or "..", no ".." inside.
+int validgamename(const char* name);
+
+// Builds a game file's path under savepath: "%s/%s/ftherlnd" for realm -1,
+// else "%s/%s/%s.trn" (turnfile set) or "%s/%s/%s.2h" with the nation's
+// stem. Returns 1, or 0 for a bad game name or a realm without a stem.
+int gamefilepath(char* buf, int size, const char* game, int realm, int turnfile);
+
+// Creates the game directory when needed and starts writing the file named
+// by (game, realm, turnfile): a temporary name in the same directory that
+// closegamefile renames over the real one. Writes the header; the password
+// is the argument, the master password is masterpass for the world file
+// (realm -1) and empty for every other file. The reserved words are always
+// written 0. Fatal on a bad realm, game name or turn, or when the file
+// cannot be created.
+FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, int realm,
+                       const char* password, int reserved);
+
+// Starts an atomic write of any path (used by createfileheader and the
+// replay writer): returns the open temporary file, or null.
+FILE* opengamefile(const char* path);
+
+// Finishes a file started by opengamefile/createfileheader: closes it,
+// appends the two checksum bytes when withcrc is set, and renames it over
+// the real name. Returns the checksum (0 without one). A write error is
+// fatal ("Write error! Disc full???") and leaves the old file untouched.
+int32_t closegamefile(FILE* f, int withcrc);
+
+// Drops a file started by opengamefile without touching the real name.
+void abandongamefile(FILE* f);
+
+// Opens a game file and checks its header; on success the file stands at
+// the body. wantgame 0 accepts any game number, wantturn -1 any turn.
+// Returns null on refusal with rfherror set. outpass receives the nation
+// password (at most passlen - 1 characters, passlen 50).
+FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile, int realm,
+                     int* outturn, char* outpass);
+
+// The same on an open stream positioned at the header (file tools, tests).
+// Does not close the stream on refusal.
+int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outturn,
+                     char* outpass, char* outgame, int gamesize);
+
+// The 16-bit checksum of a buffer. With stored set the last two bytes are
+// left out and kept in storedcrc as the checksum found in the buffer.
+int32_t calccrc(const unsigned char* buffer, int32_t length, int stored);
+extern int32_t storedcrc;
+
+// Appends the checksum to a file (rewritten under a temporary name and
+// renamed); returns the checksum.
+int32_t addcrc(const char* path);
+
+// 1 when the file's last two bytes are the checksum of the bytes before
+// them; 0 otherwise, also for a missing, empty or one-byte file.
+int checkcrc(const char* path);
+
+// The verification mode: a ".chk" report for every nation's orders file
+// and "ftherlnd.chk" for the world file. Returns 0 for a bad game name.
+int checkgamefiles(const char* game);

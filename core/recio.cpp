@@ -1,0 +1,164 @@
+// Little-endian record I/O, the 6-byte float and the two string encodings.
+#include "core/recio.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/runtime.h"
+
+int32_t recfail = 0;
+
+void clearrecfail() { recfail = 0; }
+
+// One byte, or 0 with recfail set at the end of the file.
+static uint32_t getb(FILE* f) {
+  int c = fgetc(f);
+  if (c == EOF) {
+    recfail = 1;
+    return 0;
+  }
+  return static_cast<uint32_t>(c);
+}
+
+static int32_t putb(uint32_t v, FILE* f) { return fputc(static_cast<int>(v & 255), f) == EOF ? 0 : 1; }
+
+static int32_t putle(uint32_t v, int bytes, FILE* f) {
+  int32_t n = 0;
+  for (int i = 0; i < bytes; i++) n += putb(v >> (8 * i), f);
+  return n;
+}
+
+static uint32_t getle(int bytes, FILE* f) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; i++) v |= getb(f) << (8 * i);
+  return v;
+}
+
+int32_t fputint(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 4, f); }
+int32_t fputshort(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 2, f); }
+int32_t fputbyte(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 1, f); }
+
+int32_t fgetint(FILE* f) { return static_cast<int32_t>(getle(4, f)); }
+int32_t fgetshort(FILE* f) { return static_cast<int32_t>(getle(2, f)); }
+int32_t fgetbyte(FILE* f) { return static_cast<int8_t>(getle(1, f)); }
+
+// trunc(x) as i32; values outside the range (and NaN) become INT32_MIN.
+static int32_t truncint(double x) {
+  double t = std::trunc(x);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return INT32_MIN;
+  return static_cast<int32_t>(t);
+}
+
+void fputfloat(double x, FILE* f) {
+  double t = std::trunc(x * 65536.0);
+  uint32_t low = 0;
+  if (std::isfinite(t)) {
+    double m = std::fmod(t, 65536.0);  // exact; sign follows t
+    if (m < 0) m += 65536.0;
+    low = static_cast<uint32_t>(m);
+  }
+  fputshort(static_cast<int32_t>(low), f);
+  fputint(truncint(x), f);
+}
+
+double fgetfloat(FILE* f) {
+  int32_t frac = fgetshort(f);
+  int32_t whole = fgetint(f);
+  return whole + frac / 65536.0;
+}
+
+int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
+  if (n < 1) return 0;
+  if (size != 1 && size != 2 && size != 4) {
+    fatal("putmany: bad size");
+    return 0;
+  }
+  const unsigned char* p = static_cast<const unsigned char*>(buffer);
+  int32_t written = 0;
+  for (int32_t i = 0; i < n; i++, p += size) {
+    uint32_t v = 0;
+    if (size == 1) v = p[0];
+    if (size == 2) {
+      uint16_t h;
+      memcpy(&h, p, 2);
+      v = h;
+    }
+    if (size == 4) memcpy(&v, p, 4);
+    written += putle(v, size, f);
+  }
+  return written;
+}
+
+void getmany(void* buffer, int32_t size, int32_t n, FILE* f) {
+  if (n < 1) return;
+  if (size != 1 && size != 2 && size != 4) {
+    fatal("getmany: bad size");
+    return;
+  }
+  unsigned char* p = static_cast<unsigned char*>(buffer);
+  for (int32_t i = 0; i < n; i++, p += size) {
+    uint32_t v = getle(size, f);
+    if (size == 1) p[0] = static_cast<unsigned char>(v);
+    if (size == 2) {
+      uint16_t h = static_cast<uint16_t>(v);
+      memcpy(p, &h, 2);
+    }
+    if (size == 4) memcpy(p, &v, 4);
+  }
+}
+
+// Writes text then its terminator; chained selects the running key.
+static void putencoded(const char* text, FILE* f, int chained) {
+  if (strnlen(text, maxstringlen + 1) > static_cast<size_t>(maxstringlen)) {
+    fatal("put_string: string too long");
+    return;
+  }
+  uint8_t key = chained ? chainstringkey : xorstringmask;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+    putb(*p ^ key, f);
+    if (chained) key = static_cast<uint8_t>(key + *p);
+  }
+  if (!putb(key, f)) fatal("Can't write to file! Disc full???");
+}
+
+// Reads one encoded text into a field of size characters.
+static int32_t getencoded(char* buffer, int32_t size, FILE* f, int chained) {
+  if (size < 1) {
+    recfail = 1;
+    return -1;
+  }
+  uint8_t key = chained ? chainstringkey : xorstringmask;
+  for (int32_t count = 0;; count++) {
+    if (count == maxstringlen + 1) {
+      buffer[size - 1] = 0;
+      fatal("get_string: string too long");
+      return -1;
+    }
+    if (count == size) {  // no room for this byte: the text is longer than its field
+      buffer[size - 1] = 0;
+      recfail = 1;
+      return -1;
+    }
+    int c = fgetc(f);
+    if (c == EOF) {
+      buffer[count] = 0;
+      recfail = 1;
+      return -1;
+    }
+    uint8_t plain = static_cast<uint8_t>(c ^ key);
+    buffer[count] = static_cast<char>(plain);
+    if (!plain) return count;
+    if (chained) key = static_cast<uint8_t>(key + plain);
+  }
+}
+
+void put_string(const char* text, FILE* f) { putencoded(text, f, 0); }
+void put_chainstring(const char* text, FILE* f) { putencoded(text, f, 1); }
+int32_t get_string(char* buffer, int32_t size, FILE* f) { return getencoded(buffer, size, f, 0); }
+int32_t get_chainstring(char* buffer, int32_t size, FILE* f) { return getencoded(buffer, size, f, 1); }
+
+int32_t le16(const unsigned char* p) { return p[1] * 256 + p[0]; }
+int32_t be16(const unsigned char* p) { return p[0] * 256 + p[1]; }
+uint32_t be32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}

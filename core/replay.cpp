@@ -1,0 +1,261 @@
+#include "core/replay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/gamefile.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/serial.h"
+
+int32_t btlchecks[maxbtlchecks];
+
+static const char vcrmarker[9] = "_vcr_VCR";
+constexpr int maxvcrnames = 999;
+
+// TODO: use inhalloffame from the scores module once it exists; this is
+// its rule: cnr among the first hofsize entries of hof.
+static int hofcom(int32_t cnr) {
+  if (cnr < 0) return 0;
+  int n = gameinfo.hofsize > maxhof ? maxhof : gameinfo.hofsize;
+  for (int i = 0; i < n; i++)
+    if (hof[i] == cnr) return 1;
+  return 0;
+}
+
+// ---- writing ---------------------------------------------------------------------
+
+FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t castle,
+            int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth) {
+  fatalif(p < 0 || p >= maxplayers, "crvcr: bad vcrgod");
+  int n = 0;
+  while (n < maxvcrnames && (fileexists("%s/%d_%d.vcr", temppath, p, n) ||
+                             fileexists("%s/%d_%d.vcr.tmp", temppath, p, n)))
+    n++;
+  if (n >= maxvcrnames) return nullptr;
+  char path[2600];
+  snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n);
+  FILE* f = opengamefile(path);
+  if (!f) fatal("crvcr: can't open file");
+  fwrite(vcrmarker, 1, 8, f);
+  const int32_t v[8] = {lnr, defender, attacker, castle, seed, laststandatt, laststanddef, eighth};
+  for (int32_t x : v) fputint(x, f);
+
+  int32_t lands[3] = {lnr, -1, -1};
+  if (attacker >= 0 && attacker < maxkingdoms) lands[1] = kingdom[attacker].capital;
+  if (defender >= 0 && defender < maxkingdoms) lands[2] = kingdom[defender].capital;
+  for (int i = 0; i < 3; i++) {
+    int32_t l = lands[i];
+    if (i == 0 ? (l >= 0 && l < maxlands) : (l >= 1 && l < maxlands)) {
+      fputint(l, f);
+      put_land(l, f);
+    }
+  }
+  fputint(-1, f);
+  for (int k = 0; k < maxkingdoms; k++)
+    if (k == defender || k == attacker || k == specialknr) {
+      fputint(k, f);
+      put_kingdom(k, f);
+      put_vyr(k, f);
+    }
+  fputint(-1, f);
+  for (int k = 0; k < maxkingdoms; k++)
+    if (k == defender || k == attacker || k == specialknr) {
+      fputint(k, f);
+      put_spellbook(k, f);
+    }
+  fputint(-1, f);
+  for (int i = 0; i <= highestunit && i < maxunits; i++)
+    if (unit[i].hp > 0) {
+      fputint(i, f);
+      put_unit(i, f);
+    }
+  fputint(-1, f);
+  for (int i = 0; i <= highestcom && i < maxcoms; i++)
+    if (com[i].unr >= 0) {
+      fputint(i, f);
+      put_com(i, f);
+    }
+  fputint(-1, f);
+  int top = highestench < maxench - 1 ? highestench : maxench - 1;
+  for (int i = 0; i <= top; i++)
+    if (ench[i].espell > 0) {
+      fputint(i, f);
+      put_ench(i, f);
+    }
+  fputint(-1, f);
+  if (fputint(headercheck, f) == 0) fatal("Write error! Disc full???");
+  return f;
+}
+
+void writechecksums(FILE* f) {
+  int c = 0;
+  while (c < maxbtlchecks && btlchecks[c] != 0) c++;
+  fputint(vcrcheckmagic, f);
+  fputshort(c, f);
+  for (int i = 0; i < c; i++) fputint(btlchecks[i], f);
+  fputint(vcrcheckend, f);
+}
+
+// ---- finding and reading -------------------------------------------------------
+
+int findvcr(int32_t n, FILE* f) {
+  char win[8] = {0};
+  int filled = 0, found = 0;
+  for (;;) {
+    int c = getc(f);
+    if (c == EOF) return 0;
+    memmove(win, win + 1, 7);
+    win[7] = (char)c;
+    if (filled < 8) filled++;
+    if (filled == 8 && memcmp(win, vcrmarker, 8) == 0) {
+      if (found == n) return fseek(f, -4, SEEK_CUR) == 0;
+      found++;
+      filled = 0;  // markers do not overlap
+    }
+  }
+}
+
+// Reads "_VCR"; 1, or 0 with a refusal.
+static int readsecondhalf(FILE* f) {
+  char m[4];
+  if (fread(m, 1, 4, f) != 4 || memcmp(m, vcrmarker + 4, 4) != 0) return refuse("bad vcr header");
+  return 1;
+}
+
+int readvcrheader(int32_t* lnr, int32_t* defender, int32_t* attacker, FILE* f) {
+  clearreadfail();
+  if (!readsecondhalf(f)) return 0;
+  *lnr = fgetint(f);
+  *defender = fgetint(f);
+  *attacker = fgetint(f);
+  return !recfail || refuse("file ends inside the replay header");
+}
+
+// One replay list: index, record(s) until a negative index; -1 when refused.
+static int readvcrlist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
+                       int (*rd)(int32_t, FILE*)) {
+  if (highest) *highest = -1;
+  int count = 0;
+  for (;;) {
+    int32_t i = fgetint(f);
+    if (recfail) return refuse("file ends inside a replay list"), -1;
+    if (i < 0) return count;
+    if (i >= limit) return refuse(bad), -1;
+    if (!rd(i, f)) return -1;
+    if (highest && i > *highest) *highest = i;
+    count++;
+  }
+}
+
+static int getvcrkingdom(int32_t k, FILE* f) {
+  if (!get_kingdom(k, f)) return 0;
+  return fileversion < 186 || get_vyr(k, f);
+}
+
+int readvcr(vcrparams* out, int whole, FILE* f) {
+  clearreadfail();
+  if (!readsecondhalf(f)) return 0;
+  int32_t v[8];
+  for (int i = 0; i < 8; i++) v[i] = fgetint(f);
+  if (recfail) return refuse("file ends inside the replay header");
+  *out = vcrparams{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+  int n = readvcrlist(f, maxlands, "readvcr: bad lnr", nullptr, getland);
+  if (n < 0) return 0;
+  dbgprint("lands %d ", n);
+  if (!whole) return 1;
+  if ((n = readvcrlist(f, maxkingdoms, "readvcr: bad kdm", nullptr, getvcrkingdom)) < 0) return 0;
+  dbgprint("kingdoms %d ", n);
+  if ((n = readvcrlist(f, maxkingdoms, "readvcr: bad kdm2", nullptr, get_spellbook)) < 0) return 0;
+  dbgprint("Spellbooks %d ", n);
+  if ((n = readvcrlist(f, maxunits, "readvcr: bad unr", &highestunit, get_unit)) < 0) return 0;
+  dbgprint("units %d ", n);
+  if ((n = readvcrlist(f, maxcoms, "readvcr: bad cnr", &highestcom, get_com)) < 0) return 0;
+  dbgprint("coms %d ", n);
+  if (readvcrlist(f, maxench, "readvcr: bad ench", &highestench, get_ench) < 0) return 0;
+  int32_t c = fgetint(f);
+  if (recfail) return refuse("file ends before the replay check");
+  if (c != headercheck) return refuse("readvcr: bad CHECK");
+  dbgprint("...\n");
+  return 1;
+}
+
+int32_t readchecksums(FILE* f) {
+  clearreadfail();
+  int32_t m = fgetint(f);
+  dbgprint("readchecksum %d 0x%x (checkmagic=88288 0x%x)\n", m, m, vcrcheckmagic);
+  memset(btlchecks, 0, sizeof btlchecks);
+  if (m != vcrcheckmagic || recfail) return -1;
+  int32_t c = fgetshort(f);
+  dbgprint("readchecksum %d checksums\n", c);
+  for (int i = 0; i < c; i++) {
+    int32_t x = fgetint(f);
+    if (i < maxbtlchecks) btlchecks[i] = x;
+    if (recfail) break;
+  }
+  if (recfail || fgetint(f) != vcrcheckend || recfail) {
+    memset(btlchecks, 0, sizeof btlchecks);
+    refuse("readchecksums: bad check");
+    return -2;
+  }
+  return c;
+}
+
+void deletevcrs() {
+  for (int p = 0; p < maxplayers; p++)
+    for (int n = 0; n < maxvcrnames; n++) {
+      char path[2600];
+      snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n);
+      if (!fileexists("%s", path)) break;
+      remove(path);
+    }
+}
+
+// ---- the temporary forces file ---------------------------------------------------
+
+void sf(int32_t lnr, FILE* f) {
+  if (fputint(tmpflmagic, f) == 0) fatal("sf: Write error! Disc full?");
+  for (int i = 0; i <= highestunit && i < maxunits; i++) {
+    const unit_t& u = unit[i];
+    if (u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || hofcom(u.cnr))) {
+      fputint(i, f);
+      put_unit(i, f);
+    }
+  }
+  fputint(-1, f);
+  for (int i = 0; i <= highestcom && i < maxcoms; i++)
+    if (com[i].unr >= 0 && unit[com[i].unr].lnr != lnr) {
+      fputint(i, f);
+      put_com(i, f);
+    }
+  fputint(-1, f);
+  if (fputint(headercheck, f) == 0) fatal("sf: Write error! Disc full?");
+}
+
+int loadfor(FILE* f) {
+  clearreadfail();
+  int32_t m = fgetint(f);
+  if (recfail || m != tmpflmagic) return refuse("loadfor: bad header");
+  for (;;) {
+    int32_t i = fgetint(f);
+    if (recfail) return refuse("file ends inside the parked units");
+    if (i < 0) break;
+    if (i >= maxunits) return refuse("loadfor: bad unr");
+    if (!get_unit(i, f)) return 0;
+    if (i > highestunit) highestunit = i;
+  }
+  for (;;) {
+    int32_t i = fgetint(f);
+    if (recfail) return refuse("file ends inside the parked commanders");
+    if (i < 0) break;
+    if (i >= maxcoms) return refuse("loadfor: bad cnr");
+    if (!get_com(i, f)) return 0;
+    if (i > highestcom) highestcom = i;
+  }
+  int32_t c = fgetint(f);
+  if (recfail || c != headercheck) return refuse("readfor: bad CHECK");
+  return 1;
+}

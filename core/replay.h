@@ -1,0 +1,58 @@
+// Battle replays ("%s/%d_%d.vcr" in the temporary directory) and the
+// temporary forces file that parks the units a battle does not involve.
+//
+// Readers return 1 (or a count), 0 or a negative value when the file is
+// damaged, with readfail (serial.h) naming the section; they never stop the
+// program on file content, because replays arrive inside turn files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The battle's checksum table: the set-up checksum, then one per round.
+// Kept here until the battle driver holds it.
+constexpr int maxbtlchecks = 75;
+extern int32_t btlchecks[maxbtlchecks];
+
+// The eight battle values stored at the head of a replay.
+struct vcrparams {
+  int32_t land, defender, attacker, castle, seed, laststandatt, laststanddef, eighth;
+};
+
+constexpr int32_t vcrcheckmagic = 88288;  // opens the checksum block
+constexpr int32_t vcrcheckend = 123678;   // closes it
+constexpr int32_t tmpflmagic = 5533;      // opens the parked forces
+
+// Creates p's next free replay file and writes the battle's start state.
+// Returns the open file (finish it with writechecksums and then
+// closegamefile(f, 0)), or null when all 999 names are taken.
+// Fatal "crvcr: bad vcrgod" for p outside 0..16.
+FILE* crvcr(int32_t p, int32_t land, int32_t defender, int32_t attacker, int32_t castle,
+            int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth);
+
+// Writes the checksum block from btlchecks (its leading non-zero entries).
+void writechecksums(FILE* f);
+
+// Moves past the n-th whole marker (n from 0) found from the stream's
+// position, leaving the stream at its second half. 1 found, 0 not found.
+// Callers start after the turn body (turnbodyend), so no text inside the
+// body can shift the count.
+int findvcr(int32_t n, FILE* f);
+
+// After findvcr: the first three battle values. 1, or 0 when damaged.
+int readvcrheader(int32_t* land, int32_t* defender, int32_t* attacker, FILE* f);
+
+// After findvcr: the eight values and the lands, and with whole set also
+// the kingdoms, spellbooks, units, commanders and enchantments. 1 or 0.
+int readvcr(vcrparams* out, int whole, FILE* f);
+
+// Reads the checksum block into btlchecks: the count, -1 for a replay
+// without checksums (table cleared), -2 for a damaged block (table cleared).
+int32_t readchecksums(FILE* f);
+
+// Removes the replay files of every nation from the temporary directory.
+void deletevcrs();
+
+// The forces not fighting in land: written by sf, laid back by loadfor.
+void sf(int32_t land, FILE* f);
+int loadfor(FILE* f);

@@ -1,0 +1,99 @@
+// The game's random generator: a walk over randtab, shifted and xored.
+#include "core/rnd.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/randtab.h"
+#include "core/runtime.h"
+
+static int32_t rndindex = 0;  // next randtab entry, 0..499
+static int32_t rndshift = 0;  // right shift of the entry, 0..16
+static int32_t rndxor = 0;    // mixed into every result
+static int64_t fixedclock = -1;
+
+// ((r & 4095) * n) / 4096 with a wrapping 32-bit product, truncated toward zero.
+static int32_t scale12(uint32_t r, int32_t n) {
+  int32_t prod = static_cast<int32_t>(static_cast<uint32_t>(r & 4095) * static_cast<uint32_t>(n));
+  return prod / 4096;
+}
+
+static uint32_t drawraw() {
+  return (randtab[rndindex] >> rndshift) ^ static_cast<uint32_t>(rndxor);
+}
+
+static int64_t calendartime() {
+  return fixedclock >= 0 ? fixedclock : static_cast<int64_t>(time(nullptr));
+}
+
+void seedrnd(int32_t v) {
+  rndxor = 0;
+  rndindex = v & 511;
+  if (rndindex >= randtabsize) rndindex -= randtabsize;
+  rndshift = (v >> 10) & 15;
+}
+
+void seedrndtime() {
+  seedrnd(static_cast<int32_t>(static_cast<uint32_t>(calendartime()) + static_cast<uint32_t>(rand())));
+}
+
+int32_t rnd(int32_t n) {
+  uint32_t r = drawraw();
+  rndindex++;
+  if (rndindex >= randtabsize) {
+    rndindex = 0;
+    rndshift++;
+    if (rndshift > 16) {
+      rndshift = 0;
+      rndxor = static_cast<int32_t>(static_cast<uint32_t>(rndxor) + 4113u);
+    }
+  }
+  return scale12(r, n);
+}
+
+int32_t rndpeek(int32_t n) { return scale12(drawraw(), n); }
+
+int32_t roll(int32_t n) { return rnd(n) + 1; }
+
+int32_t rollsum(int32_t n, int32_t k) {
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < k; i++) sum += static_cast<uint32_t>(roll(n));
+  return static_cast<int32_t>(sum);
+}
+
+// The highest face counts one less and the die is rolled again, without limit.
+int32_t openroll(int32_t n) {
+  if (n < 1) return 0;
+  if (n == 1) return 1;
+  uint32_t sum = 0;
+  for (;;) {
+    int32_t r = rnd(n) + 1;
+    if (r != n) return static_cast<int32_t>(sum + static_cast<uint32_t>(r));
+    sum += static_cast<uint32_t>(n - 1);
+  }
+}
+
+int32_t openrollsum(int32_t n, int32_t k) {
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < k; i++) sum += static_cast<uint32_t>(openroll(n));
+  return static_cast<int32_t>(sum);
+}
+
+void seedcrand() {
+  srand(static_cast<unsigned>(static_cast<uint32_t>(calendartime()) + static_cast<uint32_t>(rand())));
+}
+
+int32_t crnd(int32_t n) { return scale12(static_cast<uint32_t>(rand()), n); }
+
+double crndf() { return (rand() & 4095) / 4096.0; }
+
+rndstate getrndstate() { return {rndindex, rndshift, rndxor}; }
+
+void setrndstate(const rndstate& s) {
+  fatalif(s.index < 0 || s.index >= randtabsize || s.shift < 0 || s.shift > 16, "setrndstate: bad state");
+  rndindex = s.index;
+  rndshift = s.shift;
+  rndxor = s.xorword;
+}
+
+void setrndclock(int64_t t) { fixedclock = t; }

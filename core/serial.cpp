@@ -1,0 +1,655 @@
+#include "core/serial.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/gamefile.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+
+char readfail[200];
+
+void clearreadfail() {
+  readfail[0] = 0;
+  clearrecfail();
+}
+
+int refuse(const char* reason) {
+  if (!readfail[0]) snprintf(readfail, sizeof readfail, "%s", reason);
+  return 0;
+}
+
+int readok() { return !readfail[0] && !recfail; }
+
+// The end of the current record: 1, or 0 with a reason when the file ran out.
+static int done(const char* what) {
+  if (recfail) {
+    char r[120];
+    snprintf(r, sizeof r, "%s: file ends inside the record", what);
+    return refuse(r);
+  }
+  return readfail[0] ? 0 : 1;
+}
+
+// 1 when lo <= v <= hi, else a refusal naming the field.
+static int inrange(int32_t v, int32_t lo, int32_t hi, const char* what) {
+  if (v >= lo && v <= hi) return 1;
+  char r[120];
+  snprintf(r, sizeof r, "%s %d out of range", what, (int)v);
+  return refuse(r);
+}
+
+static int16_t g16(FILE* f) { return (int16_t)fgetshort(f); }
+static uint8_t g8(FILE* f) { return (uint8_t)fgetbyte(f); }
+static int8_t gs8(FILE* f) { return (int8_t)fgetbyte(f); }
+static uint32_t g32(FILE* f) { return (uint32_t)fgetint(f); }
+
+static void p16s(const int16_t* v, int n, FILE* f) { putmany(v, 2, n, f); }
+static void g16s(int16_t* v, int n, FILE* f) { getmany(v, 2, n, f); }
+static void p8s(const void* v, int n, FILE* f) { putmany(v, 1, n, f); }
+static void g8s(void* v, int n, FILE* f) { getmany(v, 1, n, f); }
+
+// A bounded string read: 0 with a reason when it does not fit or the file ends.
+static int getstr(char* buf, int size, FILE* f, int chain, const char* what) {
+  int32_t n = chain ? get_chainstring(buf, size, f) : get_string(buf, size, f);
+  if (n < 0) {
+    char r[120];
+    snprintf(r, sizeof r, "%s: damaged or too long text", what);
+    return refuse(r);
+  }
+  return 1;
+}
+
+// ---- unit ---------------------------------------------------------------
+
+void put_unit(int32_t unr, FILE* f) {
+  fatalif(unr < 0 || unr >= maxunits, "put_unit: bad unr");
+  const unit_t& u = unit[unr];
+  fputint((int32_t)u.aff, f);
+  fputint((int32_t)u.ben, f);
+  fputint((int32_t)u.ben2, f);
+  const int16_t s[6] = {u.type, u.hp, u.lnr, u.snr, u.home, u.xp};
+  p16s(s, 6, f);
+  p16s(u.abkind, 4, f);
+  p16s(u.abval, 4, f);
+  fputbyte(u.owner, f);
+  fputbyte(u.order, f);
+  fputint(u.a1, f);
+  fputbyte(u.tmp, f);
+}
+
+int get_unit(int32_t unr, FILE* f) {
+  fatalif(unr < 0 || unr >= maxunits, "get_unit: bad unr");
+  unit_t& u = unit[unr];
+  u.aff = g32(f);
+  u.ben = g32(f);
+  u.ben2 = g32(f);
+  u.type = g16(f);
+  u.hp = g16(f);
+  u.lnr = g16(f);
+  u.snr = g16(f);
+  u.home = g16(f);
+  u.xp = g16(f);
+  g16s(u.abkind, 4, f);
+  g16s(u.abval, 4, f);
+  u.owner = gs8(f);
+  u.order = gs8(f);
+  u.a1 = fgetint(f);
+  u.tmp = gs8(f);
+  u.a2 = u.a3 = 0;
+  u.cnr = -1;
+  u.fatigue = 0;
+  u.psn = 0;
+  u.anim = 0;
+  u.anim2 = 0;
+  u.x = u.y = -1;
+  u.am0 = u.am1 = u.am2 = u.am3 = 0;
+  u.mor = u.ap = u.atk = 0;
+  u.facing = u.acted = 0;
+  u.path = 0;
+  if (!done("unit")) return 0;
+  return inrange(u.type, 0, maxmonsters - 1, "unit type") &&
+         inrange(u.owner, -1, maxkingdoms - 1, "unit owner") &&
+         inrange(u.lnr, lnr_fleeing, maxlands - 1, "unit land") &&
+         inrange(u.home, home_merc, maxlands - 1, "unit home");
+}
+
+// ---- commander ------------------------------------------------------------
+
+void put_com(int32_t cnr, FILE* f) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "put_com: bad cnr");
+  const com_t& c = com[cnr];
+  put_string(c.name, f);
+  fputshort(c.unr, f);
+  p16s(c.items, 8, f);
+  p16s(c.squads, 5, f);
+  const int16_t a[5] = {c.hosta1, c.hosta2, c.hosta3, c.hosta4, c.kills};
+  p16s(a, 5, f);
+  p16s(c.script, 5, f);
+  const int16_t b[3] = {c.heroab, c.hlvl, c.armynr};
+  p16s(b, 3, f);
+  fputbyte(c.cflags, f);
+  fputbyte(c.vyrstr, f);
+  p8s(c.paths, 10, f);
+  fputbyte(c.ordercode, f);
+  p8s(c.gems, 8, f);
+  p8s(c.cspare, 2, f);
+  fputbyte(c.deaths, f);
+  p8s(c.sqx, 5, f);
+  p8s(c.sqy, 5, f);
+  p8s(c.sqord, 5, f);
+  p8s(c.sqtarg, 5, f);
+  const uint8_t e[4] = {c.cxpos, c.cypos, c.cord, c.ctarg};
+  p8s(e, 4, f);
+}
+
+// The commander image without linking; 1 or 0.
+static int readcom(int32_t cnr, FILE* f) {
+  com_t& c = com[cnr];
+  if (!getstr(c.name, sizeof c.name, f, 0, "commander name")) return 0;
+  c.unr = g16(f);
+  g16s(c.items, 8, f);
+  g16s(c.squads, 5, f);
+  c.hosta1 = g16(f);
+  c.hosta2 = g16(f);
+  c.hosta3 = g16(f);
+  c.hosta4 = g16(f);
+  c.kills = g16(f);
+  g16s(c.script, 5, f);
+  c.heroab = g16(f);
+  c.hlvl = g16(f);
+  c.armynr = g16(f);
+  c.cflags = g8(f);
+  c.vyrstr = gs8(f);
+  g8s(c.paths, 10, f);
+  c.ordercode = gs8(f);
+  g8s(c.gems, 8, f);
+  g8s(c.cspare, 2, f);
+  c.deaths = gs8(f);
+  g8s(c.sqx, 5, f);
+  g8s(c.sqy, 5, f);
+  g8s(c.sqord, 5, f);
+  g8s(c.sqtarg, 5, f);
+  c.cxpos = g8(f);
+  c.cypos = g8(f);
+  c.cord = g8(f);
+  c.ctarg = g8(f);
+  c.spellpos = 0;
+  if (!done("commander")) return 0;
+  if (!inrange(c.unr, -1, maxunits - 1, "commander unit")) return 0;
+  for (int i = 0; i < 8; i++)
+    if (!inrange(c.items[i], -1, maxitems - 1, "commander item")) return 0;
+  for (int i = 0; i < 5; i++)
+    if (!inrange(c.script[i], -5, maxspells - 1, "commander script")) return 0;
+  return 1;
+}
+
+int get_com(int32_t cnr, FILE* f) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "get_com: bad cnr");
+  if (!readcom(cnr, f)) return 0;
+  if (com[cnr].unr >= 0) unit[com[cnr].unr].cnr = cnr;
+  return 1;
+}
+
+int get_godcom(int32_t cnr, FILE* f) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "get_godcom: bad cnr");
+  int ok = readcom(cnr, f);
+  com[cnr].unr = -1;
+  return ok;
+}
+
+// ---- kingdom ---------------------------------------------------------------
+
+void put_kingdom(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "put_kingdom: bad knr");
+  const kingdom_t& k = kingdom[knr];
+  fputint(k.gold, f);
+  const int16_t a[6] = {k.king_cnr, k.rebirth, k.prophet, k.capital, k.nation, k.controller};
+  p16s(a, 6, f);
+  p16s(k.kgems, 8, f);
+  p16s(k.kspare, 12, f);
+  fputshort(k.kspare2, f);
+  p16s(k.treasury, treasurylen, f);
+  fputshort(k.homefort, f);
+  p16s(k.scores, 9, f);
+  fputshort(k.ailevel, f);
+  p16s(k.aitarget, 3, f);
+  p16s(k.aispare, 4, f);
+  fputshort(k.mapfilter, f);
+  fputshort(k.canwin, f);
+  p16s(k.mercbid, maxmercs, f);
+  p16s(k.mercbidland, maxmercs, f);
+  put_string(k.godname, f);
+  p8s(k.godpaths, 10, f);
+  p16s(&k.presets[0][0], 80, f);
+}
+
+int get_kingdom(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "get_kingdom: bad knr");
+  kingdom_t& k = kingdom[knr];
+  k.gold = fgetint(f);
+  k.king_cnr = g16(f);
+  k.rebirth = g16(f);
+  k.prophet = g16(f);
+  k.capital = g16(f);
+  k.nation = g16(f);
+  k.controller = g16(f);
+  g16s(k.kgems, 8, f);
+  g16s(k.kspare, 12, f);
+  k.kspare2 = g16(f);
+  g16s(k.treasury, treasurylen, f);
+  k.homefort = g16(f);
+  int16_t keep = k.scores[8];  // victory points are the host's own
+  g16s(k.scores, 9, f);
+  k.scores[8] = keep;
+  k.ailevel = g16(f);
+  g16s(k.aitarget, 3, f);
+  g16s(k.aispare, 4, f);
+  k.mapfilter = g16(f);
+  k.canwin = g16(f);
+  g16s(k.mercbid, maxmercs, f);
+  g16s(k.mercbidland, maxmercs, f);
+  if (fileversion < 205) {
+    g8s(k.godname, 30, f);
+    k.godname[30] = 0;
+  } else if (!getstr(k.godname, sizeof k.godname, f, 0, "god name")) {
+    return 0;
+  }
+  g8s(k.godpaths, 10, f);
+  if (fileversion < 202) {
+    for (int i = 0; i < 10; i++) k.presets[i][0] = 0;
+  } else {
+    g16s(&k.presets[0][0], 80, f);
+  }
+  if (!done("kingdom")) return 0;
+  if (!inrange(k.king_cnr, -1, maxcoms - 1, "kingdom god") ||
+      !inrange(k.prophet, -1, maxcoms - 1, "kingdom prophet") ||
+      !inrange(k.capital, -1, maxlands - 1, "kingdom capital") ||
+      !inrange(k.nation, -1, maxnations - 1, "kingdom nation"))
+    return 0;
+  for (int i = 0; i < treasurylen; i++)
+    if (!inrange(k.treasury[i], -1, maxitems - 1, "treasury item")) return 0;
+  for (int i = 0; i < maxmercs; i++)
+    if (!inrange(k.mercbidland[i], -1, maxlands - 1, "mercenary bid land")) return 0;
+  return 1;
+}
+
+// ---- spellbook and research --------------------------------------------------
+
+void put_spellbook(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "put_spellbook: bad knr");
+  p16s(spellbook[knr], spellbooklen, f);
+  const research_t& r = research[knr];
+  p16s(r.rlevel, researchschools, f);
+  p16s(r.rpoints, researchschools, f);
+  p16s(r.rshare, researchschools, f);
+}
+
+int get_spellbook(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "get_spellbook: bad knr");
+  g16s(spellbook[knr], spellbooklen, f);
+  research_t& r = research[knr];
+  g16s(r.rlevel, researchschools, f);
+  g16s(r.rpoints, researchschools, f);
+  g16s(r.rshare, researchschools, f);
+  if (!done("spellbook")) return 0;
+  for (int i = 0; i < spellbooklen; i++)
+    if (!inrange(spellbook[knr][i], -1, maxspells - 1, "spellbook entry")) return 0;
+  return 1;
+}
+
+// ---- land -----------------------------------------------------------------
+
+void put_land(int32_t lnr, FILE* f) {
+  fatalif(lnr < 0 || lnr >= maxlands, "put_land: bad lnr");
+  land_t& l = land[lnr];
+  fatalif(l.qlen < 0 || l.qlen > queuelen, "put_land: bad qlen");
+  l.lspare2[0] = l.lspare2[1] = 0;
+  put_string(l.name, f);
+  fputshort(l.lspare, f);
+  p16s(l.sites, landsites, f);
+  const int16_t a[6] = {l.vyrstrength, l.unrest, l.qcom, l.qlen, l.incbonus, l.resbonus};
+  p16s(a, 6, f);
+  const int8_t b[8] = {l.owner, l.fortholder, l.siegeturns, l.lab,
+                       l.temple, l.fort, l.defence, l.vyrowner};
+  p8s(b, 8, f);
+  p8s(l.scales, 6, f);
+  fputbyte(l.poptype, f);
+  p8s(l.knownfeature, landsites, f);
+  for (int p = 0; p < maxplayers; p++)
+    for (int s = 0; s < 10; s++)
+      if (l.knowledge[p][s]) {
+        const uint8_t t[3] = {(uint8_t)p, (uint8_t)s, l.knowledge[p][s]};
+        p8s(t, 3, f);
+      }
+  fputbyte(-1, f);
+  fputshort(l.qcomtype, f);
+  p16s(l.queue, l.qlen, f);
+  const int16_t c[9] = {l.airesources, l.tax, l.lspare2[0], l.lspare2[1], (int16_t)l.population,
+                        l.siegedef, (int16_t)l.victorypoints, l.corpses, l.corpses2};
+  p16s(c, 9, f);
+  fputbyte(l.buildstate, f);
+  const landgeo_t& g = landgeo[lnr];
+  fputint((int32_t)g.terrain, f);
+  fputshort(g.mapx, f);
+  fputshort(g.mapy, f);
+  p16s(g.nbrs, landnbrs, f);
+}
+
+int getland(int32_t lnr, FILE* f) {
+  fatalif(lnr < 0 || lnr >= maxlands, "getland: bad lnr");
+  land_t& l = land[lnr];
+  if (!getstr(l.name, sizeof l.name, f, 0, "land name")) return 0;
+  l.lspare = g16(f);
+  g16s(l.sites, landsites, f);
+  l.vyrstrength = g16(f);
+  l.unrest = g16(f);
+  l.qcom = g16(f);
+  int16_t qlen = g16(f);
+  l.incbonus = g16(f);
+  l.resbonus = g16(f);
+  l.owner = gs8(f);
+  l.fortholder = gs8(f);
+  l.siegeturns = gs8(f);
+  l.lab = gs8(f);
+  l.temple = gs8(f);
+  l.fort = gs8(f);
+  l.defence = gs8(f);
+  l.vyrowner = gs8(f);
+  g8s(l.scales, 6, f);
+  l.poptype = gs8(f);
+  g8s(l.knownfeature, landsites, f);
+  for (;;) {
+    int32_t p = fgetbyte(f);
+    if (recfail) return done("land");
+    if (p == -1) break;
+    if (p < 0 || p >= maxplayers) return refuse("getland: bad p");
+    int32_t s = fgetbyte(f);
+    uint8_t v = g8(f);
+    if (recfail) return done("land");
+    if (s < 0 || s >= 10) return refuse("getland: bad knowledge slot");
+    l.knowledge[p][s] = v;
+  }
+  l.qcomtype = g16(f);
+  if (!inrange(qlen, 0, queuelen, "land queue length")) return 0;
+  l.qlen = qlen;
+  g16s(l.queue, qlen, f);
+  l.airesources = g16(f);
+  l.tax = g16(f);
+  l.lspare2[0] = g16(f);
+  l.lspare2[1] = g16(f);
+  l.population = (uint16_t)fgetshort(f);
+  l.siegedef = g16(f);
+  l.victorypoints = (uint16_t)fgetshort(f);
+  l.corpses = g16(f);
+  l.corpses2 = g16(f);
+  l.buildstate = g8(f);
+  landgeo_t& g = landgeo[lnr];
+  g.terrain = g32(f);
+  g.mapx = g16(f);
+  g.mapy = g16(f);
+  g16s(g.nbrs, landnbrs, f);
+  if (!done("land")) return 0;
+  for (int i = 0; i < landsites; i++)
+    if (!inrange(l.sites[i], 0, maxsites - 1, "land site")) return 0;
+  if (!inrange(l.owner, -1, maxkingdoms - 1, "land owner") ||
+      !inrange(l.fortholder, -1, maxkingdoms - 1, "fort holder") ||
+      !inrange(l.vyrowner, -1, maxkingdoms - 1, "Vyrlance owner") ||
+      !inrange(l.fort, -128, maxforts - 1, "land fort") ||
+      !inrange(l.poptype, -1, maxnations - 1, "population type") ||
+      !inrange(l.qcomtype, -1, maxmonsters - 1, "queued commander"))
+    return 0;
+  for (int i = 0; i < qlen; i++)
+    if (!inrange(l.queue[i], -1, maxmonsters - 1, "queued unit")) return 0;
+  for (int i = 0; i < landnbrs; i++)
+    if (!inrange(g.nbrs[i], 0, maxlands - 1, "neighbour")) return 0;
+  return 1;
+}
+
+// ---- Vyrlance ---------------------------------------------------------------
+
+void put_vyr(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxvyr, "put_vyr: bad knr");
+  p8s(vyr[knr].scales, 6, f);
+  put_string(vyr[knr].godtitle, f);
+  fputint(vyr[knr].specvyr, f);
+}
+
+int get_vyr(int32_t knr, FILE* f) {
+  fatalif(knr < 0 || knr >= maxvyr, "get_vyr: bad knr");
+  vyr_t& v = vyr[knr];
+  g8s(v.scales, 6, f);
+  if (fileversion < 200)
+    snprintf(v.godtitle, sizeof v.godtitle, "%s", "God of Sticks and Stones.");
+  else if (!getstr(v.godtitle, sizeof v.godtitle, f, 0, "god title"))
+    return 0;
+  v.specvyr = fgetint(f);
+  if (!done("Vyrlance")) return 0;
+  return inrange(v.specvyr, 0, maxspecvyr - 1, "special Vyrlance");
+}
+
+// ---- mercenaries ----------------------------------------------------------
+
+void put_merc(int32_t mnr, FILE* f) {
+  fatalif(mnr < 0 || mnr >= maxmercs, "put_merc: bad mnr");
+  const merc_t& m = merc[mnr];
+  put_string(m.mname, f);
+  const int16_t a[7] = {m.mcnr, m.mowner, m.mprice, m.mfavkingdom,
+                        m.mfavpercent, m.mturns, m.mbreakup};
+  p16s(a, 7, f);
+}
+
+int get_merc(int32_t mnr, FILE* f) {
+  fatalif(mnr < 0 || mnr >= maxmercs, "get_merc: bad mnr");
+  merc_t& m = merc[mnr];
+  if (!getstr(m.mname, sizeof m.mname, f, 0, "band name")) return 0;
+  m.mcnr = g16(f);
+  m.mowner = g16(f);
+  m.mprice = g16(f);
+  m.mfavkingdom = g16(f);
+  m.mfavpercent = g16(f);
+  m.mturns = g16(f);
+  if (fileversion >= 201) m.mbreakup = g16(f);
+  if (!done("mercenary")) return 0;
+  return inrange(m.mcnr, -1, maxcoms - 1, "band commander") &&
+         inrange(m.mowner, -1, maxkingdoms - 1, "band owner");
+}
+
+// ---- messages and letters -------------------------------------------------
+
+void put_msg(int32_t mnr, FILE* f) {
+  fatalif(mnr < 0 || mnr >= maxmsgs, "put_msg: bad mnr");
+  const msg_t& m = msg[mnr];
+  fputint((int32_t)m.mvalue, f);
+  fputint((int32_t)m.mquality, f);
+  fputint((int32_t)m.mthird, f);
+  fputbyte(m.recipient, f);
+  fputbyte(m.kind, f);
+  fputbyte((uint8_t)m.text[0], f);
+  put_chainstring(m.text, f);
+}
+
+int get_msg(int32_t mnr, FILE* f) {
+  fatalif(mnr < 0 || mnr >= maxmsgs, "get_msg: bad mnr");
+  msg_t& m = msg[mnr];
+  m.mvalue = g32(f);
+  m.mquality = g32(f);
+  m.mthird = g32(f);
+  m.recipient = gs8(f);
+  m.kind = g8(f);
+  m.text[0] = (char)g8(f);
+  if (!getstr(m.text, sizeof m.text, f, 1, "message text")) return 0;
+  if (!done("message")) return 0;
+  return inrange(m.recipient, 0, maxplayers - 1, "message recipient");
+}
+
+void put_pmsg(int32_t sender, int32_t slot, FILE* f) {
+  fatalif(sender < 0 || sender >= maxplayers || slot < 0 || slot >= maxpmsgs,
+          "put_pmsg: bad slot");
+  const pmsg_t& m = pmsg[sender][slot];
+  fputbyte(m.precipient, f);
+  fputbyte(m.pkind, f);
+  fputint((int32_t)m.pamount, f);
+  put_chainstring(m.ptext, f);
+}
+
+int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
+  fatalif(sender < 0 || sender >= maxplayers || slot < 0 || slot >= maxpmsgs,
+          "get_pmsg: bad slot");
+  pmsg_t& m = pmsg[sender][slot];
+  m.precipient = gs8(f);
+  m.pkind = gs8(f);
+  m.pamount = g32(f);
+  if (!getstr(m.ptext, sizeof m.ptext, f, 1, "letter text")) return 0;
+  if (!done("letter")) return 0;
+  if (!inrange(m.precipient, pmsg_allhumans, maxplayers - 1, "letter recipient")) return 0;
+  if (m.pkind == 2) return inrange((int32_t)m.pamount, 0, maxitems - 1, "gift item");
+  return 1;
+}
+
+// ---- settings ---------------------------------------------------------------
+
+void put_gameinfo(FILE* f) {
+  const gameinfo_t& g = gameinfo;
+  const uint8_t a[12] = {g.gametype,     g.replays,    g.autohost,   g.indepstr,
+                         g.sitefreq,     g.richness,   g.eventrarity, g.hofsize,
+                         g.researchdiff, g.wraparound, g.winner,     g.startprov};
+  p8s(a, 12, f);
+  fatalif(g.ginfocount < -1 || g.ginfocount >= maxinfoentries, "put_gameinfo: bad count");
+  fatalif(g.modcount < -1 || g.modcount >= maxgamemods, "put_gameinfo: bad modcount");
+  int n = g.ginfocount + 1;
+  fputshort(g.ginfocount, f);
+  fputshort(g.victorykind, f);
+  fputshort(g.victoryvalue, f);
+  p16s(g.ginfopairs, 2 * n, f);
+  fputint((int32_t)g.gflags, f);
+  putmany(g.ginfowords, 4, 4 * n, f);
+  for (int i = 0; i < n; i++) put_string(g.ginfotexts[i], f);
+  fputshort(g.modcount, f);
+  for (int i = 0; i <= g.modcount; i++) {
+    fputshort(g.modmajor[i], f);
+    fputshort(g.modminor[i], f);
+    put_string(g.modnames[i], f);
+    fputint((int32_t)g.modcrc[i], f);
+    fputint((int32_t)g.modspec[i], f);
+  }
+}
+
+int get_gameinfo(FILE* f) {
+  gameinfo_t& g = gameinfo;
+  uint8_t a[12];
+  g8s(a, 12, f);
+  g.gametype = a[0];
+  g.replays = a[1];
+  g.autohost = a[2];
+  g.indepstr = a[3];
+  g.sitefreq = a[4];
+  g.richness = a[5];
+  g.eventrarity = a[6];
+  g.hofsize = a[7];
+  g.researchdiff = a[8];
+  g.wraparound = a[9];
+  g.winner = a[10];
+  g.startprov = a[11];
+  int16_t count = g16(f);
+  g.victorykind = g16(f);
+  g.victoryvalue = g16(f);
+  if (!done("settings")) return 0;
+  if (!inrange(g.hofsize, 0, maxhof, "hall-of-fame size") ||
+      !inrange(count, -1, maxinfoentries - 1, "settings entry count"))
+    return 0;
+  g.ginfocount = count;
+  int n = count + 1;
+  g16s(g.ginfopairs, 2 * n, f);
+  g.gflags = g32(f);
+  getmany(g.ginfowords, 4, 4 * n, f);
+  for (int i = 0; i < n; i++)
+    if (!getstr(g.ginfotexts[i], infotextlen, f, 0, "settings text")) return 0;
+  if (fileversion < 187) g.winner = 255;
+  if (fileversion < 202) {
+    g.modcount = -1;
+    return done("settings");
+  }
+  int16_t mods = g16(f);
+  if (!done("settings") || !inrange(mods, -1, maxgamemods - 1, "mod count")) return 0;
+  g.modcount = mods;
+  for (int i = 0; i <= mods; i++) {
+    g.modmajor[i] = g16(f);
+    g.modminor[i] = g16(f);
+    if (!getstr(g.modnames[i], modfilelen, f, 0, "mod name")) return 0;
+    g.modcrc[i] = g32(f);
+    g.modspec[i] = g32(f);
+  }
+  return done("settings");
+}
+
+// ---- statistics -------------------------------------------------------------
+
+void put_endstats(FILE* f) {
+  int32_t n = endstats.laststatturn + 1;
+  if (n > statturns) n = statturns;
+  if (n < 0) n = 0;
+  fputint(n, f);
+  for (int s = 0; s < statseries; s++) putmany(&endstats.series[s][0][0], 2, n * maxplayers, f);
+}
+
+int get_endstats(FILE* f) {
+  int32_t n = fgetint(f);
+  if (!done("statistics") || !inrange(n, 0, statturns, "statistics turns")) return 0;
+  if (n == 0) return 1;
+  for (int s = 0; s < statseries; s++) getmany(&endstats.series[s][0][0], 2, n * maxplayers, f);
+  endstats.laststatturn = (int16_t)(n - 1);
+  return done("statistics");
+}
+
+// ---- small blocks ------------------------------------------------------------
+
+void put_ench(int32_t enr, FILE* f) {
+  fatalif(enr < 0 || enr >= maxench, "put_ench: bad enr");
+  const ench_t& e = ench[enr];
+  const int16_t a[7] = {e.espell, e.eextra, e.ecaster, e.eowner, e.eland, e.eturns, e.emight};
+  p16s(a, 7, f);
+}
+
+int get_ench(int32_t enr, FILE* f) {
+  fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
+  ench_t& e = ench[enr];
+  e.espell = g16(f);
+  e.eextra = g16(f);
+  e.ecaster = g16(f);
+  e.eowner = g16(f);
+  e.eland = g16(f);
+  e.eturns = g16(f);
+  e.emight = g16(f);
+  if (!done("enchantment")) return 0;
+  return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") &&
+         inrange(e.eland, -1, maxlands - 1, "enchantment land");
+}
+
+void put_hofentry(int32_t i, FILE* f) {
+  fatalif(i < 0 || i >= maxhof, "put_hofentry: bad entry");
+  fputshort(hof[i], f);
+}
+
+int get_hofentry(int32_t i, FILE* f) {
+  fatalif(i < 0 || i >= maxhof, "get_hofentry: bad entry");
+  hof[i] = g16(f);
+  if (!done("hall of fame")) return 0;
+  return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander");
+}
+
+void put_itemsinplay(FILE* f) { p8s(itemsinplay, maxitemcount, f); }
+
+int get_itemsinplay(FILE* f) {
+  g8s(itemsinplay, maxitemcount, f);
+  return done("items in play");
+}
+
+void put_warmatrix(FILE* f) { p8s(&warmatrix[0][0], maxplayers * maxplayers, f); }
+
+int get_warmatrix(FILE* f) {
+  g8s(&warmatrix[0][0], maxplayers * maxplayers, f);
+  return done("diplomacy");
+}

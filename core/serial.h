@@ -1,0 +1,57 @@
+// Record images: one writer and one reader per world record.
+//
+// Readers return 1, or 0 when the file is damaged (it ended, a string does
+// not fit its field, or a value is outside its table); readfail then says
+// why. They never stop the program on file content, so a damaged or hostile
+// file is refused by its caller. Version gates use fileversion.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The first reason of the current refusal, "" while none; one line.
+extern char readfail[200];
+
+// Starts a new read: clears readfail and the record reader's end flag.
+void clearreadfail();
+
+// Records reason (the first one wins) and returns 0.
+int refuse(const char* reason);
+
+// 1 while nothing has been refused and the file has not run out.
+int readok();
+
+// Writers: the record image of one index. Fatal for a bad index.
+void put_unit(int32_t unr, FILE* f);
+void put_com(int32_t cnr, FILE* f);
+void put_kingdom(int32_t knr, FILE* f);
+void put_spellbook(int32_t knr, FILE* f);  // spellbook and research
+void put_land(int32_t lnr, FILE* f);       // the land, then its geometry
+void put_vyr(int32_t knr, FILE* f);
+void put_merc(int32_t mnr, FILE* f);
+void put_msg(int32_t mnr, FILE* f);
+void put_pmsg(int32_t sender, int32_t slot, FILE* f);
+void put_gameinfo(FILE* f);
+void put_endstats(FILE* f);
+void put_ench(int32_t enr, FILE* f);
+void put_hofentry(int32_t i, FILE* f);
+void put_itemsinplay(FILE* f);
+void put_warmatrix(FILE* f);
+
+// Readers into the record of one index (the caller checked the index).
+int get_unit(int32_t unr, FILE* f);
+int get_com(int32_t cnr, FILE* f);      // links its unit back (read units first)
+int get_godcom(int32_t cnr, FILE* f);   // the same, left unlinked (god files)
+int get_kingdom(int32_t knr, FILE* f);
+int get_spellbook(int32_t knr, FILE* f);
+int getland(int32_t lnr, FILE* f);
+int get_vyr(int32_t knr, FILE* f);
+int get_merc(int32_t mnr, FILE* f);
+int get_msg(int32_t mnr, FILE* f);
+int get_pmsg(int32_t sender, int32_t slot, FILE* f);
+int get_gameinfo(FILE* f);
+int get_endstats(FILE* f);
+int get_ench(int32_t enr, FILE* f);
+int get_hofentry(int32_t i, FILE* f);
+int get_itemsinplay(FILE* f);
+int get_warmatrix(FILE* f);

@@ -1,0 +1,28 @@
+#include "core/services.h"
+
+#include "core/runtime.h"
+
+static void noerrorbox(const char*, const char*) {}
+static void nothing() {}
+static int nowindow(const char*, int, int, int, int, int, int) { return 0; }
+static void nosizes(int, int, int, int) {}
+static void nosound(int, const char*) {}
+static void noint(int) {}
+static void nothree(int, int, int) {}
+static void notwo(int, int) {}
+static void noperftest() { fatal("The performance test needs the display, which is not built yet"); }
+static double nofps() { return -1.0; }
+static void nomainmenu() { fatal("The main menu is not built yet; give a command-line mode"); }
+
+// Constant-initialised, so fatal() works from the very first line.
+static constexpr services headless = {
+    noerrorbox, nothing, nothing,                // showerror, releasegraphics, shutdowndisplay
+    nowindow,   nosizes, nothing,                // openwindow, setdisplaysizes, loadgraphics
+    nosound,    noint,   nothree, nothree, notwo, noint, notwo,  // sound .. battle switches
+    nothing,                                     // startnetwork
+    noperftest, nofps,   nomainmenu,             // runperftest, measurefps, runmainmenu
+};
+
+services svc = headless;
+
+void resetservices() { svc = headless; }

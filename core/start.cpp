@@ -1,0 +1,17 @@
+#include "core/start.h"
+
+#include "core/options.h"
+#include "core/runtime.h"
+#include "core/services.h"
+
+void start() {
+  if (verify) fatal("--verify is not built yet");
+  if (tcpmode == 1) fatal("--tcpserver is not built yet");
+  if (tcpmode == 2) fatal("--tcpclient is not built yet");
+  if (superhost) fatal("--superhost is not built yet");
+  if (newgame) fatal("--newgame is not built yet");
+  if (gname && hostonly) fatal("--host is not built yet");
+  if (gname) fatal("Playing a game needs the game screens, which are not built yet");
+  svc.runmainmenu();
+  fatal("");
+}

@@ -1,0 +1,5 @@
+#include "net/tcp.h"
+
+int tcpstarted;
+
+void tcp_init() { tcpstarted = 1; }

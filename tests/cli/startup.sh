@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The game executable from a shell: version, usage, unknown switches,
+# text-only refusal and the debug log. Runs in a fresh directory with every
+# directory variable pointing into it and no display.
+set -u
+vyr2=$(realpath "$1")
+t=$(mktemp -d /tmp/vyr2_cli_XXXXXX)
+trap 'rm -rf "$t"' EXIT
+cd "$t" || exit 1
+export HOME=$t VYR2_DATA=$t/data VYR2_SAVE=$t/save TMP=$t/tmp
+unset TEMP VYR2_TEMP VYR2_MAPS VYR2_MODS DISPLAY
+mkdir -p "$t/tmp"
+
+fail=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
+}
+run() {  # run ARGS...: sets out, err, rc
+  "$vyr2" "$@" >"$t/out" 2>"$t/err"
+  rc=$?
+  out=$(cat "$t/out")
+  err=$(cat "$t/err")
+}
+
+run --version
+check "--version line" grep -Eqx 'Zazeroved UZ, version 2\.14 \([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\)' "$t/out"
+check "--version prints one line" test "$(wc -l <"$t/out")" -eq 1
+check "--version exits 1" test "$rc" -eq 1
+
+run -h
+cp "$t/out" "$t/usage"
+check "-h usage first line" test "$(head -n 1 "$t/usage")" = "usage: vyr2 [option(s)] [gamename]"
+check "-h lists --hours" grep -qxF -- "-h  --hours X       Set host interval in hours" "$t/usage"
+check "-h lists --waveout" grep -qxF -- "    --waveout       Use waveout for sound" "$t/usage"
+check "-h exits 1" test "$rc" -eq 1
+run --help
+check "--help is the same text" cmp -s "$t/out" "$t/usage"
+
+run --bogus -w
+check "unknown switch text" test "$out" = "unknown switch: --bogus"
+check "unknown switch exits 1" test "$rc" -eq 1
+check "unknown switch opens no window" test -z "$err"
+check "unknown switch writes no log" test ! -e log.txt
+
+echo stale >log.txt
+run --textonly
+check "--textonly alone refused on stderr" grep -qxF "Text only mode can only be used with --tcpserver" "$t/err"
+check "--textonly alone exits 1" test "$rc" -eq 1
+check "no -d: old log removed, none written" test ! -e log.txt
+check "temporary directory removed" test -z "$(ls -A "$t/tmp")"
+
+run -d -d --textonly
+check "-d -d exits 1" test "$rc" -eq 1
+printf '\n-------------------------\n----- DUZOVODOZ ---------\n-------------------------\n\ndbglevel 2 pc_endian\n' >"$t/banner"
+check "-d -d banner" cmp -s "$t/banner" <(head -c "$(wc -c <"$t/banner")" log.txt)
+check "-d -d datapath line" grep -qxF "datapath='$t/data'" log.txt
+check "-d -d savepath line" grep -qxF "savepath='$t/save'" log.txt
+check "-d -d temppath line" grep -Eqx "temppath='$t/tmp/vyr[0-9]+'" log.txt
+check "-d -d fatal message logged" grep -qxF "Text only mode can only be used with --tcpserver" log.txt
+
+rm -f log.txt
+run -dT
+check "-dT: level 1 banner" grep -qx "dbglevel 1 pc_endian" log.txt
+
+exit $fail

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/gamefile.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/runtime.h"
+
+namespace {
+
+std::vector<unsigned char> slurp(const std::string& path) {
+  std::vector<unsigned char> v;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return v;
+  int c;
+  while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
+  fclose(f);
+  return v;
+}
+
+void spit(const std::string& path, const std::vector<unsigned char>& v) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
+  fclose(f);
+}
+
+std::string slurptext(const std::string& path) {
+  auto v = slurp(path);
+  return std::string(v.begin(), v.end());
+}
+
+class GameFile : public ::testing::Test {
+ protected:
+  std::string dir;
+  char oldsave[pathlen];
+  void SetUp() override {
+    char tmpl[] = "/tmp/gamefile_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    strcpy(oldsave, savepath);
+    snprintf(savepath, pathlen, "%s", dir.c_str());
+    resetgame(1);
+    setfatalcatch(1);
+  }
+  void TearDown() override {
+    setfatalcatch(0);
+    strcpy(savepath, oldsave);
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+  }
+  std::string gpath(const char* file) { return dir + "/g/" + file; }
+
+  // A header of any version, written field by field.
+  void rawheader(const char* file, int version, int turn, int tflag, int gnr, int realm,
+                 bool withmaster, int check = 12345) {
+    std::string d = dir + "/g";
+    mkdir(d.c_str(), 0777);
+    FILE* f = fopen(gpath(file).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const unsigned char m[6] = {1, 2, 4, 'V', 'Y', 'R'};
+    fwrite(m, 1, 6, f);
+    for (int v : {0, version, turn, tflag, gnr, realm, 0, 0}) fputint(v, f);
+    put_string("g", f);
+    put_chainstring("secret", f);
+    if (withmaster) put_chainstring("boss", f);
+    fputint(check, f);
+    fputint(777, f);  // a body word
+    fclose(f);
+  }
+};
+
+TEST_F(GameFile, ChecksumVectors) {
+  EXPECT_EQ(calccrc(nullptr, 0, 0), 0);
+  const unsigned char zero = 0;
+  EXPECT_EQ(calccrc(&zero, 1, 0), 17767);
+  const unsigned char two[2] = {0x12, 0x34};
+  EXPECT_EQ(calccrc(two, 2, 1), 0);
+  EXPECT_EQ(storedcrc, 0x3412);
+  EXPECT_THROW(calccrc(nullptr, 3, 0), fatal_stop);
+}
+
+TEST_F(GameFile, AddcrcThenCheckcrcAndOneFlippedByte) {
+  std::string p = dir + "/f";
+  std::vector<unsigned char> body;
+  for (int i = 0; i < 300; i++) body.push_back((unsigned char)(i * 7));
+  spit(p, body);
+  int32_t crc = addcrc(p.c_str());
+  auto withcrc = slurp(p);
+  ASSERT_EQ(withcrc.size(), body.size() + 2);
+  EXPECT_EQ(withcrc[300] | (withcrc[301] << 8), crc);
+  EXPECT_EQ(checkcrc(p.c_str()), 1);
+  for (size_t pos : {size_t(0), size_t(150), size_t(299), size_t(300), size_t(301)}) {
+    auto bad = withcrc;
+    bad[pos] ^= 0x01;
+    spit(p, bad);
+    EXPECT_EQ(checkcrc(p.c_str()), 0) << "flipped byte " << pos;
+  }
+  auto swapped = withcrc;
+  std::swap(swapped[10], swapped[11]);
+  spit(p, swapped);
+  EXPECT_EQ(checkcrc(p.c_str()), 0);
+}
+
+TEST_F(GameFile, CheckcrcOfTinyOrMissingFileIsZero) {
+  std::string p = dir + "/tiny";
+  spit(p, {});
+  EXPECT_EQ(checkcrc(p.c_str()), 0);
+  spit(p, {0});
+  EXPECT_EQ(checkcrc(p.c_str()), 0);
+  EXPECT_EQ(checkcrc((dir + "/none").c_str()), 0);
+  spit(p, {0, 0});  // the checksum of nothing is 0
+  EXPECT_EQ(checkcrc(p.c_str()), 1);
+}
+
+TEST_F(GameFile, HeaderBytesMatchTheLayout) {
+  strcpy(masterpass, "boss");
+  FILE* f = createfileheader("g", 77, 5, 1, 2, "pw", 99);
+  ASSERT_NE(f, nullptr);
+  closegamefile(f, 0);
+  auto v = slurp(gpath("pythium.trn"));
+  std::vector<unsigned char> want = {1, 2, 4, 'V', 'Y', 'R'};
+  auto i32 = [&](int32_t x) {
+    for (int k = 0; k < 4; k++) want.push_back((unsigned char)((uint32_t)x >> (8 * k)));
+  };
+  for (int x : {0, 212, 5, 1, 77, 2, 0, 0}) i32(x);
+  want.push_back('g' ^ xorstringmask);
+  want.push_back(xorstringmask);
+  unsigned char key = chainstringkey;
+  for (const char* c = "pw";; c++) {
+    want.push_back((unsigned char)(*c ^ key));
+    if (!*c) break;
+    key = (unsigned char)(key + *c);
+  }
+  want.push_back(chainstringkey);  // D1: no master password outside the world file
+  i32(12345);
+  EXPECT_EQ(v, want);
+  EXPECT_FALSE(fopen(gpath("pythium.trn.tmp").c_str(), "rb"));
+}
+
+TEST_F(GameFile, MasterPasswordOnlyInTheWorldFile) {
+  strcpy(masterpass, "boss");
+  closegamefile(createfileheader("g", 1, 0, 1, -1, "", 0), 0);
+  closegamefile(createfileheader("g", 1, 0, 0, 3, "pw", 0), 1);
+  int turn = -1;
+  char pass[50];
+  FILE* f = readfileheader("g", 0, -1, 0, -1, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(filemasterpass, "boss");
+  fclose(f);
+  f = readfileheader("g", 0, -1, 0, 3, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(pass, "pw");
+  EXPECT_STREQ(filemasterpass, "");
+  fclose(f);
+}
+
+TEST_F(GameFile, HeaderReadRefusals) {
+  closegamefile(createfileheader("g", 42, 6, 1, 4, "", 0), 0);
+  int turn = -1;
+  char pass[50];
+  FILE* f = readfileheader("g", 43, -1, 1, 4, &turn, pass);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(rfherror, rfhwronggame);
+  f = readfileheader("g", 42, 5, 1, 4, &turn, pass);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(rfherror, 0);
+  EXPECT_EQ(turn, 6);
+  f = readfileheader("g", 42, 6, 1, 4, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(gnumber, 42);
+  EXPECT_EQ(fgetint(f), 0);  // stands at the (empty) body
+  fclose(f);
+
+  // The world file's turn is never compared.
+  closegamefile(createfileheader("g", 42, 6, 1, -1, "", 0), 0);
+  f = readfileheader("g", 0, 5, 1, -1, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+
+  spit(gpath("ulm.trn"), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'a', 'm', 'e'});
+  EXPECT_EQ(readfileheader("g", 0, -1, 1, 4, &turn, pass), nullptr);
+  EXPECT_EQ(rfherror, rfhnotgamefile);
+  EXPECT_EQ(readfileheader("g", 0, -1, 1, 5, &turn, pass), nullptr);  // missing
+  EXPECT_EQ(rfherror, 0);
+  EXPECT_EQ(readfileheader("../g", 0, -1, 1, 4, &turn, pass), nullptr);
+  EXPECT_THROW(readfileheader("g", 0, -1, 1, 26, &turn, pass), fatal_stop);
+  EXPECT_THROW(readfileheader("g", 0, -1, 1, 4, nullptr, pass), fatal_stop);
+}
+
+TEST_F(GameFile, HeaderVersions) {
+  int turn = -1;
+  char pass[50];
+  rawheader("abysia.2h", 182, 3, 0, 9, 0, true);
+  EXPECT_EQ(readfileheader("g", 0, -1, 0, 0, &turn, pass), nullptr);
+  EXPECT_EQ(rfherror, rfhbadversion);
+  EXPECT_STREQ(rfhmessage, "Save files are too old 212 182 (g), nation 0, .trn 0\n");
+
+  rawheader("abysia.2h", 213, 3, 0, 9, 0, true);
+  EXPECT_EQ(readfileheader("g", 0, -1, 0, 0, &turn, pass), nullptr);
+  EXPECT_EQ(rfherror, rfhbadversion);
+  EXPECT_NE(strstr(rfhmessage, "myversion212 fileversion213 nation0"), nullptr);
+
+  rawheader("abysia.2h", 203, 3, 0, 9, 0, false);
+  FILE* f = readfileheader("g", 0, -1, 0, 0, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fileversion, 203);
+  EXPECT_STREQ(pass, "secret");
+  EXPECT_STREQ(filemasterpass, "");
+  EXPECT_EQ(fgetint(f), 777);
+  fclose(f);
+
+  rawheader("abysia.2h", 212, 3, 0, 9, 0, true);
+  f = readfileheader("g", 0, -1, 0, 0, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fileversion, 212);
+  EXPECT_EQ(turn, 3);
+  EXPECT_STREQ(filemasterpass, "boss");
+  EXPECT_EQ(fgetint(f), 777);
+  fclose(f);
+
+  rawheader("abysia.2h", 212, 3, 0, 9, 0, true, 12346);
+  EXPECT_EQ(readfileheader("g", 0, -1, 0, 0, &turn, pass), nullptr);
+  EXPECT_EQ(rfherror, rfhdamaged);
+}
+
+TEST_F(GameFile, TruncatedHeadersAreRefused) {
+  rawheader("abysia.2h", 212, 3, 0, 9, 0, true);
+  auto whole = slurp(gpath("abysia.2h"));
+  int turn;
+  char pass[50];
+  for (size_t n = 0; n + 4 < whole.size(); n++) {
+    spit(gpath("abysia.2h"), std::vector<unsigned char>(whole.begin(), whole.begin() + n));
+    FILE* f = readfileheader("g", 0, -1, 0, 0, &turn, pass);
+    EXPECT_EQ(f, nullptr) << "length " << n;
+    if (f) fclose(f);
+    EXPECT_NE(rfherror, 0) << "length " << n;
+  }
+}
+
+TEST_F(GameFile, CreateFileHeaderStops) {
+  EXPECT_THROW(createfileheader("g", 1, 0, 1, 26, "", 0), fatal_stop);
+  EXPECT_THROW(createfileheader("g", 1, 0, 1, -2, "", 0), fatal_stop);
+  EXPECT_THROW(createfileheader(nullptr, 1, 0, 1, 0, "", 0), fatal_stop);
+  EXPECT_THROW(createfileheader("a/b", 1, 0, 1, 0, "", 0), fatal_stop);
+  EXPECT_THROW(createfileheader("g", 1, 30001, 1, 0, "", 0), fatal_stop);
+  EXPECT_THROW(createfileheader("g", 1, -1, 1, 0, "", 0), fatal_stop);
+  // Realms 18..25 have no file-name stem.
+  EXPECT_THROW(createfileheader("g", 1, 0, 1, 20, "", 0), fatal_stop);
+}
+
+TEST_F(GameFile, GameNameRule) {
+  struct {
+    const char* name;
+    int ok;
+  } cases[] = {{"mygame", 1}, {"My Game 2", 1}, {"a.b", 1},  {"", 0},     {nullptr, 0},
+               {"..", 0},     {".", 0},         {"a/b", 0},  {"/abs", 0}, {"a\\b", 0},
+               {"x..y", 0},   {"c:game", 0}};
+  for (auto& c : cases) EXPECT_EQ(validgamename(c.name), c.ok) << (c.name ? c.name : "null");
+  EXPECT_EQ(validgamename(std::string(201, 'a').c_str()), 0);
+}
+
+TEST_F(GameFile, AbandonedWriteKeepsTheOldFile) {
+  closegamefile(createfileheader("g", 1, 1, 1, 0, "", 0), 0);
+  auto before = slurp(gpath("abysia.trn"));
+  FILE* f = createfileheader("g", 1, 2, 1, 0, "", 0);
+  EXPECT_EQ(slurp(gpath("abysia.trn")), before);
+  abandongamefile(f);
+  EXPECT_EQ(slurp(gpath("abysia.trn")), before);
+  EXPECT_TRUE(slurp(gpath("abysia.trn.tmp")).empty());
+}
+
+TEST_F(GameFile, VerificationReports) {
+  // abysia: a good orders file; atlantis: damaged; pythium: none but an old report.
+  closegamefile(createfileheader("g", 31, 4, 0, 0, "", 0), 1);
+  closegamefile(createfileheader("g", 31, 4, 0, 1, "", 0), 1);
+  auto v = slurp(gpath("atlantis.2h"));
+  v[20] ^= 0x40;
+  spit(gpath("atlantis.2h"), v);
+  spit(gpath("pythium.chk"), {'o', 'l', 'd'});
+  spit(gpath("man.2h"), {});
+  spit(gpath("ulm.2h"), {7});
+  // ctis: the checksum holds but the header is not a game file's.
+  spit(gpath("ctis.2h"), {'x', 'y', 'z'});
+  addcrc(gpath("ctis.2h").c_str());
+  spit(gpath("ftherlnd.chk"), {'o', 'l', 'd'});
+  closegamefile(createfileheader("g", 31, 4, 1, -1, "", 0), 0);
+
+  ASSERT_EQ(checkgamefiles("g"), 1);
+  EXPECT_EQ(slurptext(gpath("abysia.chk")), "2h file is OK!\n  gamenbr 31\n  turnnbr 4\n");
+  EXPECT_EQ(slurptext(gpath("atlantis.chk")), "Error: corrupted file\n");
+  EXPECT_EQ(slurptext(gpath("man.chk")), "Error: corrupted file\n");
+  EXPECT_EQ(slurptext(gpath("ulm.chk")), "Error: corrupted file\n");
+  EXPECT_EQ(slurptext(gpath("ctis.chk")), "Error: something is rotten\n");
+  EXPECT_FALSE(fopen(gpath("pythium.chk").c_str(), "rb"));
+  EXPECT_EQ(slurptext(gpath("ftherlnd.chk")), "Fatherland file\n  gamenbr 31\n  turnnbr 4\n");
+
+  remove(gpath("ftherlnd").c_str());
+  ASSERT_EQ(checkgamefiles("g"), 1);
+  EXPECT_FALSE(fopen(gpath("ftherlnd.chk").c_str(), "rb"));
+  EXPECT_EQ(checkgamefiles("../g"), 0);
+}
+
+TEST_F(GameFile, VerificationStopsOnABadVersion) {
+  rawheader("abysia.2h", 182, 3, 0, 9, 0, true);
+  addcrc(gpath("abysia.2h").c_str());
+  EXPECT_THROW(checkgamefiles("g"), fatal_stop);
+}
+
+}  // namespace

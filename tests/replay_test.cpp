@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/gamefile.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/runtime.h"
+#include "core/serial.h"
+#include "core/turnfiles.h"
+#include "tests/fixture.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+class Replay : public ::testing::Test {
+ protected:
+  std::string dir;
+  char oldsave[pathlen], oldtemp[pathlen];
+  fxworld w;
+  void SetUp() override {
+    char tmpl[] = "/tmp/replay_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    strcpy(oldsave, savepath);
+    strcpy(oldtemp, temppath);
+    snprintf(savepath, pathlen, "%s", dir.c_str());
+    snprintf(temppath, pathlen, "%s", dir.c_str());
+    setfatalcatch(1);
+    w = fx_build();
+    fileversion = gamefileversion;
+    memset(btlchecks, 0, sizeof btlchecks);
+  }
+  void TearDown() override {
+    setfatalcatch(0);
+    strcpy(savepath, oldsave);
+    strcpy(temppath, oldtemp);
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+  }
+  std::string vcr(int p, int n) { return dir + "/" + std::to_string(p) + "_" + std::to_string(n) + ".vcr"; }
+  bool exists(const std::string& p) {
+    FILE* f = fopen(p.c_str(), "rb");
+    if (f) fclose(f);
+    return f != nullptr;
+  }
+  // A finished replay of a battle in land lnr between nations 0 and 1.
+  void fight(int p, int lnr, int defender, int attacker, int checks) {
+    FILE* f = crvcr(p, lnr, defender, attacker, 1, 4242, 0, 1, 8);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < checks; i++) btlchecks[i] = 1000 + i;
+    writechecksums(f);
+    closegamefile(f, 0);
+  }
+};
+
+TEST_F(Replay, WriteFindReadWithChecksums) {
+  fight(0, 2, 1, 0, 5);
+  fight(0, 4, 25, 0, 0);
+  EXPECT_TRUE(exists(vcr(0, 0)));
+  EXPECT_TRUE(exists(vcr(0, 1)));
+  EXPECT_FALSE(exists(vcr(0, 0) + ".tmp"));
+
+  int before = highestunit;
+  resetgame(1);
+  FILE* f = fopen(vcr(0, 0).c_str(), "rb");
+  ASSERT_EQ(findvcr(0, f), 1);
+  vcrparams vp{};
+  ASSERT_EQ(readvcr(&vp, 1, f), 1) << readfail;
+  EXPECT_EQ(vp.land, 2);
+  EXPECT_EQ(vp.defender, 1);
+  EXPECT_EQ(vp.attacker, 0);
+  EXPECT_EQ(vp.seed, 4242);
+  EXPECT_EQ(vp.laststanddef, 1);
+  EXPECT_EQ(vp.eighth, 8);
+  EXPECT_STREQ(land[2].name, "Barrow Fen");
+  EXPECT_STREQ(land[1].name, "Ashford");  // the attacker's capital
+  EXPECT_EQ(land[3].name[0], 0);          // not a capital of the two
+  EXPECT_EQ(highestland, -1);             // lands do not move the counter
+  EXPECT_STREQ(kingdom[1].godname, "The Moon Wife");
+  EXPECT_EQ(kingdom[2].nation, -1);
+  EXPECT_LE(highestunit, before);
+  EXPECT_EQ(unit[com[w.hero].unr].cnr, w.hero);
+  EXPECT_EQ(readchecksums(f), 5);
+  EXPECT_EQ(btlchecks[4], 1004);
+  EXPECT_EQ(btlchecks[5], 0);
+  fclose(f);
+
+  // The battle against the independents (capital -1) holds one land.
+  f = fopen(vcr(0, 1).c_str(), "rb");
+  ASSERT_EQ(findvcr(0, f), 1);
+  int32_t l, d, a;
+  ASSERT_EQ(readvcrheader(&l, &d, &a, f), 1);
+  EXPECT_EQ(l, 4);
+  EXPECT_EQ(d, 25);
+  fclose(f);
+}
+
+TEST_F(Replay, CapitalBattleWritesTheCapitalTwice) {
+  FILE* f = crvcr(1, 2, 1, 0, 0, 1, 0, 0, 0);
+  closegamefile(f, 0);
+  f = fopen(vcr(1, 0).c_str(), "rb");
+  ASSERT_EQ(findvcr(0, f), 1);
+  dbglevel = 1;
+  remove("log.txt");
+  vcrparams vp{};
+  ASSERT_EQ(readvcr(&vp, 0, f), 1);
+  dbglevel = 0;
+  EXPECT_NE(fx_readlog().find("lands 3 "), std::string::npos);
+  fclose(f);
+  // Without checksums yet.
+  f = fopen(vcr(1, 0).c_str(), "rb");
+  findvcr(0, f);
+  ASSERT_EQ(readvcr(&vp, 1, f), 1);
+  btlchecks[0] = 5;
+  EXPECT_EQ(readchecksums(f), -1);
+  for (int32_t c : btlchecks) EXPECT_EQ(c, 0);
+  fclose(f);
+}
+
+TEST_F(Replay, ChecksumCountStopsAtTheFirstZero) {
+  FILE* f = crvcr(0, 2, 1, 0, 0, 1, 0, 0, 0);
+  btlchecks[1] = 9;
+  btlchecks[2] = 9;
+  writechecksums(f);
+  closegamefile(f, 0);
+  f = fopen(vcr(0, 0).c_str(), "rb");
+  findvcr(0, f);
+  vcrparams vp{};
+  ASSERT_EQ(readvcr(&vp, 1, f), 1);
+  EXPECT_EQ(readchecksums(f), 0);
+  EXPECT_EQ(btlchecks[1], 0);
+  fclose(f);
+
+  for (int i = 0; i < maxbtlchecks; i++) btlchecks[i] = i + 1;
+  f = crvcr(0, 2, 1, 0, 0, 1, 0, 0, 0);
+  writechecksums(f);
+  closegamefile(f, 0);
+  f = fopen(vcr(0, 1).c_str(), "rb");
+  findvcr(0, f);
+  ASSERT_EQ(readvcr(&vp, 1, f), 1);
+  EXPECT_EQ(readchecksums(f), 75);
+  EXPECT_EQ(btlchecks[74], 75);
+  fclose(f);
+}
+
+TEST_F(Replay, ReplaysInsideATurnFile) {
+  fight(0, 2, 1, 0, 3);
+  fight(0, 5, 1, 0, 4);
+  // Body bytes that spell a marker must not count (statistics are raw u16).
+  const char fake[] = "_vcr_VCR";
+  for (int i = 0; i < 4; i++)
+    endstats.series[0][0][i] = (uint16_t)((unsigned char)fake[2 * i] | ((unsigned char)fake[2 * i + 1] << 8));
+  FILE* f = createfileheader("g", 1, 1, 1, 0, "", 0);
+  putturndata(0, f);
+  closegamefile(f, 1);
+  resetgame(1);
+  int turn;
+  char pass[passlen];
+  f = readfileheader("g", 0, -1, 1, 0, &turn, pass);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(getturndata(0, f), 1) << readfail;
+  long body = turnbodyend;
+
+  for (int n = 0; n < 2; n++) {
+    fseek(f, body, SEEK_SET);
+    ASSERT_EQ(findvcr(n, f), 1) << n;
+    vcrparams vp{};
+    ASSERT_EQ(readvcr(&vp, 1, f), 1) << readfail;
+    EXPECT_EQ(vp.land, n == 0 ? 2 : 5);
+    EXPECT_EQ(readchecksums(f), 3 + n);
+  }
+  fseek(f, body, SEEK_SET);
+  EXPECT_EQ(findvcr(2, f), 0);
+  // From the header on, the body's bytes would have shifted the count.
+  fseek(f, 0, SEEK_SET);
+  ASSERT_EQ(findvcr(0, f), 1);
+  EXPECT_LT(ftell(f), body);
+  fclose(f);
+}
+
+TEST_F(Replay, DamagedReplaysAreRefused) {
+  fight(0, 2, 1, 0, 2);
+  FILE* f = fopen(vcr(0, 0).c_str(), "rb");
+  bytes v;
+  int c;
+  while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
+  fclose(f);
+  auto run = [&](const bytes& b) {
+    FILE* g = tmpfile();
+    fwrite(b.data(), 1, b.size(), g);
+    rewind(g);
+    vcrparams vp{};
+    int r = findvcr(0, g) ? readvcr(&vp, 1, g) : -9;
+    int32_t k = r == 1 ? readchecksums(g) : -9;
+    fclose(g);
+    return std::make_pair(r, k);
+  };
+  EXPECT_EQ(run(v), std::make_pair(1, 2));
+  for (size_t n = 8; n < v.size(); n += (n + 40 < v.size() ? 13 : 1)) {
+    auto r = run(bytes(v.begin(), v.begin() + n));
+    EXPECT_TRUE(r.first == 0 || r.second < 0) << n;
+  }
+  bytes bad = v;
+  bad[5] = 'X';  // "_vcr_XCR"
+  EXPECT_EQ(run(bad).first, -9);
+  bad = v;
+  bad[v.size() - 1] ^= 1;  // the closing word of the checksum block
+  EXPECT_EQ(run(bad), std::make_pair(1, -2));
+  for (int32_t x : btlchecks) EXPECT_EQ(x, 0);
+}
+
+TEST_F(Replay, NamesAndDeletion) {
+  EXPECT_THROW(crvcr(17, 1, 0, 1, 0, 0, 0, 0, 0), fatal_stop);
+  EXPECT_THROW(crvcr(-1, 1, 0, 1, 0, 0, 0, 0, 0), fatal_stop);
+  fight(3, 1, 0, 1, 0);
+  fight(3, 1, 0, 1, 0);
+  fight(16, 1, 0, 1, 0);
+  remove(vcr(3, 0).c_str());
+  fight(3, 1, 0, 1, 0);  // the lowest free number is taken again
+  EXPECT_TRUE(exists(vcr(3, 0)));
+  EXPECT_FALSE(exists(vcr(3, 2)));
+  deletevcrs();
+  EXPECT_FALSE(exists(vcr(3, 0)));
+  EXPECT_FALSE(exists(vcr(3, 1)));
+  EXPECT_FALSE(exists(vcr(16, 0)));
+}
+
+TEST_F(Replay, ForcesFileParksEverythingOutsideTheBattle) {
+  int fallenunit = com[w.fallen].unr;
+  ASSERT_EQ(unit[fallenunit].lnr, 2);
+  FILE* f = tmpfile();
+  sf(1, f);  // the battle is in land 1
+  std::vector<int16_t> lnr(highestunit + 1);
+  for (int i = 0; i <= highestunit; i++) lnr[i] = unit[i].lnr;
+  int top = highestunit, topc = highestcom;
+  resetgame(1);
+  rewind(f);
+  ASSERT_EQ(loadfor(f), 1) << readfail;
+  fclose(f);
+  EXPECT_EQ(highestunit, top);
+  EXPECT_EQ(highestcom, topc);
+  for (int i = 0; i <= top; i++) {
+    if (lnr[i] == 1) {
+      EXPECT_EQ(unit[i].owner, -1) << i;
+    }
+  }
+  EXPECT_EQ(unit[fallenunit].hp, 0);  // dead but in the hall of fame: parked
+  EXPECT_EQ(unit[fallenunit].cnr, w.fallen);
+  EXPECT_LT(com[w.hero].unr, 0);  // the hero fights in land 1
+  EXPECT_GE(com[w.god[1]].unr, 0);
+}
+
+TEST_F(Replay, ForcesFileLaysBackBesideSurvivors) {
+  FILE* f = tmpfile();
+  sf(1, f);
+  highestunit = 30000;  // a battle raised the counter
+  rewind(f);
+  ASSERT_EQ(loadfor(f), 1);
+  EXPECT_EQ(highestunit, 30000);
+  // Damage: wrong opening word, truncation, bad index.
+  fflush(f);
+  long n = ftell(f);
+  rewind(f);
+  bytes v(n);
+  ASSERT_EQ(fread(v.data(), 1, n, f), (size_t)n);
+  fclose(f);
+  auto run = [](const bytes& b) {
+    FILE* g = tmpfile();
+    fwrite(b.data(), 1, b.size(), g);
+    rewind(g);
+    int r = loadfor(g);
+    fclose(g);
+    return r;
+  };
+  bytes bad = v;
+  bad[0] ^= 1;
+  EXPECT_EQ(run(bad), 0);
+  EXPECT_STREQ(readfail, "loadfor: bad header");
+  for (size_t k = 0; k < v.size(); k += 7) EXPECT_EQ(run(bytes(v.begin(), v.begin() + k)), 0) << k;
+  bad = v;
+  bad[4] = 0xfc;
+  bad[5] = 0x7f;  // unit index 32764
+  EXPECT_EQ(run(bad), 0);
+  EXPECT_STREQ(readfail, "loadfor: bad unr");
+  bad = v;
+  bad[v.size() - 4] ^= 1;
+  EXPECT_EQ(run(bad), 0);
+  EXPECT_STREQ(readfail, "readfor: bad CHECK");
+}
+
+}  // namespace
