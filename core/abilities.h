@@ -60,15 +60,6 @@ int32_t getitemf(int32_t cnr, int32_t inr, int32_t mode);
 // (knr < 0, no item, or full; with overwrite a full treasury loses slot 49).
 int32_t addtreasury(int32_t knr, int32_t inr, int32_t overwrite);
 
-// The transfer dialog's picker, the user interface's chooseunit: title,
-// owner, land, list commanders, the commander left out, list other units,
-// offer Exit, offer "Laboratory", offer "Throw it away". Returns a unit, -1
-// Exit, -2 "Laboratory", -3 "Throw it away". The headless default answers -1.
-using itemchooser_t = int32_t (*)(const char* title, int32_t knr, int32_t lnr, int32_t coms,
-                                  int32_t leftout, int32_t units, int32_t exitentry,
-                                  int32_t labentry, int32_t throwentry);
-extern itemchooser_t itemchooser;
-
 // The transfer dialog for item slot slot of commander cnr (0..7), or of the
 // treasury of land lnr's fort holder (cnr < 0, slot 0..49): 1 when something
 // changed, else 0.

@@ -66,6 +66,12 @@ void expandhome(char* path) {
 // environment names one.
 static const char systemtemp[] = "/tmp";
 
+// An environment variable that is set to an empty text counts as unset.
+static const char* nonempty(const char* name) {
+  const char* v = getenv(name);
+  return v && v[0] ? v : nullptr;
+}
+
 void setpaths() {
   for (int tries = 0;; tries++) {
     int n = rnd(50000);
@@ -78,11 +84,11 @@ void setpaths() {
     tempnumber = n;
 
     const char* v;
-    if ((v = getenv("VYR2_DATA"))) mystrncpy(datapath, v, pathlen);
-    if ((v = getenv("VYR2_SAVE"))) mystrncpy(savepath, v, pathlen);
-    if ((v = getenv("TMP"))) pathf(temppath, "%s%s", v, part);
-    if ((v = getenv("TEMP"))) pathf(temppath, "%s%s", v, part);
-    if ((v = getenv("VYR2_TEMP"))) {
+    if ((v = nonempty("VYR2_DATA"))) mystrncpy(datapath, v, pathlen);
+    if ((v = nonempty("VYR2_SAVE"))) mystrncpy(savepath, v, pathlen);
+    if ((v = nonempty("TMP"))) pathf(temppath, "%s%s", v, part);
+    if ((v = nonempty("TEMP"))) pathf(temppath, "%s%s", v, part);
+    if ((v = nonempty("VYR2_TEMP"))) {
       mystrncpy(temppath, v, pathlen);
       tempnumbered = 0;
     }
@@ -91,12 +97,12 @@ void setpaths() {
     expandhome(savepath);
     expandhome(temppath);
 
-    if ((v = getenv("VYR2_MAPS"))) {
+    if ((v = nonempty("VYR2_MAPS"))) {
       mystrncpy(mappath, v, pathlen);
     } else if (!pathf(mappath, "%s/maps", datapath)) {
       mystrncpy(mappath, datapath, pathlen);
     }
-    if ((v = getenv("VYR2_MODS"))) {
+    if ((v = nonempty("VYR2_MODS"))) {
       mystrncpy(modpath, v, pathlen);
     } else if (!pathf(modpath, "%s/mods", savepath)) {
       mystrncpy(modpath, savepath, pathlen);

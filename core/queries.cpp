@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/services.h"
 #include "core/squads.h"
 #include "core/tables.h"
 #include "core/textutil.h"
@@ -269,11 +270,8 @@ void unitfatalif(int32_t cond, const char* message, int32_t unr) {
   if (!cond) return;
   if (!message) message = "";
   dumpunit(unr);
-  // The display services have no message box or unit box yet: the box is
-  // given in its text-only form (standard output), and the unit box, which
-  // text-only mode never opens, is left out.
-  std::printf("Nagot gick fel\n\n unit %d\n\n%s\n", unr, message);
-  std::fflush(stdout);
+  if (!textonly) svc.showunitbox(unr);
+  msgbox("Nagot gick fel\n\n unit %d\n\n%s", unr, message);
   fatal(message);
 }
 
@@ -337,10 +335,8 @@ int32_t btldist(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void btlsound(int32_t n) {
-  // The display services have no sound entry yet; with one, this plays
-  // sample n at volume 255, pan 128, without loop.
   if (sounddriver == 0) return;
-  (void)n;
+  svc.playsound(n, 255, 128, 0);
 }
 
 int32_t inhalloffame(int32_t cnr) {

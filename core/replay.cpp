@@ -135,7 +135,7 @@ int readvcrheader(int32_t* lnr, int32_t* defender, int32_t* attacker, FILE* f) {
   return !recfail || refuse("file ends inside the replay header");
 }
 
-// One replay list: index, record(s) until a negative index; -1 when refused.
+// One replay list: index, record(s) until the end mark -1; -1 when refused.
 static int readvcrlist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
                        int (*rd)(int32_t, FILE*)) {
   if (highest) *highest = -1;
@@ -143,7 +143,8 @@ static int readvcrlist(FILE* f, int32_t limit, const char* bad, int32_t* highest
   for (;;) {
     int32_t i = fgetint(f);
     if (recfail) return refuse("file ends inside a replay list"), -1;
-    if (i < 0) return count;
+    if (i == -1) return count;
+    if (i < 0) return refuse("negative list index"), -1;
     if (i >= limit) return refuse(bad), -1;
     if (!rd(i, f)) return -1;
     if (highest && i > *highest) *highest = i;
@@ -242,7 +243,8 @@ int loadfor(FILE* f) {
   for (;;) {
     int32_t i = fgetint(f);
     if (recfail) return refuse("file ends inside the parked units");
-    if (i < 0) break;
+    if (i == -1) break;
+    if (i < 0) return refuse("negative list index");
     if (i >= maxunits) return refuse("loadfor: bad unr");
     if (!get_unit(i, f)) return 0;
     if (i > highestunit) highestunit = i;
@@ -250,7 +252,8 @@ int loadfor(FILE* f) {
   for (;;) {
     int32_t i = fgetint(f);
     if (recfail) return refuse("file ends inside the parked commanders");
-    if (i < 0) break;
+    if (i == -1) break;
+    if (i < 0) return refuse("negative list index");
     if (i >= maxcoms) return refuse("loadfor: bad cnr");
     if (!get_com(i, f)) return 0;
     if (i > highestcom) highestcom = i;

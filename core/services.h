@@ -49,9 +49,30 @@ struct services {
   double (*measurefps)();
   // The title screen and main menu; never returns.
   void (*runmainmenu)();
+
+  // A message box with an Ok button; returns when it is pressed or after the
+  // time-out given (seconds, 0 none). Headless: the text goes to standard
+  // output.
+  void (*showmessage)(const char* text, int timeout);
+  // The unit information box for a unit before a fatal stop.
+  void (*showunitbox)(int unr);
+  // Plays a sample (volume 1..255, pan 0..255, 128 the centre); the channel,
+  // or -1 when sound is off.
+  int (*playsound)(int sample, int volume, int pan, int loop);
+  // The list of a kingdom's commanders in a land: title, owner, land, list
+  // commanders, the commander left out, list other units, offer Exit, offer
+  // "Laboratory", offer "Throw it away". Returns a unit, -1 Exit, -2
+  // "Laboratory", -3 "Throw it away". Headless: -1.
+  int (*chooseunit)(const char* title, int knr, int lnr, int coms, int leftout, int units,
+                    int exitentry, int labentry, int throwentry);
 };
 
 extern services svc;
 
 // Puts the headless defaults back into every entry.
 void resetservices();
+
+// printf-style message box through the services; the time-out set by
+// setmsgtimeout applies to the next box only.
+void msgbox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void setmsgtimeout(int seconds);

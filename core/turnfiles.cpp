@@ -34,7 +34,8 @@ void setfileversion(int32_t v) { fileversion = v; }
 
 // ---- list helpers ----------------------------------------------------------
 
-// Reads one list: an i32 index and a record until a negative index. An
+// Reads one list: an i32 index and a record until the end mark -1 (other
+// negative indices refuse the file, as a damaged list would loop). An
 // index of limit or more refuses the file with bad (or goes to slot
 // limit - 1 when clamp is set). highest, when given, is set to -1 first and
 // raised by the indices read. Returns the count, or -1 when refused.
@@ -45,10 +46,11 @@ static int readlist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
   for (;;) {
     int32_t i = fgetint(f);
     if (recfail) return refuse("file ends inside a list"), -1;
-    if (i < 0) {
+    if (i == -1) {
       if (bodylists < maxbodylists) bodycount[bodylists++] = count;
       return count;
     }
+    if (i < 0) return refuse("negative list index"), -1;
     if (i >= limit) {
       if (!clamp) return refuse(bad), -1;
       i = limit - 1;

@@ -316,3 +316,36 @@ TEST_F(GameFile, VerificationStopsOnABadVersion) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "tests/fuzz/targets.h"
+
+namespace {
+
+// Every input the fuzz targets ever stored is read again without a stop.
+TEST(GameFileFuzz, FuzzRegressions) {
+  namespace fs = std::filesystem;
+  setfatalcatch(1);
+  resetgame(1);
+  int files = 0;
+  for (int t = 0; t < fz_count; t++) {
+    fs::path dir = fs::path(VYR2_SOURCE_DIR) / "tests/fuzz/regress" / fuzzname[t];
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (!e.is_regular_file()) continue;
+      auto v = slurp(e.path().string());
+      EXPECT_NO_THROW(fuzzone(t, v.data(), v.size())) << e.path();
+      files++;
+    }
+  }
+  // Short and empty inputs to every target.
+  const uint8_t small[4] = {29, 0xff, 0xff, 0xff};
+  for (int t = 0; t < fz_count; t++)
+    for (size_t n = 0; n <= 4; n++) EXPECT_NO_THROW(fuzzone(t, small, n)) << fuzzname[t];
+  setfatalcatch(0);
+  fileversion = gamefileversion;
+  (void)files;
+}
+
+}  // namespace

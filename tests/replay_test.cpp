@@ -35,6 +35,7 @@ class Replay : public ::testing::Test {
     snprintf(temppath, pathlen, "%s", dir.c_str());
     setfatalcatch(1);
     w = fx_build();
+    gameinfo.gflags = 0;  // a reset keeps it; earlier tests may have set it
     fileversion = gamefileversion;
     memset(btlchecks, 0, sizeof btlchecks);
   }

@@ -66,6 +66,7 @@ class TurnFiles : public ::testing::Test {
     snprintf(temppath, pathlen, "%s", dir.c_str());
     setfatalcatch(1);
     w = fx_build();
+    gameinfo.gflags = 0;  // a reset keeps it; earlier tests may have set it
     snprintf(global_mappic, mappiclen, "%s", "ringworld.tga");
     mapimgscale = 1.5;
     snprintf(passwords[1], passlen, "%s", "brask");

@@ -1,0 +1,474 @@
+// Special abilities and magic items.
+#include "core/abilities.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "core/battlefx.h"
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/services.h"
+#include "core/tables.h"
+
+int32_t fxitemslot = -9;
+
+static int32_t clamp32(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// One source's value x joins the running value v: added, or the larger
+// wins; a 0 from a source holds nothing.
+static int64_t combine(int64_t v, int64_t x, int32_t adding) {
+  if (adding) return v + x;
+  if (x != 0 && (v == 0 || x > v)) return x;
+  return v;
+}
+
+static const monster_t& typeof_unit(const unit_t& u, const char* msg) {
+  fatalif(u.type < 0 || u.type >= maxmonsters, msg);
+  return monster[u.type];
+}
+
+int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
+  if (unr < 0 || fx < 1) return 0;
+  fatalif(unr >= maxunits, "getslotfx: bad unr");
+  fatalif(start < 0, "getslotfx: bad start");
+  const unit_t& u = unit[unr];
+  int64_t v = 0;
+  for (int32_t i = start; i < 4; i++)
+    if (u.abkind[i] == fx) v = combine(v, u.abval[i], adding);
+  return clamp32(v);
+}
+
+int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
+  fatalif(mnr < 0 || mnr >= maxmonsters, "getmonfx: bad mnr");
+  fatalif(lnr >= maxlands, "getmonfx: bad lnr");
+  if (fx < 1) return 0;
+  const monster_t& m = monster[mnr];
+  int32_t v = 0;
+  for (int32_t i = 0; i < 6; i++)
+    if (m.speck[i] == fx) {
+      v = m.specv[i];
+      break;
+    }
+  switch (fx) {
+    case ab_fireres:
+      if (m.flags & mf_fireres) return 100;
+      break;
+    case ab_coldres:
+      if (m.flags & mf_coldres) return 100;
+      break;
+    case ab_shockres:
+      if (m.flags & mf_shockres) return 100;
+      break;
+    case ab_poisonres:
+      if (m.flags & mf_poisonres) return 100;
+      break;
+    case ab_regen:
+      if (lnr >= 0 && (landgeo[lnr].terrain & ter_sea))
+        return clamp32(int64_t(v) + getmonfx(mnr, ab_searegen, lnr));
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+int32_t getcalcfx(int32_t unr, int32_t fx, int32_t adding) {
+  (void)adding;
+  if (unr < 0 || fx < 1) return 0;
+  fatalif(unr >= maxunits, "getcalcfx: bad unr");
+  const unit_t& u = unit[unr];
+  if (u.type < 0) return 0;
+  const monster_t& m = typeof_unit(u, "getcalcfx: bad mnr");
+  // Only these numbers have computed values; the rest skip the work below.
+  switch (fx) {
+    case ab_fear: case ab_regen: case ab_reinvig: case ab_shockres: case ab_poisonres:
+    case ab_fireres: case ab_coldres: case ab_airshield: case ab_fireshield: case ab_flying:
+    case ab_berserk:
+      break;
+    default:
+      return 0;
+  }
+  const int32_t blessed = isblessed(unr);
+  auto god = [&](int32_t p) { return blessed ? godpathlevel(u.owner, p) : 0; };
+  int64_t v = 0;
+  switch (fx) {
+    case ab_fear: {
+      const int32_t death = god(5);
+      if (u.ben2 & ub2_fear) v += 5;
+      if (blessed && (m.flags & mf_undead) && death >= 9) v += 5;
+      if (blessed && death >= 4) v += (death - 4) / 2 + 2;
+      break;
+    }
+    case ab_regen: {
+      if (u.ben & ub_regen) v += 10;
+      if (blessed && god(6) >= 9) v += 10;
+      if (v > 0) {
+        const int32_t c = unit2com(unr);
+        const int32_t nature = c >= 0 ? getpathlevel(c, 6) : 0;
+        const int32_t hp = getmaxhp(unr);
+        v += int64_t(100) * nature / (hp > 0 ? hp : 1);
+      }
+      if (m.flags & mf_inanimate) v = 0;
+      if (u.ben2 & ub2_regen) v += 10;
+      break;
+    }
+    case ab_reinvig:
+      if (blessed && god(3) >= 4) v = god(3) / 2;
+      break;
+    case ab_shockres:
+      if (blessed && god(1) >= 9) v += 75;
+      if (u.ben & ub_shockres) v += 50;
+      break;
+    case ab_poisonres:
+      if (blessed && god(6) >= 9) v += 50;
+      if (u.ben & ub_poisonres) v += 50;
+      break;
+    case ab_fireres:
+      if (u.ben & ub_fireres) v += 50;
+      if (u.ben & ub_natprot10) v -= 25;
+      break;
+    case ab_coldres:
+      if (u.ben & ub_coldres) v = 50;
+      break;
+    case ab_airshield:
+      if (u.ben & ub_airshield) v = 80;
+      if (blessed && god(1) >= 4 && v < int64_t(god(1) - 2) * 10) v = int64_t(god(1) - 2) * 10;
+      break;
+    case ab_fireshield:
+      if (u.ben2 & ub2_fireshield) v = 7;
+      break;
+    case ab_flying:
+      if (blessed && getunitfx(unr, ab_blessfly, 0) >= 1) v = 1;
+      break;
+    case ab_berserk:
+      if (blessed && god(6) >= 4) v = god(6) / 2 - 1;
+      break;
+    default:
+      break;
+  }
+  return clamp32(v);
+}
+
+int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
+  fxitemslot = -9;
+  fatalif(cnr >= maxcoms, "getitemfx: bad cnr");
+  if (cnr < 0 || fx < 1) return 0;
+  const com_t& c = com[cnr];
+  const int32_t unr = c.unr;
+  if (unr < 0) return 0;
+  fatalif(unr >= maxunits, "getitemfx: bad unr");
+  const unit_t& u = unit[unr];
+  const monster_t& m = typeof_unit(u, "getitemfx: bad mnr");
+  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
+  // Nested calls below set fxitemslot themselves; ours is kept here.
+  int32_t slot = -9;
+
+  int64_t v = getslotfx(unr, fx, 0, adding);
+  v = combine(v, getmonfx(u.type, fx, lnr), adding);
+
+  if (!(fx == ab_regen && (m.flags & mf_inanimate))) {
+    int32_t last = -1;  // the item that contributed last
+    for (int32_t s = 0; s < comslots; s++) {
+      const int32_t it = c.items[s];
+      if (it == 0) continue;
+      fatalif(it < 0 || it >= maxitems, "getitemfx: bad item");
+      const item_t& t = item[it];
+      for (int32_t k = 0; k < 3; k++) {
+        if (t.speck[k] != fx) continue;
+        if (v != 0 && it == last) continue;
+        const int64_t x = t.specv[k];
+        if (adding) {
+          v += x;
+        } else if (v == 0 || x > v) {
+          v = x;
+        } else {
+          continue;
+        }
+        slot = s;
+        last = it;
+      }
+    }
+    switch (fx) {
+      case ab_fear:
+        if (getitemfx(cnr, ab_terror, adding) > 1) v += 10;
+        break;
+      case ab_strength:
+        if (getitemfx(cnr, ab_terror, adding) > 1) v += 5;
+        break;
+      case ab_mr:
+        if (getitemfx(cnr, ab_terror, adding) > 1) v += 2;
+        break;
+      case ab_supply:
+        v = combine(v, int64_t(getpathlevel(cnr, 6)) * 5, adding);
+        break;
+      case ab_seacarry:
+        v = combine(v, int64_t(getpathlevel(cnr, 2)) * 2, adding);
+        break;
+      case ab_waterbreathing:
+        v = combine(v, getpathlevel(cnr, 2) > 0 ? 1 : 0, adding);
+        break;
+      default:
+        break;
+    }
+  }
+
+  v = combine(v, getcalcfx(unr, fx, adding), adding);
+
+  // Hero abilities and the commander's own paths.
+  const int32_t hlvl = c.hlvl;
+  switch (fx) {
+    case ab_standard:
+      if (c.heroab == 5) v += hlvl / 10;
+      break;
+    case ab_awe: {
+      if (c.heroab == 100) v += (hlvl - 75) / 25;
+      const int32_t lead = getitemfx(cnr, ab_leader, adding);
+      if (lead >= 100) v += (lead - 75) / 25;
+      break;
+    }
+    case ab_fear:
+      if (c.heroab == 101) v += hlvl / 20;
+      v += getpathlevel(cnr, 5) + getpathlevel(cnr, 9);
+      break;
+    case ab_reinvig:
+      if (c.heroab == 10) v += hlvl / 50;
+      if (u.ben2 & ub2_earthboost) v += 4;
+      if (u.ben2 & ub2_hellpower) v += 5;
+      break;
+    case ab_fireshield:
+      if (v > 0 && v < int64_t(getpathlevel(cnr, 0)) + 6) v = int64_t(getpathlevel(cnr, 0)) + 6;
+      break;
+    default:
+      break;
+  }
+  fxitemslot = slot;
+  return clamp32(v);
+}
+
+int32_t getunitfx(int32_t unr, int32_t fx, int32_t adding) {
+  if (unr < 0 || fx < 1) return 0;
+  fatalif(unr >= maxunits, "getunitfx: bad unr");
+  const int32_t c = unit2com(unr);
+  if (c >= 0) return getitemfx(c, fx, adding);
+  fxitemslot = -9;
+  const unit_t& u = unit[unr];
+  typeof_unit(u, "getunitfx: bad mnr");
+  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
+  int64_t v = getslotfx(unr, fx, 0, adding);
+  v = combine(v, getmonfx(u.type, fx, lnr), adding);
+  v = combine(v, getcalcfx(unr, fx, adding), adding);
+  if (fx == ab_regen && getmonfx(u.type, ab_homeregen, -1) != 0 && u.lnr != u.home) return 0;
+  return clamp32(v);
+}
+
+int32_t sumunitfx(int32_t lnr, int32_t owner, int32_t fx) {
+  int64_t sum = 0;
+  for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
+    const unit_t& u = unit[i];
+    if (u.hp < 1 || u.lnr != lnr) continue;
+    if (owner != -1 && u.owner != owner) continue;
+    sum += getunitfx(i, fx, 1);
+  }
+  return clamp32(sum);
+}
+
+void getiba(int32_t cnr) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "getiba: bad cnr");
+  const int32_t unr = com[cnr].unr;
+  if (unr < 0) return;
+  fatalif(unr >= maxunits, "getiba: bad unr");
+  unit_t& u = unit[unr];
+  int32_t eyeitems = 0;
+  for (int32_t s = 0; s < comslots; s++) {
+    const int32_t it = com[cnr].items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "getiba: bad item");
+    const item_t& t = item[it];
+    u.ben |= t.ben;
+    u.ben2 |= t.ben2;
+    u.aff |= t.aff;
+    if (t.aff & ua_losteye) {
+      eyeitems++;
+      if (eyeitems == 2 && getitemfx(cnr, ab_eyes, 1) < 1) u.aff |= ua_blind;
+    }
+  }
+}
+
+static int32_t istwohanded(int32_t it) {
+  return it > 0 && it < maxitems && (item[it].type == 2 || item[it].type == 3);
+}
+
+// The slot kind an item type needs, 0 for none.
+static int32_t neededkind(int32_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 4: return slot_hand;
+    case 6: return slot_head;
+    case 5: return slot_body;
+    case 7: return slot_feet;
+    case 8: return slot_misc;
+    default: return 0;
+  }
+}
+
+// 1 when slot s of the unit is a hand slot holding a two-handed item.
+static int32_t twohander_at(int32_t cnr, int32_t unr, int32_t s) {
+  return s >= 0 && unitslottype(unr, s) == slot_hand && istwohanded(com[cnr].items[s]);
+}
+
+int32_t getitem(int32_t cnr, int32_t inr) {
+  fatalif(inr < 1 || inr >= maxitems, "getitem: bad item");
+  fatalif(cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0 || com[cnr].unr >= maxunits,
+          "getitem: bad cnr");
+  com_t& c = com[cnr];
+  const int32_t unr = c.unr;
+  const monster_t& m = typeof_unit(unit[unr], "getitem: bad mnr");
+  const item_t& t = item[inr];
+
+  // Who may wear it at all.
+  if (t.pic == 27 && !(m.flags & mf_coldblood) && unit[unr].type != 320) return -20;
+  if ((t.pic == 26 || t.pic == 40) && (m.flags & mf_inanimate)) return -20;
+  for (int32_t k = 0; k < 3; k++)
+    if (t.speck[k] == ab_restrict && (static_cast<uint32_t>(t.specv[k]) & m.flags)) return -20;
+
+  const int32_t kind = neededkind(t.type);
+  if (kind == 0) return -20;
+  const int32_t two = istwohanded(inr);
+  int32_t first = -1;
+  for (int32_t s = 0; s < comslots; s++) {
+    if (unitslottype(unr, s) != kind) continue;
+    if (first < 0) first = s;
+    if (c.items[s] != 0) continue;
+    if (kind == slot_hand) {
+      // A hand right after a two-handed item is that item's second hand.
+      if (twohander_at(cnr, unr, s - 1)) continue;
+      if (two && !(s + 1 < comslots && unitslottype(unr, s + 1) == slot_hand && c.items[s + 1] == 0))
+        continue;
+    }
+    c.items[s] = static_cast<int16_t>(inr);
+    getiba(cnr);
+    dbgprint(two ? "cnr %d got twohand %s\n" : "cnr %d got onehand %s\n", cnr, t.name ? t.name : "");
+    return s;
+  }
+  return first >= 0 ? -10 - first : -20;
+}
+
+int32_t getitemf(int32_t cnr, int32_t inr, int32_t mode) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "getitemf: bad cnr");
+  const int32_t r = getitem(cnr, inr);
+  if (r == -20 || r >= 0) return r;
+  const int32_t s = -10 - r;
+  com_t& c = com[cnr];
+  const unit_t& u = unit[c.unr];
+  int32_t keep = mode == 2;
+  if (mode == 1 && u.lnr >= 0 && u.lnr < maxlands) {
+    const land_t& l = land[u.lnr];
+    keep = l.fortholder == u.owner && l.lab;
+  }
+  auto drop = [&](int32_t slot) {
+    const int32_t old = c.items[slot];
+    if (old > 0 && keep) addtreasury(u.owner, old, 0);
+    c.items[slot] = 0;
+  };
+  drop(s);
+  c.items[s] = static_cast<int16_t>(inr);
+  if (istwohanded(inr) && s + 1 < comslots && unitslottype(c.unr, s + 1) == slot_hand) drop(s + 1);
+  return s;
+}
+
+int32_t addtreasury(int32_t knr, int32_t inr, int32_t overwrite) {
+  if (knr < 0 || inr < 1) return -1;
+  fatalif(knr >= maxkingdoms, "addtreasury: bad knr");
+  fatalif(inr >= maxitems, "addtreasury: bad item");
+  int16_t* t = kingdom[knr].treasury;
+  for (int32_t i = 0; i < treasurylen; i++)
+    if (t[i] <= 0) {
+      t[i] = static_cast<int16_t>(inr);
+      return i;
+    }
+  if (!overwrite) return -1;
+  t[treasurylen - 1] = static_cast<int16_t>(inr);
+  return treasurylen - 1;
+}
+
+// Empties a commander's item slot and refreshes its unit's item bits.
+static void takeitemfrom(int32_t cnr, int32_t slot) {
+  com[cnr].items[slot] = 0;
+  clearbattlefx(com[cnr].unr);
+  getiba(cnr);
+}
+
+int32_t giveitem(int32_t cnr, int32_t lnr, int32_t slot) {
+  fatalif(lnr < 1 || lnr > 499, "giveitem: bad lnr");
+  fatalif(slot < 0 || slot > 49, "giveitem: bad itemnr");
+  int32_t owner, it;
+  if (cnr >= 0) {
+    fatalif(cnr >= maxcoms || com[cnr].unr < 0 || com[cnr].unr >= maxunits, "giveitem: bad cnr");
+    fatalif(slot >= comslots, "giveitem: bad itemnr");
+    owner = unit[com[cnr].unr].owner;
+    it = com[cnr].items[slot];
+  } else {
+    owner = land[lnr].fortholder;
+    if (owner < 0 || owner >= maxkingdoms) return 0;
+    it = kingdom[owner].treasury[slot];
+  }
+  if (it <= 0) return 0;
+  fatalif(it >= maxitems, "giveitem: bad item");
+  const int32_t lab = cnr >= 0 && land[lnr].fortholder == owner && land[lnr].lab;
+
+  // A picker that keeps answering nonsense is taken as a cancel.
+  for (int32_t tries = 0; tries < 100; tries++) {
+    const int32_t choice = svc.chooseunit("Transfer item to", owner, lnr, 1, cnr, 0, 1, lab, 1);
+    if (choice == -1) return 0;
+    if (choice == -2 && lab) {
+      if (addtreasury(owner, it, 0) < 0) return 1;
+      takeitemfrom(cnr, slot);
+      return 1;
+    }
+    if (choice == -3) {
+      if (cnr >= 0)
+        takeitemfrom(cnr, slot);
+      else
+        kingdom[owner].treasury[slot] = -1;
+      return 1;
+    }
+    if (choice < 0 || choice >= maxunits) continue;
+    const int32_t to = unit2com(choice);
+    if (to < 0 || to == cnr) continue;
+    if (getitem(to, it) >= 0) {
+      if (cnr >= 0)
+        takeitemfrom(cnr, slot);
+      else
+        kingdom[owner].treasury[slot] = -1;
+    }
+    getiba(to);
+    return 1;
+  }
+  dbgprint("*** Warning: giveitem: no answer from the picker\n");
+  return 0;
+}
+
+int32_t itemritual(int32_t cnr, int32_t n) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "itemritual: bad cnr");
+  int32_t count = 0;
+  for (int32_t s = 0; s < comslots; s++) {
+    const int32_t it = com[cnr].items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "itemritual: bad item");
+    const char* name = item[it].spell;
+    if (!name || !name[0]) continue;
+    const int32_t sp = name2spell(name);
+    fatalif(sp < 0 || sp >= maxspells, "itemritual: bad spell");
+    if (spell[sp].effect < 10000) continue;
+    if (count == n) return sp;
+    count++;
+  }
+  return 0;
+}

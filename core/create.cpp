@@ -1,0 +1,566 @@
+// Creation of units, commanders, squad numbers, gangs, items and mercenary
+// bands, and the emptying of a land.
+#include "core/create.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+
+#include "core/abilities.h"
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/names.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+#include "core/textutil.h"
+
+int32_t norandompaths = 0, randompathlevels = 0;
+
+// ---- squad numbers --------------------------------------------------------------
+
+int32_t squadfree(int32_t snr) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp >= 1 && unit[u].snr == snr) return 0;
+  return 1;
+}
+
+int32_t newsquadnr(int32_t side) {
+  fatalif(side < 0, "newsquadnr: bad side");
+  if (side > 19) side = 20;
+  int32_t start, size;
+  if (side < 19) {
+    start = side * 1000;
+    size = 1000;
+  } else if (side == 19) {
+    start = 19000;
+    size = 6000;
+  } else {
+    start = 25000;
+    size = 7000;
+  }
+  // One pass marks the numbers in use, so each try below is squadfree's
+  // answer without another pass over the units.
+  static std::bitset<32768> used;
+  used.reset();
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp >= 1 && unit[u].snr >= 0) used.set(static_cast<size_t>(unit[u].snr));
+  for (int32_t i = 0; i < 500; i++) {
+    const int32_t n = rnd(size) + start;
+    if (!used.test(static_cast<size_t>(n))) return n;
+  }
+  for (int32_t n = start; n < start + size; n++)
+    if (!used.test(static_cast<size_t>(n))) return n;
+  dbgprint("***** Warning: out of squads, player %d\n", side);
+  return -1;
+}
+
+// ---- units ---------------------------------------------------------------------------
+
+void fullammo(int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "fullammo: bad unr");
+  int8_t* am[4] = {&unit[unr].am0, &unit[unr].am1, &unit[unr].am2, &unit[unr].am3};
+  for (int32_t n = 0; n < 4; n++) {
+    const int32_t w = getrangedweapon(unr, n);
+    *am[n] = static_cast<int8_t>(w > 0 && w < maxweapons ? weapon[w].ammo : 0);
+  }
+}
+
+constexpr uint32_t aff_limb = 0x10, aff_limp = 0x40000, aff_losteye = 0x80000, aff_blind = 0x1000;
+constexpr uint32_t aff_weakened = 0x100000, aff_fright = 0x200000, aff_chest = 0x800000;
+constexpr uint32_t aff_neverheal = 0x4000000;
+
+void randaffliction(int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "randaffliction: bad unr");
+  unit_t& x = unit[unr];
+  fatalif(x.type < 0 || x.type >= maxmonsters, "randaffliction: bad type");
+  const monster_t& m = monster[x.type];
+  int32_t r = rnd(7);
+  if (r == 6) {
+    int32_t lost = 0;
+    if (!(uas(unr, &lost, nullptr, nullptr, nullptr, nullptr) && lost != 0)) r = rnd(6);
+  }
+  switch (r) {
+    case 0: {
+      const int32_t eyes = getunitfx(unr, ab_eyes, 1);
+      if (eyes < -1) break;
+      if (eyes > 0 && openroll(10) <= eyes + 2) break;
+      if (x.aff & aff_losteye) {
+        if (rnd(100) < 50) x.aff |= aff_losteye | aff_blind;
+      } else {
+        x.aff |= aff_losteye;
+      }
+      break;
+    }
+    case 1: x.aff |= (m.flags & mf_mounted) ? aff_chest : aff_limp; break;
+    case 2: x.aff |= aff_weakened; break;
+    case 3:
+      if (m.mor < 25) x.aff |= aff_fright;
+      break;
+    case 4: x.aff |= aff_chest; break;
+    case 5: x.aff |= aff_neverheal; break;
+    default: x.aff |= aff_limb; break;
+  }
+}
+
+constexpr int32_t ab_innateaff = 226, ab_afflictchance = 185;
+
+int32_t newunit(int32_t type, int32_t owner) {
+  fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
+  fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");
+  int32_t u = highestunit < 6552 ? highestunit + 1 : 0;
+  for (; u < maxunits; u++) {
+    if (u > highestunit) break;
+    const unit_t& x = unit[u];
+    if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
+      break;
+  }
+  if (u >= maxunits) {
+    dbgprint("Warning: Out of units!!!!\n");
+    return -1;
+  }
+  unit_t& x = unit[u];
+  x.aff = x.ben = x.ben2 = 0;
+  x.type = static_cast<int16_t>(type);
+  x.owner = static_cast<int8_t>(owner);
+  x.facing = static_cast<uint8_t>(owner & 1);
+  x.hp = monster[type].hp;
+  x.mor = 0;
+  x.fatigue = 0;
+  x.xp = 0;
+  x.atk = 0;
+  x.psn = 0;
+  x.tmp = 0;
+  x.acted = 0;
+  x.path = 0;
+  x.anim = 0;
+  x.anim2 = 0;
+  x.order = 0;
+  x.ap = 0;
+  for (int32_t i = 0; i < 4; i++) x.abkind[i] = x.abval[i] = 0;
+  x.x = x.y = -1;
+  x.lnr = x.snr = x.home = -1;
+  x.a1 = x.a2 = x.a3 = -1;
+  x.cnr = -1;
+  if (u > highestunit) highestunit = u;
+  fullammo(u);
+
+  x.aff |= static_cast<uint32_t>(getmonfx(type, ab_innateaff, -1));
+  const int32_t chance = getmonfx(type, ab_afflictchance, -1);
+  if (chance > 0 && rnd(100) < chance) {
+    randaffliction(u);
+    if (rnd(100) < 5) randaffliction(u);
+  }
+  x.hp = static_cast<int16_t>(getmaxhp(u));
+  return u;
+}
+
+int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32_t squad) {
+  int32_t last = -1;
+  for (int32_t i = 0; i < count; i++) {
+    const int32_t u = newunit(type, owner);
+    if (u < 0) break;
+    unit[u].lnr = static_cast<int16_t>(land);
+    unit[u].home = static_cast<int16_t>(land);
+    unit[u].snr = static_cast<int16_t>(squad);
+    last = u;
+  }
+  return last;
+}
+
+// ---- commanders ----------------------------------------------------------------------
+
+void ccm(int32_t cnr) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "ccm: bad cnr");
+  com_t& c = com[cnr];
+  fatalif(c.unr < 0 || c.unr >= maxunits, "ccm: bad unr");
+  const unit_t& x = unit[c.unr];
+  for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
+    const magicskill_t& s = magicskill[i];
+    if (s.mnr != x.type) continue;
+    int32_t p = -1;
+    if (s.path < 10) {
+      p = s.path;
+    } else if (s.path == 50 || s.path == 51 || s.path == 52) {
+      if (norandompaths) {
+        randompathlevels += s.level;
+        continue;
+      }
+      p = s.path == 50 ? rnd(8) : s.path == 51 ? rnd(4) : rnd(4) + 4;
+    } else if (s.path == 54) {
+      p = x.owner == 8 ? 9 : 8;
+    }
+    if (p >= 0) c.paths[p] = static_cast<int8_t>(c.paths[p] + s.level);
+  }
+}
+
+int32_t newcom(int32_t type, int32_t owner) {
+  randompathlevels = 0;
+  const int32_t u = newunit(type, owner);
+  if (u < 0) return -1;
+  int32_t c = 0;
+  while (c <= highestcom && c < maxcoms && com[c].unr >= 0) c++;
+  if (c >= maxcoms) return -1;
+  com_t& k = com[c];
+  k.unr = static_cast<int16_t>(u);
+  unit[u].cnr = c;
+  k.ordercode = 0;
+  k.hosta1 = k.hosta2 = k.hosta3 = 0;
+  k.kills = 0;
+  k.deaths = 0;
+  k.heroab = 0;
+  k.hlvl = 0;
+  k.armynr = 0;
+  k.cxpos = k.cypos = 0;
+  k.cord = k.ctarg = 0;
+  k.spellpos = 0;
+  randomname(type, k.name);
+  for (int32_t i = 0; i < 5; i++) {
+    k.squads[i] = -1;
+    k.sqx[i] = k.sqy[i] = k.sqord[i] = k.sqtarg[i] = 0;
+    k.script[i] = -1;
+  }
+  memset(k.paths, 0, sizeof k.paths);
+  memset(k.gems, 0, sizeof k.gems);
+  memset(k.cspare, 0, sizeof k.cspare);
+  for (int16_t& it : k.items) it = 0;
+  if (c > highestcom) highestcom = c;
+  ccm(c);
+  return c;
+}
+
+// ---- the current gang -------------------------------------------------------------------
+
+int32_t gangcom = -1, gangsquad = -1, gangowner = 0, gangland = 0, gangslots = 0;
+static int32_t gangtemp = 0;  // units of the current gang vanish after the battle
+
+constexpr int32_t ab_berserk190 = 190;
+
+// count units of the gang in its land and squad snr; the last unr.
+static int32_t gangunits(int32_t type, int32_t count, int32_t snr) {
+  int32_t last = -1;
+  for (int32_t i = 0; i < count; i++) {
+    const int32_t u = newunits(type, gangowner, 1, gangland, snr);
+    if (u < 0) break;
+    if (gangtemp) unit[u].tmp = 1;
+    last = u;
+  }
+  return last;
+}
+
+static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32_t owner,
+                         int32_t lnr, int32_t temp) {
+  int32_t snr = -1;
+  if (comtype >= 0 && count > 0) {
+    snr = newsquadnr(owner);
+    if (snr < 0) count = 0;
+  }
+  if (count < 0) count = 0;
+  gangcom = -1;
+  gangowner = owner;
+  gangland = lnr;
+  gangsquad = snr;
+  gangslots = count > 0 ? 1 : 0;
+  gangtemp = temp;
+  gangunits(unittype, count, snr);
+  if (comtype >= 0) {
+    const int32_t c = newcom(comtype, owner);
+    if (c >= 0) {
+      gangcom = c;
+      const int32_t u = com[c].unr;
+      fatalif(u < 0 || u >= maxunits, "popgang: bad u");
+      unit[u].lnr = static_cast<int16_t>(lnr);
+      if (temp) unit[u].tmp = 1;
+      const monster_t& m = monster[comtype];
+      const int32_t caster = iscaster(c);
+      if (getmonfx(comtype, ab_berserk190, -1) > 0 || ((m.flags & mf_immortal) && !caster)) {
+        com[c].cord = 1;
+        com[c].ctarg = 0;
+      }
+      if (owner == indepknr && !caster && (comtype == 22 || comtype == 23 || m.hp > 24)) {
+        com[c].cord = 1;
+        com[c].ctarg = 0;
+      }
+      com[c].squads[0] = static_cast<int16_t>(snr);
+    }
+  }
+  if (highestunit > 32714) dbgprint("*** Warning: popgang, many units %d\n", highestunit);
+  return gangcom;
+}
+
+int32_t popgang(int32_t unittype, int32_t comtype, int32_t count, int32_t owner, int32_t lnr) {
+  return startgang(unittype, comtype, count, owner, lnr, 0);
+}
+
+int32_t poptempgang(int32_t unittype, int32_t comtype, int32_t count, int32_t owner, int32_t lnr) {
+  return startgang(unittype, comtype, count, owner, lnr, 1);
+}
+
+int32_t popcom(int32_t comtype, int32_t lnr) {
+  fatalif(lnr < 1 || lnr >= maxlands, "popcom: bad lnr");
+  popgang(0, comtype, 0, indepknr, lnr);
+  return gangcom;
+}
+
+int32_t addgangsquad(int32_t type, int32_t count) {
+  const int32_t snr = newsquadnr(gangowner);
+  if (count < 1 || gangslots >= 4 || snr < 0) return -1;
+  if (gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0) return -1;
+  gangunits(type, count, snr);
+  com[gangcom].squads[gangslots] = static_cast<int16_t>(snr);
+  gangslots++;
+  return snr;
+}
+
+int32_t addgangunits(int32_t type, int32_t count) {
+  gangunits(type, count, gangsquad);
+  return gangsquad;
+}
+
+int32_t addbodyguards(int32_t type, int32_t count) {
+  fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "addbodyguards: bad cnr");
+  const int32_t snr = addgangsquad(type, count);
+  if (snr < 0) return -1;
+  int32_t slot = -1;
+  for (int32_t i = 0; i < 5 && slot < 0; i++)
+    if (com[gangcom].squads[i] == snr) slot = i;
+  fatalif(slot < 0, "addbodyguards: bad osq");
+  com[gangcom].sqord[slot] = 4;
+  return snr;
+}
+
+void setgangorder(int32_t order, int32_t target) {
+  fatalif(gangcom < 0 || gangcom >= maxcoms, "setgangorder: bad cnr");
+  com[gangcom].cord = static_cast<uint8_t>(order);
+  com[gangcom].ctarg = static_cast<uint8_t>(target);
+}
+
+int32_t additem(const char* name, int32_t chance) {
+  fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "additem: bad cnr");
+  if (rnd(100) >= chance) return 0;
+  const int32_t n = name2item(name);
+  if (n == 0) {
+    dbgprint("*** Warning: additem, No item called %s\n", name);
+    return 0;
+  }
+  getitemf(gangcom, n, 0);
+  return n;
+}
+
+// One random item of construction level level into a free slot.
+static void equipone(int32_t level) {
+  const int32_t n = randomitem(level);
+  if (n > 0) getitem(gangcom, n);
+}
+
+void addequip(int32_t level) {
+  fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "addequip: bad cnr");
+  com_t& c = com[gangcom];
+  for (int32_t p = 0; p < 8; p++) {
+    const int32_t l = c.paths[p];
+    if (l <= 0) continue;
+    int32_t gain = std::max(0, openrollsum(level + 4, l) - 4);
+    if (p == 7) gain += std::max(0, openroll(6) - 1);
+    // Gems are a signed byte: a large roll fills up to the top, never wraps.
+    c.gems[p] = static_cast<int8_t>(std::min<int32_t>(127, c.gems[p] + gain));
+  }
+  if (rnd(100) < level * 10) equipone(0);
+  if (rnd(100) < level * 5) equipone(1);
+  if (rnd(100) < (level * 5 - 10) * 4) equipone(1);
+  if (rnd(100) < (level - 3) * 50) equipone(1);
+  if (rnd(100) < (level * 5 - 10) * 2) equipone(2);
+}
+
+// ---- items ------------------------------------------------------------------------------
+
+int32_t randomitem(int32_t level) {
+  int32_t count = 0;
+  for (int32_t i = 1; i < maxitems && item[i].name && item[i].constlevel < itemendlevel; i++)
+    if (item[i].constlevel == level) count++;
+  if (count == 0) return 0;
+  int32_t k = rnd(count);
+  for (int32_t i = 1; i < maxitems && item[i].name && item[i].constlevel < itemendlevel; i++)
+    if (item[i].constlevel == level && k-- == 0) return i;
+  return 0;
+}
+
+// ---- mercenary bands -----------------------------------------------------------------
+
+int32_t newmerc(const char* bandname, const char* leadername, int32_t unittype, int32_t comtype,
+                int32_t count, int32_t b1, int32_t b2, int32_t xp, int32_t b3, int32_t b4) {
+  int32_t slot = -1;
+  for (int32_t i = 0; i < maxmercs && slot < 0; i++)
+    if (merc[i].mcnr == -1) slot = i;
+  if (slot < 0) {
+    dbgprint("Can't create new mercs\n");
+    return -1;
+  }
+  fatalif(unittype < 0 || unittype >= maxmonsters || comtype < 0 || comtype >= maxmonsters,
+          "newmerc: bad mnr");
+  const int32_t c = popgang(unittype, comtype, count, specialknr, 499);
+  dbgprint("Creating new mercs %s cnr %d comtype %s unittype %s\n", bandname, c,
+           monster[comtype].name, monster[unittype].name);
+  if (c < 0) return -1;
+  if (gangsquad >= 0)
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+      if (unit[u].hp >= 1 && unit[u].snr == gangsquad && unit[u].cnr < 0) {
+        unit[u].home = home_merc;
+        unit[u].xp = static_cast<int16_t>(xp);
+      }
+  unit_t& lead = unit[com[c].unr];
+  lead.home = home_merc;
+  lead.xp = static_cast<int16_t>(2 * xp);
+  if (leadername && leadername[0]) mystrncpy(com[c].name, leadername, namelen);
+  merc_t& m = merc[slot];
+  mystrncpy(m.mname, bandname, mercnamelen);
+  m.mcnr = static_cast<int16_t>(c);
+  m.mowner = -1;
+  m.mprice = static_cast<int16_t>(b2);
+  m.mfavkingdom = static_cast<int16_t>(b3);
+  m.mfavpercent = static_cast<int16_t>(b4);
+  m.mturns = 0;
+  m.mbreakup = static_cast<int16_t>(b1);
+  return c;
+}
+
+int32_t randommerc(int32_t set) {
+  for (int32_t i = 0; i < 100; i++) {
+    const int32_t r = rnd(mercbandrows);
+    const mercband_t& b = mercband[r];
+    if (b.set != set || mercsused[r]) continue;
+    mercsused[r] = 1;
+    const int32_t c = newmerc(b.band, b.leader, b.unittype, b.comtype, b.count, b.breakup,
+                              b.price, b.xp, b.favkingdom, b.favpercent);
+    if (c < 0) {
+      // Nothing was made: the band stays for a later game turn.
+      mercsused[r] = 0;
+      return -1;
+    }
+    for (int32_t j = 0; j < 2; j++)
+      if (b.items[j]) additem(b.items[j], b.itemchance[j]);
+    if (b.equip > 0) addequip(b.equip);
+    return r;
+  }
+  dbgprint("randommerc: no free band in set %d\n", set);
+  return -1;
+}
+
+// ---- lands -------------------------------------------------------------------------------
+
+static void markdead(int32_t unr) { unit[unr].hp = 0; }
+
+unitkiller_t unitkiller = markdead;
+
+void killand(int32_t lnr) {
+  fatalif(lnr < 0 || lnr >= maxlands, "killand: bad lnr");
+  fatalif(highestunit > maxunits - 1, "killand: unit overflow");
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp >= 1 && unit[u].lnr == lnr) unitkiller(u);
+  if (lnr == 0) {
+    land_t& l = land[0];
+    l.fort = 0;
+    l.defence = 0;
+    l.vyrowner = -1;
+    l.vyrstrength = 0;
+    for (int8_t& s : l.scales) s = 0;
+    landgeo[0].terrain = 0;
+  }
+}
+
+// ---- garrison templates -------------------------------------------------------------
+
+struct garrison_t {
+  int16_t weight, kind;
+  int16_t comtype[5], unittype[5], dice[5], sides[5];
+};
+// The program ships no template rows.
+static const garrison_t* const garrison = nullptr;
+static const int32_t highestgarrison = -1;
+
+int32_t pickgarrison(int32_t roll, int32_t kind) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i <= highestgarrison; i++) {
+    if (garrison[i].kind != kind) continue;
+    sum += garrison[i].weight;
+    if (sum > roll) return i;
+  }
+  return -1;
+}
+
+void popgarrison(int32_t lnr, int32_t mult, int32_t row) {
+  fatalif(row < 0 || row > highestgarrison, "popgarrison: bad row");
+  const garrison_t& g = garrison[row];
+  for (int32_t i = 0; i < 5; i++)
+    if (g.comtype[i] >= 0) {
+      popcom(g.comtype[i], lnr);
+      addequip(1);
+    }
+  for (int32_t i = 0; i < 5; i++)
+    if (g.unittype[i] >= 0) addgangsquad(g.unittype[i], openrollsum(g.sides[i], g.dice[i]) * mult);
+}
+
+// ---- the band table ---------------------------------------------------------------------
+// set, band, leader ("" random), unit type, commander type, count, break-up
+// size, price, experience, favoured kingdom, its percent, items with their
+// chances, equipment level.
+mercband_t mercband[mercbandrows] = {
+    {0, "Marrowgate Company", "Osric Vell", 285, 291, 30, 15, 150, 15, -1, 0, {}, {}, 0},
+    {0, "The Salt Dogs", "", 61, 34, 25, 10, 90, 5, -1, 0, {}, {}, 0},
+    {0, "Hillbrook Archers", "Wenna Tarrow", 55, 35, 20, 8, 110, 10, -1, 0, {}, {}, 0},
+    {0, "Red Ford Riders", "", 24, 44, 15, 6, 130, 10, -1, 0, {}, {}, 0},
+    {0, "The Ninefold Shields", "Bram Okkelsen", 38, 36, 25, 10, 140, 10, -1, 0,
+     {"Enchanted Shield", nullptr}, {50, 0}, 0},
+    {0, "Crowmoor Slingers", "", 50, 34, 30, 12, 80, 3, -1, 0, {}, {}, 0},
+    {0, "Iron Pelt Warband", "", 140, 141, 40, 5, 150, 3, -1, 0, {}, {}, 0},
+    {0, "The Lantern Guard", "Aldis Fenn", 167, 35, 30, 12, 100, 5, -1, 0, {}, {}, 0},
+    {0, "Stonewater Pikes", "", 221, 36, 30, 12, 120, 5, -1, 0, {}, {}, 0},
+    {0, "Ashen Hand", "Keld Morrow", 53, 13, 20, 8, 110, 10, -1, 0, {}, {}, 0},
+    {0, "The Thornwood Bows", "", 123, 136, 25, 10, 90, 5, -1, 0, {}, {}, 0},
+    {0, "Greyhollow Militia", "", 18, 34, 40, 15, 60, 0, -1, 0, {}, {}, 0},
+    {0, "Brass Bell Lancers", "Hale Dunrick", 19, 23, 12, 5, 160, 10, -1, 0, {}, {}, 0},
+    {0, "The Gullwing Crossbows", "", 47, 35, 25, 10, 100, 5, -1, 0, {}, {}, 0},
+    {0, "Fenrun Axes", "", 142, 147, 20, 8, 140, 15, -1, 0, {}, {}, 0},
+    {0, "Oaksworn Hunters", "Mira Calloway", 124, 170, 25, 10, 100, 5, -1, 0, {}, {}, 1},
+    {0, "The Quiet Spears", "", 201, 13, 30, 12, 90, 5, -1, 0, {}, {}, 0},
+    {0, "Cinder Vale Hirdmen", "", 145, 141, 25, 10, 120, 10, -1, 0, {}, {}, 0},
+    {0, "The Long Road Company", "Tobin Harl", 28, 34, 35, 14, 90, 3, -1, 0, {}, {}, 0},
+    {0, "Mudlark Skirmishers", "", 167, 34, 20, 8, 70, 0, -1, 0, {}, {}, 0},
+    {1, "The Gilded Fist", "Sander Quell", 286, 119, 30, 12, 200, 20, -1, 0,
+     {"Enchanted Sword", nullptr}, {100, 0}, 0},
+    {1, "Blackwater Raiders", "", 139, 141, 35, 12, 130, 10, -1, 0, {}, {}, 0},
+    {1, "The Hollow Crowns", "Ysolde Marr", 22, 23, 15, 6, 220, 20, -1, 0,
+     {"Black Steel Helmet", nullptr}, {75, 0}, 0},
+    {1, "Saltmere Guard", "", 38, 118, 30, 12, 170, 15, -1, 0, {}, {}, 0},
+    {1, "Widowfield Bowmen", "", 55, 36, 30, 12, 150, 15, -1, 0, {}, {}, 0},
+    {1, "The Copper Moths", "Lisbet Ormond", 201, 94, 25, 10, 160, 10, -1, 0, {}, {}, 2},
+    {1, "Kestrel Horse", "", 24, 44, 20, 8, 150, 15, -1, 0, {}, {}, 0},
+    {1, "The Seventh Oath", "Corvin Aske", 61, 148, 30, 12, 140, 10, -1, 0, {}, {}, 1},
+    {1, "Deepmoss Trappers", "", 125, 170, 25, 10, 120, 10, -1, 0, {}, {}, 1},
+    {1, "Ironbark Wardens", "", 142, 147, 25, 10, 180, 20, -1, 0, {}, {}, 0},
+    {1, "The Pale Banner", "Edrin Vasse", 286, 54, 30, 12, 190, 15, -1, 0, {}, {}, 0},
+    {1, "Harrowgate Crossbows", "", 47, 118, 30, 12, 150, 10, -1, 0, {}, {}, 0},
+    {1, "The Drowned Bell", "", 171, 169, 40, 15, 110, 5, -1, 0, {}, {}, 0},
+    {1, "Wolfstair Pack", "Gorm Ulfrun", 284, 141, 20, 8, 130, 10, -1, 0, {}, {}, 0},
+    {1, "Sundered Reach Pikes", "", 221, 118, 35, 14, 170, 15, -1, 0, {}, {}, 0},
+    {1, "The Tallow Knives", "", 199, 35, 30, 12, 120, 10, -1, 0, {}, {}, 0},
+    {1, "Glassmarsh Hunters", "Aud Tennick", 123, 105, 25, 10, 140, 10, -1, 0, {}, {}, 2},
+    {1, "The Unbroken Line", "", 38, 13, 35, 14, 180, 15, -1, 0, {}, {}, 0},
+    {1, "Coldharbour Riders", "", 137, 136, 20, 8, 140, 10, -1, 0, {}, {}, 0},
+    {1, "The Bramble Court", "Oona Fairlie", 228, 170, 20, 8, 160, 10, -1, 0, {}, {}, 2},
+    {2, "The Ember Choir", "Maelis Varro", 286, 302, 30, 12, 260, 25, -1, 0,
+     {"Ring of Fire", nullptr}, {50, 0}, 3},
+    {2, "Tuskborne Host", "", 150, 119, 6, 3, 280, 20, -1, 0, {}, {}, 0},
+    {2, "The Last Vigil", "Hesper Grane", 22, 23, 20, 8, 300, 30, -1, 0,
+     {"Enchanted Sword", "Boots of Quickness"}, {100, 50}, 0},
+    {2, "Gravewind Company", "", 38, 310, 30, 12, 240, 20, -1, 0, {}, {}, 3},
+    {2, "The Iron Psalm", "Brother Anselm", 286, 148, 35, 14, 250, 20, -1, 0, {}, {}, 2},
+    {2, "Stormcrag Bowmen", "", 55, 119, 35, 14, 230, 25, -1, 0, {}, {}, 0},
+    {2, "The Sable Wheel", "Varik Tollan", 19, 44, 20, 8, 270, 25, -1, 0,
+     {"Bracers of Protection", nullptr}, {75, 0}, 0},
+    {2, "Hearthless Legion", "", 286, 118, 45, 18, 260, 20, -1, 0, {}, {}, 0},
+    {2, "The Moth King's Own", "Sorrel Vane", 201, 89, 30, 12, 250, 20, -1, 0, {}, {}, 3},
+    {2, "Oldstone Wardens", "", 142, 54, 35, 14, 240, 25, -1, 0, {}, {}, 0},
+};

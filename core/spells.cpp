@@ -1,0 +1,255 @@
+// Enchantments in force, spell and monster descriptions, spellbooks.
+#include "core/spells.h"
+
+#include <cstring>
+
+#include "core/capacity.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+
+// ---- enchantments --------------------------------------------------------
+
+static int32_t enchmatches(const ench_t& e, int32_t nr, int32_t lnr, int32_t owner) {
+  return e.espell > 0 && (nr == -1 || e.espell == nr) && e.eland == lnr &&
+         (owner == -1 || e.eowner == owner);
+}
+
+int32_t findench(int32_t nr, int32_t lnr, int32_t owner) {
+  for (int32_t i = 0; i <= highestench && i < maxench; i++)
+    if (enchmatches(ench[i], nr, lnr, owner)) return i;
+  return -1;
+}
+
+int32_t nbrofench(int32_t nr, int32_t lnr, int32_t owner) {
+  int32_t n = 0;
+  for (int32_t i = 0; i <= highestench && i < maxench; i++)
+    if (enchmatches(ench[i], nr, lnr, owner)) n++;
+  return n;
+}
+
+int32_t newench(int32_t nr, int32_t lnr, int32_t casterunr, int32_t turns) {
+  fatalif(casterunr >= maxunits, "newench: bad unr");
+  int32_t slot = -1;
+  for (int32_t i = 0; i <= highestench && i < maxench; i++)
+    if (ench[i].espell < 1) {
+      slot = i;
+      break;
+    }
+  if (slot < 0) slot = highestench + 1;
+  if (slot > maxench - 1) {
+    dbgprint("*** Warning: out of ench\n");
+    return -1;
+  }
+  ench_t& e = ench[slot];
+  e.espell = static_cast<int16_t>(nr);
+  e.eextra = 0;
+  e.ecaster = static_cast<int16_t>(casterunr);
+  e.eowner = static_cast<int16_t>(casterunr >= 0 ? unit[casterunr].owner : -1);
+  e.eland = static_cast<int16_t>(lnr);
+  e.eturns = static_cast<int16_t>(turns);
+  e.emight = 0;
+  if (slot > highestench) highestench = slot;
+  return slot;
+}
+
+// ---- descriptions ----------------------------------------------------------
+
+int32_t getspldscr(int32_t spellnr) {
+  fatalif(spellnr < 0 || spellnr >= maxspells, "getspldscr: bad splnr");
+  const char* name = spell[spellnr].name;
+  if (!name) return 0;
+  return descrline(spelldescr, maxspelldescr, name);
+}
+
+int32_t getmondescr(int32_t mnr) {
+  fatalif(mnr < 0 || mnr >= maxmonsters, "getmondescr: bad mnr");
+  const int32_t d = getdescr("mon%d", mnr);
+  if (d > 0) return d;
+  return descrline(descr, maxdescr, monster[mnr].name);
+}
+
+// ---- spellbooks ----------------------------------------------------------------
+
+static int32_t sameword(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return 0;
+    if (!x) return 1;
+  }
+}
+
+// 1 for a real spell row (before the end record).
+static int32_t isspellrow(int32_t i) {
+  return i < maxspells && spell[i].name && std::strcmp(spell[i].name, "end") != 0;
+}
+
+// The spell of a book entry, checked against the spell table.
+static int32_t bookspell(int32_t v, const char* msg) {
+  fatalif(v < 0 || v >= maxspells, msg);
+  return v;
+}
+
+static int32_t isritual(int32_t sp) { return spell[sp].effect >= 10000; }
+
+int32_t addtospellbook(int32_t spellnr, int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "addtospellbook: bad player");
+  fatalif(spellnr < 0 || spellnr >= maxspells, "addtospellbook: bad spell");
+  int16_t* book = spellbook[knr];
+  int32_t i = 0;
+  while (i < spellbooklen && book[i] != -1) {
+    if (book[i] == spellnr) return i;
+    i++;
+  }
+  fatalif(i >= spellbooklen - 1, "magic overflow");
+  book[i] = static_cast<int16_t>(spellnr);
+  book[i + 1] = -1;
+  dbgprint2("adding %s to spellbook %d (%d)\n", spell[spellnr].name ? spell[spellnr].name : "", knr, i);
+  return i;
+}
+
+void addtospellbook_byname(const char* name, int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "addtospellbook: bad player");
+  addtospellbook(name2spell(name), knr);
+}
+
+void defspellbook(int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "defspellbook: bad player");
+  dbgprint("creating default spellbook for player %d\n", knr);
+  spellbook[knr][0] = -1;
+  for (int32_t p = 0; p < 8; p++)
+    for (int32_t i = 0; isspellrow(i); i++)
+      if (spell[i].path[0] == p && spell[i].pathlevel[0] >= 1) {
+        addtospellbook(i, knr);
+        break;
+      }
+  for (int32_t i = 0; isspellrow(i); i++)
+    if (spell[i].school == 7 && spell[i].path[0] == 8) addtospellbook(i, knr);
+  if (knr != 10)
+    for (int32_t i = 0; isspellrow(i); i++)
+      if (spell[i].school == 7 && spell[i].path[0] == 9) addtospellbook(i, knr);
+  for (int32_t i = 0; isspellrow(i); i++)
+    if (spell[i].school == -2 && spell[i].researchlevel == knr) addtospellbook(i, knr);
+}
+
+// The spells the independents' casters bring to a battle, by monster type:
+// a list of its own, then a tail several types share.
+static const char* const list_sylvan[] = {"Barkskin", "Poison Touch", "Sleep Cloud", "Agony",
+                                          "Sabbath Master", "Sabbath Slave", "Blood Rain",
+                                          "Resist Poison", nullptr};
+static const char* const list_frost[] = {"Cold Resistance", "Breath of Winter", "Desiccation",
+                                         "Resist Fire", "Quickness", "Cold Blast", nullptr};
+static const char* const list_hedge[] = {"Barkskin", "Quickness", nullptr};
+static const char* const tail_battle[] = {"Flare", "Lightning Spark", "Communion Master",
+                                          "Communion Slave", nullptr};
+static const char* const tail_none[] = {nullptr};
+
+namespace {
+struct indeplist {
+  int16_t mnr;
+  const char* const* own;
+  const char* const* tail;
+};
+}  // namespace
+
+static const indeplist indeptable[] = {
+    // mnr  own spells   shared tail
+    {122, list_sylvan, tail_none},
+    {96, list_frost, tail_battle},
+    {97, list_frost, tail_battle},
+    {8, list_hedge, tail_battle},
+    {9, list_hedge, tail_none},
+};
+
+void cispellbook(int32_t knr, int32_t lnr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "cispellbook: bad player");
+  dbgprint2("Create indep. spellbook %d\n", knr);
+  defspellbook(knr);
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    const unit_t& x = unit[u];
+    if (x.hp < 1 || x.lnr != lnr || x.owner != knr) continue;
+    const int32_t c = unit2com(u);
+    if (c < 0 || !iscaster(c)) continue;
+    for (const indeplist& row : indeptable) {
+      if (row.mnr != x.type) continue;
+      for (int32_t k = 0; row.own[k]; k++) addtospellbook_byname(row.own[k], knr);
+      for (int32_t k = 0; row.tail[k]; k++) addtospellbook_byname(row.tail[k], knr);
+      break;
+    }
+  }
+}
+
+int32_t hasspellname(int32_t knr, const char* name) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "hasspellname: bad player");
+  for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++) {
+    const int32_t sp = bookspell(spellbook[knr][i], "hasspellname: bad spell");
+    if (spell[sp].name && sameword(spell[sp].name, name)) return 1;
+  }
+  return 0;
+}
+
+int32_t grbs(int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "grs: bad p");
+  const int16_t* book = spellbook[knr];
+  int32_t count = 0;
+  for (int32_t i = 0; i < spellbooklen && book[i] != -1; i++)
+    if (isritual(bookspell(book[i], "grbs: bad spell"))) count++;
+  if (count == 0) return 0;
+  int32_t pick = rnd(count);
+  for (int32_t i = 0; i < spellbooklen && book[i] != -1; i++)
+    if (isritual(book[i]) && pick-- == 0) return book[i];
+  fatal("grbs: fel!");
+  return 0;
+}
+
+int32_t grs(int32_t path, int32_t level) {
+  int16_t found[500];
+  int32_t n = 0;
+  for (int32_t i = 0; isspellrow(i); i++) {
+    if (spell[i].path[0] != path) continue;
+    if (level != -1 && spell[i].pathlevel[0] != level) continue;
+    fatalif(n >= 500, "grs: spelltab overflow");
+    found[n++] = static_cast<int16_t>(i);
+  }
+  return n > 0 ? found[rnd(n)] : 0;
+}
+
+int32_t nbrofspells(int32_t knr, int32_t path) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "nbrofspells: bad player");
+  int32_t n = 0;
+  for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++) {
+    const int32_t sp = bookspell(spellbook[knr][i], "nbrofspells: bad spell");
+    if (path == -1 || spell[sp].path[0] == path) n++;
+  }
+  return n;
+}
+
+void fullspellbook(int32_t knr, int32_t level) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "fullspellbook: bad player");
+  int32_t n = 0;
+  for (int32_t i = 0; isspellrow(i) && n < spellbooklen - 1; i++)
+    if (spell[i].path[0] >= 0 && spell[i].school != -1 && spell[i].researchlevel <= level)
+      spellbook[knr][n++] = static_cast<int16_t>(i);
+  spellbook[knr][n] = -1;
+}
+
+int32_t nbrofbookrituals(int32_t knr, int32_t rituals) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "nbrofbookrituals: bad player");
+  int32_t n = 0;
+  for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++) {
+    const int32_t sp = bookspell(spellbook[knr][i], "nbrofbookrituals: bad spell");
+    if ((isritual(sp) != 0) == (rituals != 0)) n++;
+  }
+  return n;
+}
+
+int32_t spellbookindex(int32_t knr, int32_t spellnr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "spellbookindex: bad player");
+  for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++)
+    if (spellbook[knr][i] == spellnr) return i;
+  return -1;
+}

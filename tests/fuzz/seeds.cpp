@@ -1,0 +1,98 @@
+// Writes the seed corpus of every fuzz target from a fixture game
+// directory: seeds GAMEDIR OUTDIR (OUTDIR/<target>/ must exist).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/gamefile.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/turnfiles.h"
+#include "tests/fuzz/targets.h"
+
+static std::vector<unsigned char> slurp(const std::string& path) {
+  std::vector<unsigned char> v;
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
+    fclose(f);
+  }
+  return v;
+}
+
+// One seed: the version byte (for body targets) and the bytes from..to.
+static void seed(const std::string& out, int target, const char* name,
+                 const std::vector<unsigned char>& v, size_t from, size_t to) {
+  std::string path = out + "/" + fuzzname[target] + "/" + name;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return;
+  if (target != fz_header) fputc(gamefileversion - oldestfileversion, f);
+  if (to > from) fwrite(v.data() + from, 1, to - from, f);
+  fclose(f);
+}
+
+// Offset of the body of a game file (after its header); 0 when not one.
+static long bodyof(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  int turn;
+  char pass[passlen], name[256];
+  long at = readheaderstream(f, 0, -1, -1, &turn, pass, name, sizeof name) ? ftell(f) : 0;
+  fclose(f);
+  return at;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: seeds GAMEDIR OUTDIR\n");
+    return 2;
+  }
+  std::string dir = argv[1], out = argv[2];
+  resetgame(1);
+  const char* files[] = {"ftherlnd", "abysia.trn", "atlantis.trn", "abysia.2h", "atlantis.2h"};
+  for (const char* name : files) {
+    std::string path = dir + "/" + name;
+    std::vector<unsigned char> v = slurp(path);
+    long body = bodyof(path);
+    if (v.empty() || body == 0) {
+      fprintf(stderr, "seeds: %s is not a game file\n", path.c_str());
+      return 1;
+    }
+    seed(out, fz_header, name, v, 0, v.size());
+    std::string n(name);
+    if (n == "ftherlnd") {
+      seed(out, fz_world, name, v, body, v.size());
+    } else if (n.size() > 3 && n.compare(n.size() - 3, 3, ".2h") == 0) {
+      seed(out, fz_orders, name, v, body, v.size() - 2);
+    } else {
+      seed(out, fz_turn, name, v, body, v.size() - 2);
+      // The replays after the turn body.
+      FILE* f = fopen(path.c_str(), "rb");
+      fseek(f, body, SEEK_SET);
+      fileversion = gamefileversion;
+      resetgame(1);
+      if (getturndata(0, f) && turnbodyend < (long)v.size() - 2)
+        seed(out, fz_replay, name, v, turnbodyend, v.size() - 2);
+      fclose(f);
+    }
+  }
+  // The parked forces of a battle in land 2 of the fixture world.
+  std::string world = dir + "/ftherlnd";
+  FILE* f = fopen(world.c_str(), "rb");
+  fseek(f, bodyof(world), SEEK_SET);
+  resetgame(1);
+  int ok = getfather(f);
+  fclose(f);
+  if (!ok) return 1;
+  std::string path = out + "/tmpfl/forces";
+  FILE* g = fopen(path.c_str(), "wb+");
+  sf(2, g);
+  fflush(g);
+  long n = ftell(g);
+  rewind(g);
+  std::vector<unsigned char> v(n);
+  size_t got = fread(v.data(), 1, n, g);
+  fclose(g);
+  seed(out, fz_tmpfl, "forces", v, 0, got);
+  return 0;
+}

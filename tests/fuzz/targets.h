@@ -1,0 +1,67 @@
+// The fuzzed readers: one entry per target, shared by the libFuzzer mains
+// and the regression test that replays the saved crash inputs.
+//
+// Body targets take one leading byte that picks the file version
+// (183 + byte % 30), so the version gates are explored too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/gamefile.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/turnfiles.h"
+
+enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_count };
+
+inline const char* const fuzzname[fz_count] = {"header", "world", "turn", "orders", "replay", "tmpfl"};
+
+// Reads the replays from the stream's position; stops at the first damaged one.
+inline void fuzzreplays(FILE* f) {
+  for (int n = 0; n < 100 && findvcr(0, f); n++) {
+    vcrparams vp{};
+    if (!readvcr(&vp, 1, f) || readchecksums(f) == -2) return;
+  }
+}
+
+// Runs one reader over data. Returns 1 when the reader accepted it.
+inline int fuzzone(int target, const uint8_t* data, size_t n) {
+  size_t skip = target == fz_header ? 0 : 1;
+  if (n <= skip) return 0;
+  if (skip) fileversion = oldestfileversion + data[0] % (gamefileversion - oldestfileversion + 1);
+  std::vector<uint8_t> buf(data + skip, data + n);
+  FILE* f = fmemopen(buf.data(), buf.size(), "rb");
+  if (!f) return 0;
+  int ok = 0;
+  switch (target) {
+    case fz_header: {
+      int turn = 0;
+      char pass[passlen], name[256];
+      ok = readheaderstream(f, 0, -1, -1, &turn, pass, name, sizeof name);
+      break;
+    }
+    case fz_world:
+      ok = getfather(f);
+      break;
+    case fz_turn:
+      ok = getturndata(0, f);
+      if (ok) fuzzreplays(f);
+      break;
+    case fz_orders:
+      ok = get2hdata(0, f);
+      break;
+    case fz_replay:
+      fuzzreplays(f);
+      ok = 1;
+      break;
+    case fz_tmpfl:
+      ok = loadfor(f);
+      break;
+  }
+  fclose(f);
+  return ok;
+}

@@ -1,0 +1,309 @@
+// vyr2tool fixture, dump and crc: game directories for tests and a look
+// inside game files for server operators.
+#include "tools/vyr2tool/gamefiles.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/gamefile.h"
+#include "core/memory.h"
+#include "core/msg.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/runtime.h"
+#include "core/serial.h"
+#include "core/tables.h"
+#include "core/tempdir.h"
+#include "core/textutil.h"
+#include "core/turnfiles.h"
+
+// ---- fixture ----------------------------------------------------------------------
+
+constexpr int fixturegame = 4242;  // the fixture's game number
+constexpr int fixtureturn = 1;
+
+static int addunit(int type, int lnr, int owner, int hp) {
+  int u = highestunit + 1;
+  clearunit(u);
+  unit[u].type = (int16_t)type;
+  unit[u].hp = (int16_t)hp;
+  unit[u].lnr = (int16_t)lnr;
+  unit[u].home = (int16_t)lnr;
+  unit[u].owner = (int8_t)owner;
+  highestunit = u;
+  return u;
+}
+
+static int addcom(const char* name, int type, int lnr, int owner, int armynr) {
+  int c = highestcom + 1;
+  int u = addunit(type, lnr, owner, 15);
+  clearcom(c);
+  mystrncpy(com[c].name, name, namelen);
+  com[c].unr = (int16_t)u;
+  com[c].armynr = (int16_t)armynr;
+  for (int16_t& i : com[c].items) i = 0;
+  for (int16_t& s : com[c].script) s = -1;
+  unit[u].cnr = c;
+  highestcom = c;
+  return c;
+}
+
+// The fixture world: three nations (0 and 1 human, 2 computer) on a ring
+// of six lands, each with a god and a few troops; a fallen hero in the hall
+// of fame; one enchantment; two turns of statistics.
+static void buildfixture() {
+  resetgame(1);
+  static const char* const lands[6] = {"Greywater", "Thornhold", "Saltmarch",
+                                       "Redcliff",  "Lowmeadow", "Ashen Barrens"};
+  static const char* const gods[3] = {"The Tide Mother", "The Iron Saint", "The Hollow Crown"};
+  for (int l = 1; l <= 6; l++) {
+    mystrncpy(land[l].name, lands[l - 1], namelen);
+    int owner = l <= 3 ? l - 1 : (l == 4 ? 0 : indepknr);
+    land[l].owner = land[l].fortholder = (int8_t)owner;
+    land[l].population = 800;
+    land[l].poptype = 25;
+    landgeo[l].mapx = (int16_t)(40 * l);
+    landgeo[l].mapy = (int16_t)(30 * l);
+    landgeo[l].nbrs[0] = (int16_t)(l % 6 + 1);
+    landgeo[l].nbrs[1] = (int16_t)((l + 4) % 6 + 1);
+    land[l].knowledge[0][0] = (uint8_t)l;
+  }
+  highestland = 6;
+  mystrncpy(global_mappic, "ring.tga", mappiclen);
+  mapimgscale = 1.0;
+  for (int k = 0; k < 3; k++) {
+    kingdom_t& kd = kingdom[k];
+    kd.nation = (int16_t)k;
+    kd.controller = (int16_t)(k == 2 ? ctl_computer : ctl_human);
+    kd.ailevel = (int16_t)(k == 2 ? 2 : 0);
+    kd.gold = 400 + 50 * k;
+    kd.capital = (int16_t)(k + 1);
+    mystrncpy(kd.godname, gods[k], namelen);
+    land[k + 1].fort = 1;
+    land[k + 1].temple = 1;
+    int god = addcom(gods[k], 3, k + 1, k, 100);
+    unit[com[god].unr].ben2 |= ben2_god;
+    kd.king_cnr = (int16_t)god;
+    mystrncpy(vyr[k].godtitle, "Keeper of the Ring.", godtitlelen);
+    spellbook[k][0] = 1;
+    spellbook[k][1] = 2;
+    int lead = addcom("Captain", 2, k + 1, k, 1);
+    com[lead].squads[0] = 1;
+    for (int i = 0; i < 4; i++) unit[addunit(1, k + 1, k, 10)].snr = 1;
+    int m = newmsg(-1, k, msg_land, k + 1);
+    t2msg(m, "The season turns in %s.", lands[k]);
+  }
+  for (int i = 0; i < 3; i++) addunit(1, 6, indepknr, 10);
+  int fallen = addcom("Wend the Bold", 2, 2, 1, 2);
+  unit[com[fallen].unr].hp = 0;
+  com[fallen].kills = 7;
+  gameinfo.hofsize = 10;
+  hof[0] = (int16_t)fallen;
+  ench[0] = ench_t{12, 0, com[kingdom[0].king_cnr].unr, 0, 2, 4, 10};
+  highestench = 0;
+  warmatrix[0][1] = warmatrix[1][0] = war_declared;
+  endstats.laststatturn = 1;
+  for (int t = 0; t < 2; t++)
+    for (int k = 0; k < 3; k++) endstats.series[st_provinces][t][k] = (uint16_t)(1 + t);
+  mystrncpy(passwords[0], "opensesame", passlen);
+  mystrncpy(masterpass, "ringmaster", passlen);
+}
+
+int tool_fixture(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: vyr2tool fixture SAVEDIR GAME\n");
+    return 2;
+  }
+  if (!validgamename(argv[2])) {
+    fprintf(stderr, "vyr2tool fixture: not a game name: %s\n", argv[2]);
+    return 1;
+  }
+  setpaths();
+  if (snprintf(savepath, pathlen, "%s", argv[1]) >= pathlen) {
+    fprintf(stderr, "vyr2tool fixture: save directory name too long\n");
+    return 1;
+  }
+  general_init();
+  buildfixture();
+  const char* game = argv[2];
+
+  // A battle in nation 1's capital, replayed by nation 0.
+  memset(btlchecks, 0, sizeof btlchecks);
+  for (int i = 0; i < 6; i++) btlchecks[i] = 7001 + 13 * i;
+  FILE* v = crvcr(0, 2, 1, 0, 0, 31337, 0, 0, 0);
+  if (!v) fatal("fixture: no replay name free");
+  writechecksums(v);
+  closegamefile(v, 0);
+  int m = newmsg(-1, 0, msg_battle, 31337);
+  t2msg(m, "Battle at %s.", land[2].name);
+
+  int trn = 0, orders = 0;
+  for (int p = 0; p < 3; p++) {
+    FILE* f = createfileheader(game, fixturegame, fixtureturn, 1, p, passwords[p], 0);
+    putturndata(p, f);
+    closegamefile(f, 1);
+    trn++;
+  }
+  for (int p = 0; p < 3; p++)
+    if (kingdom[p].controller == ctl_human) {
+      create2hfile(p, game, fixtureturn, fixturegame);
+      orders++;
+    }
+  FILE* f = createfileheader(game, fixturegame, fixtureturn, 1, -1, "", 0);
+  putfather(f);
+  closegamefile(f, 0);
+  cleantemp();
+  printf("fixture: %s/%s: world file, %d turn files, %d orders files, game %d turn %d\n",
+         savepath, game, trn, orders, fixturegame, fixtureturn);
+  return 0;
+}
+
+// ---- dump ---------------------------------------------------------------------------
+
+// A one-line refusal of the dumped file.
+static int dumpfail(const char* path, const char* reason) {
+  fprintf(stderr, "vyr2tool dump: %s: %s\n", path, reason);
+  return 1;
+}
+
+static void printcounts(const char* const* names, int n) {
+  printf("lists:");
+  for (int i = 0; i < n && i < bodylists; i++) printf(" %s %d", names[i], bodycount[i]);
+  printf("\n");
+}
+
+// Reads and prints the replays from the stream's position; -1 when one is
+// damaged (readfail says why), else the count.
+static int dumpreplays(FILE* f) {
+  int n = 0;
+  while (findvcr(0, f)) {
+    vcrparams vp{};
+    if (!readvcr(&vp, 1, f)) return -1;
+    int32_t c = readchecksums(f);
+    if (c == -2) return -1;
+    printf("replay %d: land %d defender %d attacker %d seed %d checksums %d\n", n, vp.land,
+           vp.defender, vp.attacker, vp.seed, c < 0 ? 0 : c);
+    n++;
+  }
+  return n;
+}
+
+static int dumpgamefile(const char* path, FILE* f) {
+  int turn = 0;
+  char pass[passlen], name[256];
+  if (!readheaderstream(f, 0, -1, -1, &turn, pass, name, sizeof name)) {
+    char r[120];
+    if (rfherror == rfhnotgamefile) return dumpfail(path, "not a game file");
+    if (rfherror == rfhbadversion)
+      snprintf(r, sizeof r, "version %d outside %d..%d", fileversion, oldestfileversion,
+               gamefileversion);
+    else
+      snprintf(r, sizeof r, "damaged header");
+    return dumpfail(path, r);
+  }
+  // The header's own fields, read again for the summary.
+  long body = ftell(f);
+  fseek(f, 6, SEEK_SET);
+  int32_t h[8];
+  for (int i = 0; i < 8; i++) h[i] = fgetint(f);
+  fseek(f, body, SEEK_SET);
+  int realm = h[5], tflag = h[3];
+  const char* kind = realm == -1 ? "world file" : (tflag ? "turn file" : "orders file");
+  printf("%s: %s\n", path, kind);
+  printf("header: version %d turn %d game %d realm %d turnfile %d name \"%s\" password %s"
+         " master password %s\n",
+         h[1], h[2], h[4], realm, tflag, name, pass[0] ? "set" : "none",
+         filemasterpass[0] ? "set" : "none");
+  if (realm < -1 || realm >= maxplayers) return dumpfail(path, "realm outside the nations");
+
+  int crcok = 1;
+  if (realm >= 0) {
+    crcok = checkcrc(path);
+    printf("checksum: %s\n", crcok ? "ok" : "BAD");
+  } else {
+    printf("checksum: none (world file)\n");
+  }
+  resetgame(1);
+  if (realm == -1) {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders",
+                                        "vyrlance", "spellbooks", "mercenaries", "enchantments"};
+    if (!getfather(f)) return dumpfail(path, readfail);
+    printcounts(names, 8);
+    printf("settings: hall of fame %d, %s, map \"%s\"\n", gameinfo.hofsize,
+           gameinfo.gametype == 1 ? "hot seat" : "network", global_mappic);
+  } else if (tflag) {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "vyrlance",
+                                        "spellbooks", "mercenaries", "enchantments", "messages"};
+    if (!getturndata(realm, f)) return dumpfail(path, readfail);
+    printcounts(names, 9);
+    fseek(f, turnbodyend, SEEK_SET);
+    int n = dumpreplays(f);
+    if (n < 0) return dumpfail(path, readfail);
+    printf("replays: %d\n", n);
+  } else {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "letters"};
+    if (!get2hdata(realm, f)) return dumpfail(path, readfail);
+    printcounts(names, 5);
+  }
+  if (!crcok) return dumpfail(path, "checksum does not hold");
+  return 0;
+}
+
+int tool_dump(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: vyr2tool dump FILE\n");
+    return 2;
+  }
+  const char* path = argv[1];
+  FILE* f = fopen(path, "rb");
+  if (!f) return dumpfail(path, "cannot open the file");
+  unsigned char start[8] = {0};
+  size_t got = fread(start, 1, 8, f);
+  rewind(f);
+  int r;
+  fileversion = gamefileversion;
+  resetgame(1);
+  if (got == 8 && memcmp(start, "_vcr_VCR", 8) == 0) {
+    printf("%s: replay\n", path);
+    int n = dumpreplays(f);
+    r = n < 0 ? dumpfail(path, readfail) : (n == 0 ? dumpfail(path, "no replay") : 0);
+  } else if (got >= 4 && le16(start) == tmpflmagic && start[2] == 0 && start[3] == 0) {
+    printf("%s: temporary forces file\n", path);
+    r = loadfor(f) ? 0 : dumpfail(path, readfail);
+    if (r == 0) printf("units up to %d, commanders up to %d\n", highestunit, highestcom);
+  } else {
+    r = dumpgamefile(path, f);
+  }
+  fclose(f);
+  return r;
+}
+
+// ---- crc ------------------------------------------------------------------------------
+
+int tool_crc(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: vyr2tool crc FILE\n");
+    return 2;
+  }
+  const char* path = argv[1];
+  if (!fileexists("%s", path)) {
+    fprintf(stderr, "vyr2tool crc: %s: cannot open the file\n", path);
+    return 1;
+  }
+  if (filesize("%s", path) < 2) {
+    printf("%s: checksum does not hold (file too short)\n", path);
+    return 1;
+  }
+  unsigned char* buf = (unsigned char*)vyrloadmalloc("%s", path);
+  int32_t calc = calccrc(buf, loadedsize, 1);
+  vyrfree(buf);
+  if (calc == storedcrc) {
+    printf("%s: checksum holds (0x%04x)\n", path, calc);
+    return 0;
+  }
+  printf("%s: checksum does not hold (stored 0x%04x, computed 0x%04x)\n", path, storedcrc, calc);
+  return 1;
+}
