@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/tables.h"
-#include "tools/vyr2tool/content.cpp"
+#include "tools/vyr2tool/content.h"
 
 namespace {
 

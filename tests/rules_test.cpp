@@ -2,6 +2,7 @@
 // ritual targets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ class Rules : public ::testing::Test {
       m.flags = m.flags2 = 0;
       for (int32_t i = 0; i < 6; i++) m.speck[i] = 0, m.specv[i] = 0;
     }
+    // Commander slots keep their paths and gems through a reset.
+    for (com_t& k : com) {
+      memset(k.paths, 0, sizeof k.paths);
+      memset(k.gems, 0, sizeof k.gems);
+    }
+    for (land_t& l : land) l.vyrowner = -1;
     lastbox.clear();
     svc.showmessage = keepbox;
   }

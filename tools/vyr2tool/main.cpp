@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/content.h"
+#include "tools/vyr2tool/gamefiles.h"
+
 struct toolcommand {
   const char* name;
   const char* args;  // shown in the usage text
@@ -11,6 +14,10 @@ struct toolcommand {
 };
 
 static const toolcommand commands[] = {
+    {"fixture", "SAVEDIR GAME", "writes a small complete game directory", tool_fixture},
+    {"dump", "FILE", "prints a readable summary of a game file", tool_dump},
+    {"crc", "FILE", "tells whether a game file's checksum holds", tool_crc},
+    {"content", "--placeholders | --report", "reports on the compiled-in armies", tool_content},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
