@@ -58,6 +58,7 @@ class Create : public ::testing::Test {
     setrndstate({0, 0, 0});
   }
   void TearDown() override {
+    memset(landgeo, 0, sizeof landgeo);  // the map outlives a game reset
     dbglevel = oldlevel;
     setfatalcatch(0);
   }

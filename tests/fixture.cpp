@@ -51,6 +51,7 @@ int32_t fx_com(const char* name, int32_t type, int32_t lnr, int32_t owner, int32
   const int32_t c = highestcom + 1;
   fatalif(c >= maxcoms, "fx_com: out of commanders");
   const int32_t u = fx_unit(type, lnr, owner, 20);
+  com[c] = com_t{};  // a reused slot keeps paths and gems through clearcom
   clearcom(c);
   com_t& k = com[c];
   mystrncpy(k.name, name, namelen);
@@ -104,6 +105,7 @@ static void fx_nation(fxworld& w, int32_t k) {
 
 fxworld fx_build() {
   resetgame(1);
+  for (auto& g : landgeo) g = {};  // resetgame keeps the map geometry
   fxworld w{};
   w.nations = 3;
   w.lands = 6;

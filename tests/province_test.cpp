@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/general.h"
@@ -33,6 +34,7 @@ class Province : public ::testing::Test {
 
   void SetUp() override {
     setfatalcatch(1);
+    clearmap();
     resetgame(1);
     resetgeneral();
     // Neutral themes and nations: no features unless a test sets them.
@@ -43,7 +45,13 @@ class Province : public ::testing::Test {
     fort[fortrow].admin = 50;
     fort[fortrow].supply = 300;
   }
-  void TearDown() override { setfatalcatch(0); }
+  void TearDown() override {
+    clearmap();
+    setfatalcatch(0);
+  }
+
+  // The map geometry outlives a game reset: no neighbours, no terrain.
+  static void clearmap() { memset(landgeo, 0, sizeof landgeo); }
 
   // Lands first..last in a line, all owned by owner, no forts.
   void chain(int32_t first, int32_t last, int32_t owner) {

@@ -196,7 +196,7 @@ TEST_F(Replay, DamagedReplaysAreRefused) {
   fclose(f);
   auto run = [&](const bytes& b) {
     FILE* g = tmpfile();
-    fwrite(b.data(), 1, b.size(), g);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), g);
     rewind(g);
     vcrparams vp{};
     int r = findvcr(0, g) ? readvcr(&vp, 1, g) : -9;
@@ -275,7 +275,7 @@ TEST_F(Replay, ForcesFileLaysBackBesideSurvivors) {
   fclose(f);
   auto run = [](const bytes& b) {
     FILE* g = tmpfile();
-    fwrite(b.data(), 1, b.size(), g);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), g);
     rewind(g);
     int r = loadfor(g);
     fclose(g);

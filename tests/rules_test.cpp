@@ -40,6 +40,7 @@ class Rules : public ::testing::Test {
   void SetUp() override {
     setfatalcatch(1);
     resetgeneral();
+    memset(landgeo, 0, sizeof landgeo);  // the map outlives a game reset
     w = fx_build();
     for (specvyr_t& t : specvyr)
       for (int32_t i = 0; i < 18; i++) t.featk[i] = t.featv[i] = 0;
@@ -62,6 +63,7 @@ class Rules : public ::testing::Test {
     svc.showmessage = keepbox;
   }
   void TearDown() override {
+    memset(landgeo, 0, sizeof landgeo);
     resetservices();
     setfatalcatch(0);
   }

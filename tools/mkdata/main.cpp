@@ -1,0 +1,17 @@
+// mkdata DIR: writes the game's battle maps into the data directory.
+#include <cstdio>
+
+#include "battle/mapgen.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: mkdata DIR\n");
+    return 2;
+  }
+  const int n = writebattlemaps(argv[1]);
+  if (n != nbattlemaps) {
+    fprintf(stderr, "mkdata: wrote %d of %d battle maps into %s\n", n, nbattlemaps, argv[1]);
+    return 1;
+  }
+  return 0;
+}
