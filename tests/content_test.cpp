@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/spells.h"
 #include "core/tables.h"
 #include "tools/vyr2tool/content.h"
 
@@ -79,4 +80,28 @@ TEST(ContentTest, StartArmiesAndGarrisonLeadersAreRealLeaders) {
                         565, 213, 316, 217, 135, 403, 533, 518, 520, 522, 297, 286, 287, 511, 278, 561, 475, 625,
                         524, 452, 474, 542, 768, 514, 932, 361, 362, 512};
   for (int m : troops) EXPECT_TRUE(real(m)) << m;
+}
+
+TEST(ContentTest, EveryListedTypeAndNationHasItsTexts) {
+  for (int n = 0; n <= 74; n++) {
+    for (int i = 0; i < reclistlen && reclist[n][i] != -1; i++) {
+      int m = reclist[n][i];
+      if (m >= 0) EXPECT_GT(getmondescr(m), 0) << "nation " << n << " lists " << monster[m].name;
+    }
+  }
+  for (int m = 0; m < nbrofmonsters(); m++) {
+    if (real(m)) EXPECT_GT(getmondescr(m), 0) << m << " " << monster[m].name;
+  }
+  for (int n = 0; n <= 17; n++) {
+    const char* nm = nation[n].name;
+    EXPECT_GT(getdescr("%s", nm), 0) << nm;
+    EXPECT_GT(getdescr("brief %s", nm), 0) << nm;
+    EXPECT_GT(getdescr("summary %s", nm), 0) << nm;
+  }
+  // a text line never looks like a key, and the table keeps its end
+  EXPECT_STREQ(descr[shippeddescr], ":end");
+  for (const char* s : {"Turmoil", "Order", "Sloth", "Productivity", "Cold", "Heat", "Death", "Growth", "Misfortune", "Luck",
+                        "Drain", "Magic"}) {
+    EXPECT_GT(getdescr("brief %s", s), 0) << s;
+  }
 }

@@ -32,6 +32,11 @@ def num(r, k, d):
     except ValueError: return d
 
 # nation of each monster: the first list that holds it
+SK = blocks('magicskills.txt', 'magicskill')
+PATHS = {}
+for x in SK.values():
+    try: PATHS.setdefault(int(x.get('mnr', -1)), set()).add(int(x.get('path', -1)))
+    except ValueError: pass
 HOME = {}
 for n in sorted(NAT):
     for x in NAT[n].get('units', []) + NAT[n].get('commanders', []):
@@ -73,23 +78,29 @@ def role(nr, r):
     if 213 in ab: return 'assassin'
     if 214 in ab: return 'spy'
     if 'stealthy' in f or re.search('Scout|Forester', n): return 'scout'
+    ps = PATHS.get(nr, set())
+    if 8 in ps and re.search(PRIEST, n): return 'upriest' if 'undead' in f else 'priest'
+    if ps - {8, 9, 54}: return 'umage' if 'undead' in f else 'mage'
+    if ps: return 'upriest' if 'undead' in f else 'priest'
     if re.search(PRIEST, n): return 'upriest' if 'undead' in f else 'priest'
     if re.search(MAGE, n) and 'mounted' not in f: return 'umage' if 'undead' in f else 'mage'
+    if 'Quarterstaff' in r['w'] or ('poorleader' in f and num(r, 'mr', 10) >= 14): return 'umage' if 'undead' in f else 'mage'
     if 'undead' in f: return 'ucmdr' if ('goodleader' in f or 'expertleader' in f) else 'undead'
     if 'animal' in f: return 'seabeast' if 'aquatic' in f else ('bigbeast' if num(r, 'size', 2) >= 4 else 'beast')
     if 'holy' in f and 'flying' in f and 'magicbeing' in f: return 'angel'
     if 'magicbeing' in f: return 'spirit'
     if 'expertleader' in f and num(r, 'hp', 10) >= 16: return 'hero'
     if 'goodleader' in f or 'expertleader' in f or re.search('Commander|Captain|General|Chief|King|Lord|Jarl|Herse', n): return 'cmdr'
-    if 'mounted' in f or re.search('Rider|Horseman|Eques|Cataphract|Lancer', n): return 'knight' if armour(r) >= 14 else 'cav'
+    if 'mounted' in f or re.search('Rider|Horseman|Eques|Cataphract|Lancer', n): return 'knight' if armour(r) >= 19 else 'cav'
     if num(r, 'size', 2) >= 4: return 'giant'
     if 'holy' in f: return 'sacred'
     if missile(r): return 'missile'
-    if armour(r) >= 14: return 'hinf'
+    if armour(r) >= 16: return 'hinf'
     if num(r, 'att', 10) <= 8: return 'levy'
     return 'inf'
 
-def armour(r): return num(r, 'prot', 0) + sum(num(ABY.get(a, {}), 'prot', 0) for a in r['a'])
+def armour(r):  # natural protection plus body armour and helmet, shields left out
+    return num(r, 'prot', 0) + sum(num(ABY.get(a, {}), 'prot', 0) for a in r['a'] if num(ABY.get(a, {}), 'type', 5) != 4)
 def missile(r):
     for w in r['w']:
         x = WBY.get(w)
@@ -100,14 +111,14 @@ def pick(nr, opts):
     return opts[zlib.crc32(('%d' % nr).encode()) % len(opts)]
 
 IDENT = {
- 'levy': ["{A} levy of {P}, given a weapon and little else.", "{A} common folk called to arms by {P}.", "Poorly trained and cheaply kept, {a} is raised by {P} in great numbers."],
+ 'levy': ["{A} levy of {P}, given a weapon and little else.", "{A} commoner called to arms by {P}.", "Poorly trained and cheaply kept, {a} is raised by {P} in great numbers."],
  'inf': ["{A} foot soldier of {P}.", "The steady line infantry of {P}.", "{A} trained warrior of {P} who holds the battle line."],
  'hinf': ["{A} heavily armoured soldier of {P}.", "Clad in heavy armour, {a} forms the iron core of the armies of {P}.", "{A} veteran of the front rank, {h}."],
- 'missile': ["{A} missile troop of {P} who strikes from afar.", "{A} {hl} shooter of {P}, best kept behind a shield wall.", "{P} field {n}s to thin the enemy before the lines meet."],
- 'cav': ["{A} swift rider of {P}, good for flanking and pursuit.", "Light horse of {P}, quick to strike and quick to leave.", "{A} mounted skirmisher {h}."],
+ 'missile': ["{A} missile troop of {P} who strikes from afar.", "{A} bowman of {P}, best kept behind a shield wall.", "{A} shooter who thins the enemy ranks before the lines meet."],
+ 'cav': ["{A} swift rider of {P}, good for flanking and pursuit.", "{A} light rider of {P}, quick to strike and quick to leave.", "{A} mounted skirmisher {h}."],
  'knight': ["{A} heavy rider of {P} whose charge breaks lines.", "Armoured from head to hoof, {a} is the hammer of {P}.", "{A} noble horseman {h}, trained for the charge since childhood."],
  'giant': ["{A} towering warrior of {P}.", "Huge and heavy-handed, {a} wades through lesser troops.", "{A} giant {h}, feared for the weight of its blows."],
- 'sacred': ["{A} sacred warrior of {P}, blessed by its priests.", "Chosen for their faith, {n}s guard the temples of {P}.", "{A} holy soldier {h} who fights with a zealot's fervour."],
+ 'sacred': ["{A} sacred warrior of {P}, blessed by its priests.", "Chosen for faith as much as skill, {a} guards the temples of {P}.", "{A} holy soldier {h} who fights with a zealot's fervour."],
  'cmdr': ["{A} leader of the armies of {P}.", "{A} commander {h}, able to lead troops to war.", "An officer of {P} who knows how to hold soldiers together."],
  'hero': ["{A} hero of great renown who leads by example.", "{A} legendary champion whose deeds are sung in many halls.", "{A} warrior of rare skill and fame, a born leader."],
  'scout': ["{A} scout of {P} who slips unseen through hostile lands.", "{A} pathfinder {h}, light of foot and hard to spot.", "{A} watcher who brings word of enemy armies without being seen."],
@@ -133,7 +144,27 @@ IDENT = {
  'god': ["{A} form that a rising god may take upon the world.", "A divine shape for a pretender, worshipped by its faithful.", "{A} vessel of godhood, awaiting worship."],
 }
 
+NEUTRAL = {
+ 'levy': ["{A} poorly trained commoner with a weapon and little else.", "{A} levy raised from farms and villages."],
+ 'inf': ["{A} foot soldier who sells its service to whoever pays.", "{A} trained soldier of the line.", "{A} hardened fighter who holds the battle line."],
+ 'hinf': ["{A} heavily armoured soldier of the front rank.", "Clad in heavy armour, {a} holds the line against all comers."],
+ 'missile': ["{A} shooter who thins the enemy ranks before the lines meet.", "{A} missile troop best kept behind a shield wall."],
+ 'cav': ["{A} swift rider, good for flanking and pursuit.", "{A} light rider, quick to strike and quick to leave."],
+ 'knight': ["{A} heavy rider whose charge breaks lines.", "Armoured from head to hoof, {a} is trained for the charge."],
+ 'cmdr': ["{A} leader of fighting men, able to lead troops to war.", "{A} seasoned officer who knows how to hold soldiers together.", "{A} captain who commands troops in the field."],
+ 'mage': ["{A} practitioner of the secret arts.", "{A} spellcaster, frail in battle but mighty in ritual.", "{A} scholar of magic who sells wisdom and spells."],
+ 'priest': ["{A} holy one who keeps the old rites.", "{A} priest who speaks for the gods of the land."],
+ 'sacred': ["{A} holy warrior blessed by the priests."],
+ 'giant': ["{A} towering warrior.", "Huge and heavy-handed, {a} wades through lesser troops."],
+ 'scout': ["{A} scout who slips unseen through hostile lands.", "{A} watcher who brings word of enemy armies."],
+ 'spy': ["{A} spy who spreads rumours and learns secrets."],
+}
 def an(w): return 'an' if w[:1].lower() in 'aeiou' else 'a'
+MASS = ('plate', 'mail', 'armour', 'armor', 'leather', 'hide', 'chitin', 'lamellar', 'scales', 'wrappings', 'vestments', 'robes', 'plates', 'claws', 'fangs', 'talons', 'horns', 'jaws', 'fists', 'hooves', 'tentacles', 'breath')
+def art(w):
+    last = w.split()[-1].lower()
+    if last in MASS or (last.endswith('s') and not last.endswith('ss')): return w.lower()
+    return an(w) + ' ' + w.lower()
 
 def traits(nr, r, R):
     f = r['fl']; out = []
@@ -159,7 +190,7 @@ def traits(nr, r, R):
     if 189 in r['ab']: out.append("Its flesh regrows as it fights.")
     if 'holy' in f and R not in ('sacred', 'angel'): out.append("It is sacred to its people.")
     if 'coldblood' in f: out.append("Cold weather makes it sluggish.")
-    if arm >= 18 and R not in ('construct',): out.append("Its armour turns most blows.")
+    if arm >= 22 and R not in ('construct',): out.append("Its armour turns most blows.")
     if ap >= 20 and 'flying' not in f and R not in ('cav', 'knight'): out.append("It is very fast.")
     if ap <= 8 and R != 'god': out.append("It moves slowly.")
     if sz >= 5 and R not in ('bigbeast', 'god'): out.append("It towers over the battlefield.")
@@ -182,12 +213,13 @@ def equip(nr, r, R):
     if not w: return None
     ws = w[0].lower()
     ms = missile(r)
-    if ms and ms != w[0] and R not in ('mage', 'priest'): ws = "%s and %s %s" % (ws, an(ms), ms.lower())
+    ws = art(w[0])
+    if ms and ms != w[0] and R not in ('mage', 'priest'): ws = "%s and %s" % (ws, art(ms))
     body = next((x for x in a if not re.search('Shield|Buckler|Helm|Cap|Hood|Crown|Hat', x)), None)
     sh = next((x for x in a if re.search('Shield|Buckler', x)), None)
-    s = "It carries %s %s" % (an(ws), ws)
-    if body: s += " and wears %s %s" % (an(body), body.lower())
-    if sh: s += (", with %s %s" % (an(sh), sh.lower()))
+    s = pick(nr + 5, ["It carries %s", "It fights with %s", "It is armed with %s"]) % ws
+    if body: s += " and wears %s" % art(body)
+    if sh: s += ", with %s" % art(sh)
     return s + "."
 
 HAND = {
@@ -209,8 +241,10 @@ def text(nr, r):
         P = "its masters"; H = "of unknown origin"
     low = name if name[:1].isupper() and len(name.split()) > 1 else name.lower()
     nm = name.lower() if not re.search(r"[A-Z][a-z]+'|Ulm|Man\b|Arco|Pyth|Abys|Atlant|Cael|Jotun|Mictlan|Machaka|Marignon|Pangae|Vanh|Rirar|C'tis|D'uruv|T'ien|Oceani", name) else name
+    nm = re.sub(r'\b(c|C)avalry\b', r'\1avalryman', nm); nm = re.sub(r'\b(i|I)nfantry\b', r'\1nfantryman', nm); nm = re.sub(r'\b(m|M)ilitia\b', r'\1ilitiaman', nm)
     a = "%s %s" % (an(nm), nm)
-    s1 = pick(nr, IDENT[R]).replace('{A} ', ('An ' if an(R)=='an' else 'A ') if False else '{A} ')
+    opts = IDENT[R] if home is not None else NEUTRAL.get(R) or ([x for x in IDENT[R] if '{P}' not in x and '{h}' not in x] or [x.replace(' of {P}', '').replace(' {h}', '').replace(' {P}', ' its masters') for x in IDENT[R]])
+    s1 = pick(nr, opts).replace('{A} ', ('An ' if an(R)=='an' else 'A ') if False else '{A} ')
     first = s1.split(' ', 1)
     s1 = s1.format(A='{A}', a=a, P=P, h=H, n=nm, hl='')
     s1 = s1.replace('{A} ', ('An ' if re.match(r'[aeiou]', s1.split('{A} ', 1)[1][:1] if '{A} ' in s1 else 'x') else 'A '))

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
 
@@ -17,6 +18,8 @@ static const toolcommand commands[] = {
     {"fixture", "SAVEDIR GAME", "writes a small complete game directory", tool_fixture},
     {"dump", "FILE", "prints a readable summary of a game file", tool_dump},
     {"crc", "FILE", "tells whether a game file's checksum holds", tool_crc},
+    {"battle", "--scenario S --seed N [--data DIR]", "fights a built-in battle scenario hidden",
+     tool_battle},
     {"content", "--placeholders | --report", "reports on the compiled-in armies", tool_content},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };

@@ -1,0 +1,499 @@
+#include "battle/command.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/create.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/squads.h"
+#include "core/tables.h"
+#include "battle/grid.h"
+#include "battle/damage.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/missiles.h"
+#include "battle/sprites.h"
+#include "battle/orders.h"
+#include "battle/state.h"
+#include "battle/view.h"
+
+static int32_t snrof(int32_t u) { return u >= 0 ? unit[u].snr : -1; }
+
+void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {
+  if (snr < 0) return;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.snr != snr || v.hp < 1) continue;
+    v.order = static_cast<int8_t>(order);
+    v.a1 = a1;
+    v.a2 = a2;
+    v.a3 = a3;
+  }
+}
+
+void putgrouporder(int32_t unr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {
+  fatalif(unr < 0 || unr > highestunit, "putgrouporder: bad unr");
+  dbgprint("putgrouporder %d %d %d %d\n", unr, order, a1, a2);
+  unit_t& v = unit[unr];
+  if (unit2com(unr) >= 0 || v.snr == -1) {
+    v.order = static_cast<int8_t>(order);
+    v.a1 = a1;
+    v.a2 = a2;
+    v.a3 = a3;
+  } else {
+    setsquadorder(v.snr, order, a1, a2, a3);
+  }
+}
+
+// The unit's squad, or the unit alone, gets an order without targets.
+static void grouporder(int32_t u, int32_t order) {
+  if (unit[u].snr != -1) setsquadorder(unit[u].snr, order, -1, -1, -1);
+  else unit[u].order = static_cast<int8_t>(order);
+}
+
+// ---- targets ----------------------------------------------------------------
+
+namespace {
+struct targetask {
+  int32_t side, unr, mode, range, nomindless;
+};
+
+int32_t basicok(const targetask& a, int32_t u) {
+  if (u < 0 || u > highestunit) return 0;
+  const unit_t& v = unit[u];
+  if (v.lnr != btlland || v.hp < 1 || v.owner == a.side) return 0;
+  if (a.nomindless && v.type >= 0 && monster[v.type].mor == 50) return 0;
+  return 1;
+}
+
+// The kind-specific searches apply only mode 1's condition.
+int32_t kindok(const targetask& a, int32_t u) {
+  if (!basicok(a, u)) return 0;
+  if (a.mode == 1 && !notoutnumbered(u)) return 0;
+  return 1;
+}
+
+int32_t inrange(const targetask& a, int32_t u) {
+  if (a.unr < 0 || a.unr > highestunit) return 0;
+  const int64_t dx = unit[u].x - unit[a.unr].x, dy = unit[u].y - unit[a.unr].y;
+  return dx * dx + dy * dy <= static_cast<int64_t>(a.range) * a.range;
+}
+
+int32_t fallbackok(const targetask& a, int32_t u) {
+  if (!basicok(a, u)) return 0;
+  if ((a.mode == 1 || a.mode == 3) && !notoutnumbered(u)) return 0;
+  if ((a.mode == 3 || a.mode == 4) && !inrange(a, u)) return 0;
+  return 1;
+}
+
+int32_t comunit(int32_t c) {
+  const int32_t u = com[c].unr;
+  return (u >= 0 && u <= highestunit) ? u : -1;
+}
+
+int32_t haskind(int32_t u, int32_t kind, int32_t picks) {
+  const int32_t t = unit[u].type;
+  if (t < 0 || t >= maxmonsters) return 0;
+  switch (kind) {
+    case 2:
+      for (int32_t i = 0; i < 4; i++) {
+        const int32_t w = monster[t].weapon[i];
+        if (w > 0 && w < maxweapons && weapon[w].range > 0) return 1;
+      }
+      return 0;
+    case 3: return monster[t].ap > 19 || (monster[t].flags & 0x2);
+    case 4: return canfly(u);
+    case 8: return monster[t].size > 4 || (picks >= 5000 && monster[t].size > 3);
+    default: return 0;
+  }
+}
+}  // namespace
+
+int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
+  targetask a{side, unr, mode, 0, 0};
+  const int32_t asker = (unr >= 0 && unr <= highestunit) ? unr : -1;
+  if (asker >= 0) {
+    const int32_t w = getrangedweapon(asker, 0);
+    if (w > 0 && w < maxweapons && weapon[w].att > 20) {
+      if (a.mode == 1) a.mode = 2;
+      if (a.mode == 3) a.mode = 4;
+    }
+    if (a.mode > 0 && w > 0 && w < maxweapons) {
+      a.range = weapon[w].range;
+      a.nomindless = (weapon[w].flags & 0x20000) != 0;
+    }
+  }
+  int32_t found = -1;
+  if (kind == 7) {
+    for (int32_t i = 0; i < 1500 && found < 0; i++) {
+      const int32_t c = rnd(highestcom + 1), u = comunit(c);
+      if (u >= 0 && kindok(a, u) && ismage(c)) found = u;
+    }
+    for (int32_t i = 0; i < 1500 && found < 0; i++) {
+      const int32_t c = rnd(highestcom + 1), u = comunit(c);
+      if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
+    }
+    if (found < 0)
+      for (int32_t c = 0; c <= highestcom; c++) {
+        const int32_t u = comunit(c);
+        if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
+      }
+    if (found < 0) kind = 1;
+  }
+  if (kind == 1 && found < 0) {
+    for (int32_t i = 0; i < 2500 && found < 0; i++) {
+      const int32_t u = comunit(rnd(highestcom + 1));
+      if (u >= 0 && kindok(a, u)) found = u;
+    }
+  } else if (kind == 2 || kind == 3 || kind == 4 || kind == 8) {
+    for (int32_t i = 0; i < 15000 && found < 0; i++) {
+      const int32_t u = rnd(highestunit + 1);
+      if (kindok(a, u) && haskind(u, kind, i)) found = u;
+    }
+  } else if (kind == 9) {
+    dbgprint("Rearmost enemy (for unr %d)\n", unr);
+    int32_t best = -9999;
+    for (int32_t u = 0; u <= highestunit; u++) {
+      if (!kindok(a, u)) continue;
+      int32_t v;
+      if (unit[u].owner == btldefender) v = unit[u].x;
+      else if (unit[u].owner == btlattacker) v = -unit[u].x;
+      else continue;
+      if (unit[u].order == 5) v -= 50;
+      if (v > best) {
+        best = v;
+        found = u;
+      }
+    }
+  } else if (kind == 5) {
+    if (asker >= 0) {
+      dbgprint("Closest enemy (for unr %d)\n", unr);
+      int32_t best = 9999;
+      for (int32_t u = 0; u <= highestunit; u++) {
+        if (!kindok(a, u)) continue;
+        int32_t d = std::abs(unit[u].x - unit[asker].x) + std::abs(unit[u].y - unit[asker].y) / 2 + rnd(3);
+        if (unit[u].order == 5) d += 50;
+        if (d < best) {
+          best = d;
+          found = u;
+        }
+      }
+    }
+  } else if (kind == 6) {
+    for (int32_t i = 0; i < 15000 && found < 0; i++) {
+      const int32_t u = rnd(highestunit + 1);
+      const unit_t& v = unit[u];
+      if (v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000)) found = u;
+    }
+    if (found < 0)
+      for (int32_t u = 0; u <= highestunit; u++) {
+        const unit_t& v = unit[u];
+        if (v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000)) found = u;
+      }
+  }
+  if (found < 0) {
+    for (int32_t i = 0; i < 15000 && found < 0; i++) {
+      const int32_t u = rnd(highestunit + 1);
+      if (fallbackok(a, u) && !unit[u].tmp) found = u;
+    }
+    if (found < 0)
+      for (int32_t u = 0; u <= highestunit; u++)
+        if (fallbackok(a, u)) found = u;
+  }
+  dbgprint("gettarget player %d targtype %d unr %d eu %d mode %d\n", side, kind, unr, found, mode);
+  return found;
+}
+
+// ---- pre-battle orders and the review -----------------------------------------
+
+void po(int32_t side) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = comunit(c);
+    if (cu < 0 || unit[cu].owner != side || unit[cu].lnr != btlland || unit[cu].hp < 1) continue;
+    fatalif(unit[cu].type < 0, "po: bad m");
+    for (int32_t i = 0; i < 5 && com[c].squads[i] != -1; i++) {
+      const int32_t sq = com[c].squads[i];
+      const int32_t f = firstsquadunit(sq);
+      const int32_t tk = com[c].sqtarg[i];
+      int32_t t;
+      switch (com[c].sqord[i]) {
+        case 1:
+        case 3:
+          t = gettarget(side, tk, f, 0);
+          if (com[c].sqord[i] == 1)
+            dbgprint("preord attack player %d u %d (com %s squad %d)\n", side, t, com[c].name, sq);
+          if (t >= 0) setsquadorder(sq, 12, t, unit[t].snr, -1);
+          break;
+        case 2:
+          t = gettarget(side, tk, f, 1);
+          dbgprint("preord_fire com%d s%d targ%d\n", c, sq, t);
+          if (t >= 0) setsquadorder(sq, 4, t, unit[t].snr, -1);
+          break;
+        case 9:
+          t = gettarget(side, tk, f, 1);
+          if (t >= 0) setsquadorder(sq, 11, t, unit[t].snr, -1);
+          break;
+        case 6:
+          t = gettarget(side, tk, f, 0);
+          if (t >= 0) setsquadorder(sq, 13, t, unit[t].snr, -1);
+          break;
+        case 4:
+          if (btlland != 0) setsquadorder(sq, 8, cu, -1, -1);
+          break;
+        case 7: setsquadorder(sq, 3, cu, -1, -1); break;
+        default: break;
+      }
+    }
+  }
+}
+
+// The unit a fire order aims at: a random unit of squad a2, else a1.
+static int32_t firetarget(const unit_t& v, int32_t randomly) {
+  if (v.a2 != -1) {
+    const int32_t t = randomly ? randsquadunit(v.a2) : firstsquadunit(v.a2);
+    if (t >= 0) return t;
+  }
+  return (v.a1 >= 0 && v.a1 <= highestunit) ? v.a1 : -1;
+}
+
+void roo(int32_t side) {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order <= 0) continue;
+    fatalif(v.type < 0, "roo: bad mnr");
+    if (v.order == 11 && btlround >= 2) {
+      grouporder(u, 3);
+      v.order = 3;
+    } else if (v.order == 9 && btlround >= 2) {
+      grouporder(u, 0);
+      v.order = 0;
+    } else if (v.order == 13 && btlround >= 2 && v.snr != -1) {
+      setsquadorder(v.snr, 12, v.a1, v.a2, -1);
+    }
+    const int32_t o = v.order;
+    if (o == 2 || o == 4 || o == 12 || (o == 11 && btlround < 2)) {
+      int32_t counts = 0;
+      if (v.a1 >= 0 && v.a1 <= highestunit && unit[v.a1].hp > 0 && unit[v.a1].owner != side) counts = 1;
+      if (!counts) {
+        const int32_t f = firstsquadunit(v.a2);
+        if (f >= 0 && unit[f].owner != side) counts = 1;
+      }
+      if (!counts) {
+        dbgprint("Removing flyatt order for %d %s (%d %d)\n", u, monster[v.type].name, v.a1, v.a2);
+        grouporder(u, 0);
+        v.order = 0;
+      }
+    }
+    if ((v.order == 4 || v.order == 11) && unit2com(u) < 0 && v.am0 == 0 && v.am1 == 0 &&
+        v.am2 == 0 && v.am3 == 0) {
+      grouporder(u, v.order == 11 ? 3 : 0);
+      v.order = 0;
+    }
+    if (v.order == 4 || v.order == 11) {
+      const int32_t t = firetarget(v, 1);
+      if (t >= 0 && (unit[t].order == 5 || unit[t].order == 3)) {
+        grouporder(u, 0);
+        v.order = 0;
+      }
+    }
+    if (v.order == 4 || v.order == 11) {
+      const int32_t t = firetarget(v, 0);
+      if (t >= 0 && (unit[t].owner == side || !notoutnumbered(t))) {
+        dbgprint("Too high friendly fire for %s (unit%d snr%d)\n", monster[v.type].name, v.a1, v.a2);
+        grouporder(u, 0);
+        v.order = 0;
+      }
+    }
+    const int32_t o2 = v.order;
+    if (o2 == 2 || o2 == 4 || o2 == 11 || o2 == 12 || o2 == 13) {
+      const int32_t tk = ubptarg(u);
+      if (tk == 5 || (tk == 9 && btlround < 2) || (tk == 9 && o2 == 4)) {
+        v.a1 = -1;
+        v.a2 = -1;
+        dbgprint("Removing target for unit %d (%s)\n", u, monster[v.type].name);
+      }
+    }
+  }
+}
+
+void ensureorder(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "ensureorder: bad unr");
+  unit_t& v = unit[unr];
+  if (v.ap <= 0 || v.hp <= 0 || v.fatigue >= 100) return;
+  const int32_t o = v.order;
+  if ((o == 4 || o == 11 || o == 2 || o == 12 || o == 13) && v.a1 == -1 && v.a2 == -1) {
+    dbgprint("Ensure order for %d %s, ord %d\n", unr, monster[v.type].name, o);
+    const int32_t t = gettarget(v.owner, ubptarg(unr), unr, (o == 4 || o == 11) ? 1 : 0);
+    if (t >= 0) putgrouporder(unr, o, t, unit[t].snr, -1);
+    else putgrouporder(unr, 0, -1, -1, -1);
+  } else if (o < 1) {
+    dbgprint("Get an order for %d %s, ord %d\n", unr, monster[v.type].name, o);
+    cro(unr);
+  }
+}
+
+// The squad (or the unit alone) gets an order at a target.
+static void orderat(int32_t u, int32_t order, int32_t t) {
+  if (unit[u].snr != -1) setsquadorder(unit[u].snr, order, t, snrof(t), -1);
+  else {
+    unit[u].order = static_cast<int8_t>(order);
+    unit[u].a1 = t;
+    unit[u].a2 = snrof(t);
+    unit[u].a3 = -1;
+  }
+}
+
+void cro(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "cro: bad unr");
+  unit_t& v = unit[unr];
+  fatalif(v.type < 0 || v.type > 2499, "cro: bad m");
+  if (v.lnr != btlland || v.ap <= 0 || v.hp <= 0 || v.fatigue > 99 || v.order > 0) return;
+  const int32_t c = squad2com(v.snr);
+  const int32_t s = squadslot;
+  const int32_t t = gettarget(v.owner, 5, unr, 0);
+  if (t < 0) return;
+  int32_t reach = 0;
+  const int8_t ammo[4] = {v.am0, v.am1, v.am2, v.am3};
+  for (int32_t n = 0; n < 4; n++) {
+    const int32_t w = getrangedweapon(unr, n);
+    if (w <= 0 || w >= maxweapons || ammo[n] <= 0) continue;
+    int32_t r = weapon[w].range;
+    if (r < 0) r = monster[v.type].str / -r;
+    reach = std::max(reach, r);
+  }
+  int32_t ft = t;
+  if (reach > 2) {
+    const int32_t f = gettarget(v.owner, 5, unr, 2);
+    if (f >= 0) ft = f;
+  }
+  if (c >= 0 && s >= 0 && com[c].sqord[s] == 9 && reach > 2) orderat(unr, 11, ft);
+  else if (c >= 0 && s >= 0 && com[c].sqord[s] == 1) orderat(unr, 12, t);
+  else if (reach > 2) orderat(unr, 4, ft);
+  else orderat(unr, 12, t);
+}
+
+int32_t giveselford(int32_t cnr) {
+  fatalif(cnr < 0 || cnr > 2499, "giveselford: bad cnr");
+  const int32_t u = com[cnr].unr;
+  if (u < 0 || u > highestunit) return 1;
+  unit_t& v = unit[u];
+  if (v.order >= 1) return 1;
+  const int32_t cord = com[cnr].cord, ctarg = com[cnr].ctarg;
+  if (cord == 7) {
+    v.order = 3;
+  } else if ((cord == 2 || cord == 0 || cord == 9) && getrangedweapon(u, 0) > 0 && v.am0 != 0) {
+    const int32_t t = gettarget(v.owner, ctarg, u, 2);
+    if (t >= 0) {
+      v.order = static_cast<int8_t>(cord == 9 ? 11 : 4);
+      v.a1 = t;
+      v.a2 = unit[t].snr;
+      v.a3 = -1;
+    }
+  } else if (cord == 3 || cord == 1) {
+    const int32_t t = gettarget(v.owner, ctarg, u, 0);
+    if (t >= 0) {
+      v.order = 12;
+      v.a1 = t;
+      v.a2 = unit[t].snr;
+      v.a3 = -1;
+    }
+  }
+  if (cord == 10 || v.order < 1) v.order = 14;
+  return 1;
+}
+
+// Free casting: up to two spells, each after a 50% strike.
+static void freecast(int32_t c, int32_t u, int32_t mayusegems, int32_t times) {
+  for (int32_t k = 0; k < times && unit[u].ap > 0; k++) {
+    if (rnd(100) < 50) automeele(u);
+    if (unit[u].ap > 0) com_castspl(c, 0, showbattle, btlround, mayusegems);
+  }
+}
+
+int32_t compturn(int32_t side) {
+  fatalif(side < 0 || side > 25, "compturn: bad p");
+  roo(side);
+  int32_t mayusegems = 1;
+  if (routedside != -1 && routedside != side) mayusegems = 0;
+  if (overkill[side] && btlround < 8) mayusegems = 0;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (v.owner == side && v.lnr == btlland && v.order < 1 && v.snr != -1 && v.hp > 0) ensureorder(u);
+  }
+  drawbattle_due();
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = comunit(c);
+    if (u < 0 || unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
+    unit_t& v = unit[u];
+    if ((v.ben & 0x40000000) && commasters(v.lnr) > 0 && v.ap < 0) v.ap = 0;
+    int32_t noorder = 0;
+    if (com[c].spellpos < 100) {
+      if (v.ap <= 0) continue;
+      for (int32_t step = 0; step < 2; step++) {
+        if (v.order == 5 || (v.ben & 0x100)) continue;
+        fatalif(com[c].spellpos < 0, "bad spellpos");
+        if (com[c].spellpos > 4 || com[c].script[com[c].spellpos] == -1) {
+          v.order = 0;
+          com[c].spellpos = 100;
+          break;
+        }
+        if (v.ap <= 0) continue;
+        const int32_t e = com[c].script[com[c].spellpos];
+        if (e > 0) {
+          if (rnd(100) < 50) automeele(u);
+          if (v.ap > 0) {
+            com_castspl(c, e, showbattle, btlround, mayusegems);
+            com[c].spellpos++;
+          }
+        } else if (e == 0) {
+          freecast(c, u, mayusegems, 2);
+          v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
+          com[c].spellpos++;
+        } else if (e == -2) {
+          if (shapechange(u)) {
+            if (highestbtlshape < maxbtlshapes - 1) btlshapes[++highestbtlshape] = u;
+            fullammo(u);
+            checkitemslots(u, 1);
+            v.ap = static_cast<int16_t>(v.ap - getmaxap(u, 0));
+          }
+          com[c].spellpos++;
+        } else if (e == -3) {
+          automeele(u);
+          if (v.ap > 0) automeele(u);
+          v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
+          com[c].spellpos++;
+        } else if (e == -4 || e == -5) {
+          if (step == 0) continue;
+          automeele(u);
+          if (v.ap > 0) automeele(u);
+          const int32_t t = gettarget(side, 5, u, e == -4 ? 2 : 0);
+          if (t >= 0) {
+            v.order = static_cast<int8_t>(e == -4 ? 4 : 12);
+            v.a1 = t;
+            v.a2 = unit[t].snr;
+            v.a3 = -1;
+          }
+          com[c].spellpos++;
+          noorder = 1;
+        } else {
+          com[c].spellpos++;
+        }
+      }
+    }
+    if (noorder) continue;
+    if (v.ap > 0) {
+      const int32_t cord = com[c].cord;
+      if ((iscaster(c) || gispl(c, 0) >= 1) && (cord == 5 || cord == 0 || cord == 10) && v.order != 5 &&
+          !(v.ben & 0x100))
+        freecast(c, u, mayusegems, 2);
+      if (v.ap > 0 && v.order != 5) giveselford(c);
+    }
+  }
+  return 1;
+}

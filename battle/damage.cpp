@@ -1,0 +1,800 @@
+#include "battle/damage.h"
+
+#include <algorithm>
+
+#include "core/abilities.h"
+#include "core/battlefx.h"
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/create.h"
+#include "core/msg.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/services.h"
+#include "core/spells.h"
+#include "core/tables.h"
+#include "battle/afflictions.h"
+#include "battle/grid.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/morale.h"
+#include "battle/setup.h"
+#include "battle/sprites.h"
+#include "battle/state.h"
+#include "battle/unitfx.h"
+
+// Land markers of units that left the battle.
+static constexpr int16_t lnr_returned = -6, lnr_kept = -7;
+
+// Unit state bits of this file.
+static constexpr uint32_t ua_cursed = 0x2, ua_plague = 0x8, ua_burning = 0x200, ua_diseased = 0x1;
+static constexpr uint32_t ub_luck = 0x2, ub_paintransfer = 0x200, ub_lifeafterdeath = 0x200000;
+static constexpr uint32_t ub_avenger = 0x400000, ub_sacred = 0x2000000;
+static constexpr uint32_t ub2_twistfate = 0x1, ub2_twiceborn = 0x400000, ub2_autoreturn = 0x800000;
+static constexpr uint32_t ub2_mirror = 0x1000000, ub2_innersun = 0x4000000, ub2_pyre = 0x8000000;
+
+static constexpr int32_t mon_wightmage = 299, mon_manikin = 313, mon_bloodslave = 326;
+static constexpr int32_t ench_hauntedforest = 55, ench_storm = 1, ench_sharks = 78;
+
+static int32_t abil(int32_t unr, int32_t fx) { return getunitfx(unr, fx, 1); }
+static const monster_t& mon(int32_t unr) { return monster[unit[unr].type]; }
+static int32_t basehp(int32_t mnr) { return monster[mnr].hp; }
+static int16_t clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+// Cries of the dying: female voices, the common cries and the last one.
+static constexpr int32_t snd_female = 80, snd_cry = 33, snd_lastcry = 82;
+
+// Takes a unit off the field and out of the battle's states.
+static void offfield(int32_t unr) {
+  removefrombg(unr);
+  clearbattlefx(unr);
+}
+
+// The commander record of a unit's own commander: deaths survived + 1
+// (capped at 100 when asked).
+static void survived(int32_t c, int32_t capped) {
+  if (c < 0) return;
+  if (capped && com[c].deaths >= 100) return;
+  com[c].deaths = static_cast<int8_t>(std::min(127, com[c].deaths + 1));
+}
+
+// A burst of an area effect from the unit's square, then the moving sprites
+// played out.
+static void burst(int32_t unr, int32_t dmg, int32_t aoe, int32_t effect, uint32_t flags, int32_t spr,
+                  int32_t dur, int32_t path) {
+  blastsqr(unr, unit[unr].x, unit[unr].y, dmg, aoe, effect, static_cast<int32_t>(flags), spr, dur, 1,
+           path);
+  tickallspr();
+}
+
+void looseallitems(int32_t cnr) {
+  if (cnr < 0 || cnr >= maxcoms) return;
+  com_t& c = com[cnr];
+  const int32_t u = c.unr;
+  fatalif(u < 0 || u >= maxunits, "looseallitems: bad unr");
+  dbgprint("looseallitems: cnr %d(%s) unr %d\n", cnr, c.name, u);
+  for (int32_t i = 0; i < comslots; i++) {
+    if (c.items[i] > 0) addfounditem(c.items[i], unit[u].owner);
+    c.items[i] = 0;
+  }
+  for (int8_t& g : c.gems) g = 0;
+  c.cspare[0] = c.cspare[1] = 0;
+}
+
+// Rows of the Soulless table: types (pairs of first and last), the form and
+// the dearer form with its resource cost threshold (-1 none).
+struct soulrow {
+  int16_t first, last;
+  int16_t form, dearform, dearcost;
+};
+static const soulrow soultable[] = {
+    {156, 156, 771, -1, 0},  {160, 173, 921, 922, 14}, {177, 177, 921, 922, 14},
+    {107, 108, 919, 920, 14}, {110, 111, 919, 920, 14}, {127, 132, 918, -1, 0},
+    {202, 205, 918, -1, 0},  {252, 252, 918, -1, 0},  {215, 215, 918, -1, 0},
+    {274, 279, 916, 917, 24}, {300, 300, 916, 917, 24},
+};
+// Types that never rise.
+static const int16_t soulnever[][2] = {
+    {4, 4},     {27, 27},   {87, 88},   {91, 91},   {109, 109}, {120, 121}, {138, 138},
+    {150, 150}, {157, 157}, {210, 210}, {213, 213}, {216, 216}, {227, 239}, {247, 247},
+    {265, 266}, {269, 269}, {284, 284}, {294, 295}, {299, 299}, {303, 308}, {330, 333},
+    {359, 362}, {366, 366}, {407, 407}, {430, 430}, {438, 438}, {445, 445}, {464, 467},
+    {469, 470}, {487, 487}, {490, 490}, {514, 514}, {516, 517}, {521, 521}, {525, 525},
+    {540, 540}, {543, 543}, {560, 563}, {592, 592}, {609, 611}, {614, 614}, {627, 627},
+    {640, 640}, {660, 660}, {697, 709}, {751, 759}, {769, 770}, {780, 780}, {787, 787},
+    {901, 904}, {906, 912},
+};
+static constexpr int32_t mon_soulless = 197, mon_soullessgiant = 315;
+static constexpr int32_t mon_soullesswarrior = 914, mon_soullesswarrior2 = 915;
+
+int32_t soullessform(int32_t unr) {
+  if (unr < 0) return -1;
+  fatalif(unr >= maxunits, "soullessform: bad unr");
+  const unit_t& u = unit[unr];
+  if (u.ben2 & ben2_god) return -1;
+  fatalif(u.type < 0 || u.type >= maxmonsters, "soullessform: bad m");
+  const monster_t& m = monster[u.type];
+  if (m.flags & (mf_animal | mf_undead)) return -1;
+  if (m.flags & 0x42108000u) return -1;
+  const int32_t t = u.type;
+  for (const soulrow& r : soultable)
+    if (t >= r.first && t <= r.last) return (r.dearform >= 0 && m.rcost > r.dearcost) ? r.dearform : r.form;
+  for (const auto& r : soulnever)
+    if (t >= r[0] && t <= r[1]) return -1;
+  if (m.size > 3) return mon_soullessgiant;
+  if (m.rcost > 2) return m.rcost > 14 ? mon_soullesswarrior2 : mon_soullesswarrior;
+  return mon_soulless;
+}
+
+void killunit(int32_t unr) { damage(unr, 9999, 0); }
+
+// The die of the death cry, drawn in hidden and shown battles alike.
+static void deathcry(int32_t unr) {
+  const monster_t& m = mon(unr);
+  int32_t s;
+  if (m.flags & mf_female) {
+    s = snd_female + rnd(2);
+  } else if (rnd(100) < 50) {
+    s = snd_cry + rnd(5);
+  } else {
+    s = snd_lastcry;
+  }
+  if (showbattle && m.mor < 50 && !(m.flags & mf_undead)) svc.playsound(s, 255, 128, 0);
+}
+
+// The negations of step 2; returns the harm left, or -1 when blood slaves
+// took all of it.
+static int32_t negations(int32_t unr, int32_t c, int32_t d, uint32_t flags) {
+  unit_t& u = unit[unr];
+  const bool nonegate = (flags & ef_nonegate) != 0;
+  if (d >= 900) return d;
+  if (d > 0 && (u.ben & ub_paintransfer)) {
+    const int32_t s = (d + 9) / 10;
+    // Only a commander carries slaves; a plain unit has none to give.
+    const int32_t k = c >= 0 ? killslaves(c, s) : 0;
+    if (k >= s) return -1;
+    d -= 10 * k;
+  }
+  if (d > 0 && d < 900 && (u.ben2 & ub2_mirror) && !nonegate) {
+    const int32_t k = std::max(1, 2 * (c >= 0 ? getpathlevel(c, 1) : 0));
+    if (rnd(100) > 100 / (k + 1)) {
+      dbgprint2("Mirror Image negated %d pnts of dmg\n", d);
+      d = 0;
+    }
+  }
+  if (d < 900 && ((mon(unr).flags & mf_ethereal) || (u.ben & ub_ethereal)) && (flags & ef_physical)) {
+    if (rnd(100) < 75) {
+      dbgprint2("Etheral negated %d pnts of dmg\n", d);
+      d = 0;
+    } else {
+      dbgprint2("Etheral failed\n");
+    }
+  }
+  if (d < 900 && (u.ben & ub_luck)) {
+    if (rnd(100) < 50 && !nonegate) {
+      dbgprint2("Luck negated %d pnts of dmg\n", d);
+      d = 0;
+    }
+  }
+  if (d > 0 && d < 900 && (u.ben2 & ub2_mistform) && !nonegate) {
+    dbgprint2("Mistform negated %d pnts of dmg\n", d - 1);
+    const bool physical = (flags & ef_physical) != 0;
+    bool ends = !physical;
+    if (!ends) ends = rnd(100) < 1;
+    if (!ends) ends = d > 25;
+    if (ends) {
+      dbgprint2("Mistform expired (dmg %d)\n", d);
+      u.ben2 &= ~ub2_mistform;
+    }
+    d = 1;
+  }
+  // Twist fate spends itself on a blow of more than 1, or on one that
+  // would kill.
+  if (d > 0 && d < 900 && (u.ben2 & ub2_twistfate) && !nonegate && (d > 1 || u.hp < 2)) {
+    dbgprint2("Onesave negated %d pnts of dmg\n", d);
+    u.ben2 &= ~ub2_twistfate;
+    d = 0;
+  }
+  if (d > 0 && (u.ben & ub_avenger) && !nonegate) {
+    dbgprint2("Holy Avenger activated\n");
+    avengerstrikes[u.owner == btlattacker ? 0 : 1]++;
+  }
+  return d;
+}
+
+int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
+  const uint32_t flags = static_cast<uint32_t>(flagword);
+  if (unr < 0) return 0;
+  unitfatalif(unr >= maxunits, "damage: bad vic", unr);
+  unit_t& u = unit[unr];
+  if (u.hp <= 0) return 0;
+  unitfatalif(u.type < 0 || u.type >= maxmonsters, "damage: bad m", unr);
+  if (u.owner < 0 || u.owner > 25) {
+    dbgprint("*** Warning: damage: bad owner, unit %d owner %d\n", unr, u.owner);
+    fatalif(dbglevel > 0, "damage: bad o");
+    u.owner = specialknr;
+    dmg = 9999;
+  }
+  const int32_t c = unit2com(unr);
+  const int32_t entryland = u.lnr;
+  const bool inbattle = btlland >= 0;
+
+  int32_t d = negations(unr, c, dmg, flags);
+  if (d < 0) return 1;
+
+  u.hp = clamp16(static_cast<int64_t>(u.hp) - d);
+
+  if (d > 0) {
+    u.ben2 &= ~ub2_mirror;
+    int64_t a = static_cast<int64_t>(d) * 1000 / getmaxhp(unr);
+    if (u.aff & ua_cursed) a += 250;
+    if (abil(unr, ab_regen) > 0 && !(mon(unr).flags & mf_inanimate)) a /= 5;
+    a = std::max<int64_t>(a, 2);
+    if (rnd(1000) < a) {
+      if (rnd(1500) < std::min<int64_t>(a, 333)) {
+        randaffliction2(unr);
+        checkitemslots(unr, 1);
+      } else {
+        randaffliction(unr);
+      }
+    }
+    if (u.ben2 & ub2_autoreturn) {
+      dbgprint("auto returning (hp left %d)\n", u.hp);
+      offfield(unr);
+      u.lnr = lnr_returned;
+      u.snr = -1;
+      u.order = 0;
+      u.ben2 &= ~ub2_autoreturn;
+    }
+  }
+
+  if (inbattle) {
+    if (u.hp < getmaxhp(unr) * 8 / 10) {
+      if (d > 0) {
+        const int32_t t = rollsum(6, 3);
+        moraleloss(unr, t + d * 5 / std::max<int32_t>(1, basehp(u.type)));
+      } else {
+        moraleloss(unr, rollsum(6, 3) - 3);
+      }
+    } else {
+      moraleloss(unr, rollsum(6, 3) - 5);
+    }
+    if (d > 0) {
+      addunitspr(unr, 10163, 1);
+      if (abil(unr, ab_berserk) > 0 && openrollsum(6, 3) < getmaxmorale(unr)) u.ben |= ub_berserk;
+    }
+  }
+
+  if (u.hp > 0) return 0;
+
+  if (d < 9000) {
+    if (u.ben2 & ub2_innersun) {
+      u.ben2 &= ~ub2_innersun;
+      burst(unr, 15, 35, 2, 0x1088, 10183, 9, 0);
+    }
+    if (u.ben2 & ub2_pyre) {
+      u.ben2 &= ~ub2_pyre;
+      burst(unr, 15, 50, 2, 0x40, 10133, 9, 0);
+      if (u.fatigue < 100) {
+        u.ben2 |= ub2_pyre;
+        const int32_t f = openroll(20);
+        u.fatigue = clamp16(static_cast<int64_t>(u.fatigue) + f + 30);
+        u.hp = clamp16(getmaxhp(unr));
+        survived(c, 0);
+        hitunit(unr, unr, 1, 20, 0x4080, 1, 0);
+      }
+    }
+    if (c >= 0 && getitemfx(c, 115, 0) > 0 && fxitemslot >= 0) {
+      dbgprint("Crystal Heart com %d pos %d\n", c, fxitemslot);
+      com[c].items[fxitemslot] = 0;
+      u.hp = clamp16(getmaxhp(unr));
+      u.fatigue = 0;
+      survived(c, 0);
+    }
+    for (int32_t i = 0; i < 2 && c >= 0; i++) {
+      const int32_t area = getitemfx(c, 135, 0);
+      if (area <= 0 || fxitemslot < 0) continue;
+      com[c].items[fxitemslot] = 0;
+      burst(unr, 20, area, 2, 0x60, 10133, 5, 0);
+    }
+    const int32_t para = abil(unr, 204);
+    if (para > 0) burst(unr, 20, para, 66, 0x1080, 10153, 5, 4);
+  }
+
+  if (u.hp <= 0 && d < 9000) {
+    const int32_t other = abil(unr, 193);
+    if (other > 0 && other < maxmonsters && basehp(other) > basehp(u.type) && shapechange(unr)) {
+      if (highestbtlshape < maxbtlshapes - 2) btlshapes[++highestbtlshape] = unr;
+      fullammo(unr);
+      checkitemslots(unr, 1);
+      return 0;
+    }
+    int32_t f = abil(unr, 194);
+    const int32_t temp = abil(unr, 196);
+    if (f == 0) f = temp;
+    if (f > 0 && f < maxmonsters) {
+      if (temp > 0) u.tmp = 1;
+      u.type = static_cast<int16_t>(f);
+      u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(f)));
+      u.mor = 0;
+      cureafflictions(unr);
+      fullammo(unr);
+      checkitemslots(unr, 1);
+      return 0;
+    }
+  }
+
+  if (u.hp <= 0 && entryland >= 0 &&
+      ((mon(unr).flags & mf_immortal) || (u.ben2 & ub2_twiceborn))) {
+    dbgprint("Immortal/Twiceborn %s perished\n", mon(unr).name);
+    if (inbattle) removefrombg(unr);
+    clearbattlefx(unr);
+    const int32_t l = std::min(entryland, maxlands - 1);
+    if (land[l].vyrowner == u.owner && land[l].vyrstrength > 0) {
+      dbgprint("immortal resurected\n");
+      if (c >= 0) {
+        survived(c, 1);
+        looseallitems(c);
+      }
+      u.hp = 1;
+      u.lnr = lnr_returned;
+      u.snr = -1;
+      u.order = 0;
+      const uint32_t nottwice = mf_undead | mf_inanimate | mf_demon;
+      if ((u.ben2 & ub2_twiceborn) && !(mon(unr).flags & nottwice)) {
+        u.ben2 &= ~ub2_twiceborn;
+        u.type = mon_wightmage;
+        if (c >= 0 && com[c].paths[5] > 0 && rnd(100) < 20) {
+          com[c].paths[5]++;
+          if (!btlabortable) {
+            const int32_t m = newmsg(-1, u.owner, msg_com, c);
+            t2msg(m, "The death of %s has greatly increased his understanding of death.", com[c].name);
+          }
+        }
+      }
+      return 0;
+    }
+  }
+
+  if (u.hp <= 0 && d < 9000 && !(mon(unr).flags & mf_undead) &&
+      ((u.ben & ub_lifeafterdeath) || (isblessed(unr) && godpathlevel(u.owner, 5) >= 9))) {
+    const int32_t t = soullessform(unr);
+    if (t >= 0) {
+      u.type = static_cast<int16_t>(t);
+      u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(t)));
+      u.fatigue = 0;
+      fullammo(unr);
+      u.aff &= ~ua_plague;
+      u.ben &= ~(ub_blessed | ub_berserk);
+      u.psn = 0;
+      return 0;
+    }
+  }
+
+  if (u.hp > 0) return 0;
+
+  // Death.
+  deathcry(unr);
+  const monster_t& m = mon(unr);
+  if (!(m.flags & (mf_animal | mf_undead)) && !(m.flags & 0x42000100u) && btlland >= 0 &&
+      btlland < maxlands)
+    land[btlland].corpses++;
+  if (!u.tmp && u.type != mon_bloodslave) {
+    const int32_t s = sideindex(u.owner);
+    if (s >= 0) brokencount[s]++;
+  }
+  unlinkbattlespr(unr);
+  if (inbattle) {
+    squadmoraleloss(u.snr, rollsum(6, 3));
+    const int32_t x = u.x, y = u.y;
+    removefrombg(unr);
+    if (d < 900 && !(m.flags & (mf_undead | mf_inanimate))) {
+      const int32_t e = findench(ench_hauntedforest, -1, -1);
+      if (e >= 0 && btlland < maxlands && land[btlland].vyrowner == ench[e].eowner && x >= 0)
+        newtempunit(mon_manikin, x, y, ench[e].eowner, -1);
+    }
+  }
+  clearbattlefx(unr);
+  u.snr = -1;
+  if (c >= 0) {
+    com_t& k = com[c];
+    survived(c, 0);
+    looseallitems(c);
+    for (int32_t e = 0; e <= highestench && e < maxench; e++)
+      if (ench[e].espell > 0 && ench[e].ecaster == unr) ench[e].espell = 0;
+    k.ordercode = 0;
+    while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
+    for (int16_t& s : k.squads) s = -1;
+    if (!inhalloffame(c) && !(u.ben2 & ben2_god)) {
+      k.unr = -1;
+      u.cnr = -1;
+    } else {
+      u.lnr = lnr_kept;
+    }
+  }
+  return 1;
+}
+
+// ---- hitunit ------------------------------------------------------------------
+
+void creditkill(int32_t att, int32_t vic) {
+  if (att < 0 || vic < 0 || att >= maxunits || vic >= maxunits) return;
+  if (unit[vic].hp > 0) return;
+  const int32_t c = unit2com(att);
+  if (c >= 0) com[c].kills++;
+}
+
+void bloodcurse(int32_t att, int32_t vic, int32_t flag) {
+  if (!flag || att < 0 || vic < 0 || att >= maxunits || vic >= maxunits) return;
+  if (unit[vic].hp > 0) return;
+  const int32_t a = getmr(att) + openrollsum(6, 2);
+  const int32_t b = openrollsum(6, 2) + 15;
+  if (a < b) unit[att].aff |= ua_cursed;
+}
+
+static bool isundead(int32_t unr) { return (mon(unr).flags & mf_undead) != 0; }
+static bool isdemon(int32_t unr) { return (mon(unr).flags & mf_demon) != 0; }
+
+// Burning or numbness of a fire or cold blow, by a die of n.
+static void burnornumb(int32_t vic, int32_t value, uint32_t flags, int32_t n) {
+  unit_t& v = unit[vic];
+  if (flags & ef_fire) {
+    if (rnd(n) < value && canburn(vic)) v.aff |= ua_burning;
+  } else if (flags & ef_cold) {
+    if (rnd(n) < value && canfreeze(vic)) v.aff |= ua_frozen;
+  }
+}
+
+// The harm of a damage-like effect, with kill credit and blood curse.
+static void harm(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc) {
+  damage(vic, h, static_cast<int32_t>(flags));
+  creditkill(att, vic);
+  bloodcurse(att, vic, bc);
+}
+
+static void heal(int32_t vic, int32_t h) {
+  unit_t& v = unit[vic];
+  const int32_t top = basehp(v.type);
+  if (v.hp < top) v.hp = clamp16(std::min<int64_t>(top, static_cast<int64_t>(v.hp) + h));
+}
+
+// Fatigue of effects 3 and 46.
+static void tire(int32_t vic, int32_t h) {
+  unit_t& v = unit[vic];
+  const int64_t f = static_cast<int64_t>(v.fatigue) + h;
+  if (f > 200) {
+    v.fatigue = 200;
+    damage(vic, roll(2), 0);
+  } else {
+    v.fatigue = clamp16(f);
+  }
+}
+
+static int32_t drain(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc, bool kill) {
+  if (att == vic || unit[att].hp <= 0) return 0;
+  unit_t& v = unit[vic];
+  const bool lifeless = (mon(vic).flags & mf_inanimate) != 0;
+  const int32_t a = std::min<int32_t>(h, v.hp);
+  v.fatigue = clamp16(std::min<int64_t>(200, static_cast<int64_t>(v.fatigue) + h / 2));
+  damage(vic, h, static_cast<int32_t>(flags));
+  unit_t& d = unit[att];
+  if (d.hp > 0) {
+    const int32_t cap = getmaxhp(att) * 3 / 2 + 10;
+    if (d.hp < cap && (!kill || !lifeless))
+      d.hp = clamp16(std::min<int64_t>(cap, static_cast<int64_t>(d.hp) + std::max(1, a / 2)));
+    d.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(d.fatigue) - 2 * a));
+  }
+  creditkill(att, vic);
+  bloodcurse(att, vic, bc);
+  dbgprint(kill ? "%d killdrained %d from %d\n" : "%d drained %d from %d\n", att, a, vic);
+  return a;
+}
+
+// Enslave and charm: the victim changes sides where it stands.
+static int32_t takeover(int32_t att, int32_t vic, bool charm) {
+  unit_t& v = unit[vic];
+  if (v.ben2 & ben2_god) return 0;
+  if (charm && (v.ben & ub_sacred)) return 0;
+  const int32_t x = v.x, y = v.y;
+  removefrombg(vic);
+  if (!charm) {
+    const int32_t c = unit2com(vic);
+    if (c >= 0) {
+      com[c].unr = -1;
+      v.cnr = -1;
+    }
+  }
+  v.owner = unit[att].owner;
+  v.snr = static_cast<int16_t>(newsquadnr(v.owner));
+  v.order = 0;
+  if (x >= 0) placeanywhere(vic, x, y);
+  return 1;
+}
+
+static int32_t duel(int32_t att, int32_t vic, int32_t h, int32_t bc) {
+  const int32_t vc = unit2com(vic);
+  if (vc < 0 || getpathlevel(vc, 4) <= 0) return 0;
+  const int32_t ac = unit2com(att);
+  const int32_t a = roll(6) + (ac >= 0 ? getpathlevel(ac, 4) : 0);
+  const int32_t b = roll(6) + getpathlevel(vc, 4);
+  if (a >= b) harm(att, vic, h, 0, bc);
+  if (a <= b) harm(vic, att, h, 0, bc);
+  return 1;
+}
+
+static int32_t battleench(int32_t att, int32_t vic, int32_t value) {
+  dbgprint2("Enchantment\n");
+  const int32_t l = att >= 0 ? unit[att].lnr : unit[vic].lnr;
+  const int32_t o = att >= 0 ? unit[att].owner : -1;
+  if (findench(value, l, o) >= 0) {
+    dbgprint2("unessecary enchantment\n");
+    return 0;
+  }
+  if (value == ench_storm) {
+    const int32_t vl = unit[vic].lnr;
+    if (vl >= 0 && vl < maxlands && land[vl].scales[2] > 0)
+      btlsnow = 1;
+    else
+      btlrain = 1;
+  }
+  if (value == ench_sharks) sharkround = 0;
+  if (newench(value, l, att, 0) < 0) dbgprint("hitunit: out of ench\n");
+  return 1;
+}
+
+int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t flagword, int32_t pen,
+                int32_t path) {
+  const uint32_t flags = static_cast<uint32_t>(flagword);
+  fatalif(vic >= maxunits, "hitunit: bad vic");
+  fatalif(att >= maxunits, "hitunit: bad unr");
+  if (vic < 0 || effect == 0) return 0;
+  unit_t& v = unit[vic];
+  fatalif(v.type < 0 || v.type >= maxmonsters, "hitunit: bad m");
+  if (v.hp <= 0 || v.lnr < 0) return 0;
+  fatalif(effect == 5 && att < 0, "drain without drainer");
+  fatalif(effect == 55 && att < 0, "killdrain without drainer");
+  fatalif(effect == 27 && att < 0, "duel without dueler");
+  fatalif(effect == 28 && (att < 0 || att > highestunit), "eff_enslave: no enslaver");
+  fatalif(effect == 29 && (att < 0 || att > highestunit), "eff_charm: no enslaver");
+  fatalif(effect == 54 && (value < 0 || value >= maxmonsters), "hitunit: bad m");
+
+  int32_t prot = getprot(vic);
+  int64_t x = value;
+  const bool stateeffect = effect == 4 || effect == 10 || effect == 11 || effect == 15 || effect == 17 ||
+                           effect == 23 || effect == 27 || effect == 54 || effect == 81 ||
+                           (effect >= 100 && effect <= 199);
+  if (stateeffect) x = 999;
+
+  const monster_t& vm = mon(vic);
+  if ((flags & ef_str) && att >= 0) x += getstr(att);
+  if (flags & ef_ap) prot /= 2;
+  if (flags & ef_an) prot = 0;
+  if ((flags & ef_sacred) && !(vm.flags & mf_holy) && !(v.ben & ub_sacred)) x = 0;
+  if (att >= 0) {
+    if (effect == 32 && vm.size > mon(att).size) x *= 3;
+    if (effect == 33 && vm.size < mon(att).size) x *= 2;
+  }
+  static const struct {
+    uint32_t flag;
+    int32_t ab;
+  } resist[] = {{ef_poison, ab_poisonres}, {ef_fire, ab_fireres}, {ef_cold, ab_coldres},
+                {ef_shock, ab_shockres}};
+  for (const auto& r : resist) {
+    if (!(flags & r.flag)) continue;
+    const int32_t rv = abil(vic, r.ab);
+    if (rv != 0) x -= rv * x / 100;
+  }
+  if ((flags & ef_nomindless) && vm.mor == 50) x = 0;
+  if ((flags & ef_nowater) && canenterwater(vic)) x = 0;
+  if (effect == 24 && (isundead(vic) || isdemon(vic))) x *= 3;
+  if (effect == 73 && (vm.flags2 & mf2_magicbeing)) x *= 2;
+  if (effect == 96 && !(vm.flags & mf_inanimate)) x = 0;
+  if ((flags & ef_notundead) && isundead(vic)) x = 0;
+  if ((flags & ef_onlyundead) && !isundead(vic)) x = 0;
+  if ((flags & ef_undeaddemon) && !isundead(vic) && !isdemon(vic)) x = 0;
+  if ((flags & ef_noinanimate) && (vm.flags & mf_inanimate)) x = 0;
+  if ((flags & ef_magicbeing) && !(vm.flags2 & mf2_magicbeing)) x = 0;
+  const int32_t attside = att >= 0 ? unit[att].owner : -1;
+  if ((flags & ef_enemies) && v.owner == attside) x = 0;
+  if ((flags & ef_friends) && v.owner != attside) x = 0;
+
+  const int32_t vc = unit2com(vic);
+  const int32_t pathcut = (path >= 0 && vc >= 0) ? getpathlevel(vc, path) / 2 : 0;
+  if (flags & ef_mrneg) {
+    const int32_t p = pen + 11 - pathcut;
+    const int32_t mr = getmr(vic);
+    dbgprint2("  spec_mr pen %d mr %d (unr %d vic %d dmg %d eff %d)\n", p, mr, att, vic,
+              static_cast<int32_t>(x), effect);
+    const int32_t a = openrollsum(6, 2) + p;
+    const int32_t b = mr + openrollsum(6, 2);
+    if (a < b) {
+      x = 0;
+      dbgprint2("   resisted\n");
+    }
+  }
+  if (flags & ef_mreasy) {
+    const int32_t p = pen + 7 - pathcut;
+    const int32_t a = openrollsum(6, 2) + p;
+    const int32_t b = getmr(vic) + openrollsum(6, 2);
+    if (a < b) x = 0;
+  }
+  if (flags & ef_dodge) {
+    if (openrollsum(6, 3) < getdef(vic, 0)) x = 0;
+  }
+  int32_t r = openrollsum(6, 2) - v.fatigue / 15;
+  if (r <= 2) {
+    prot /= 2;
+    if (r < 0) r = 0;
+  }
+  prot = std::max(0, prot + r);
+  int64_t h64;
+  if (x > 0) {
+    h64 = x + openrollsum(6, 2) - prot;
+    if (h64 == 0) h64 = 1;
+  } else {
+    h64 = x;
+  }
+  int32_t h = static_cast<int32_t>(std::clamp<int64_t>(h64, 0, 1000000));
+
+  int32_t bc = 0;
+  if (h > 0) {
+    const int32_t shift = abil(vic, 202);
+    if (shift > 0 && att >= 0 && unit[att].lnr >= 0 && unit[att].hp >= 0 &&
+        (effect == 2 || effect == 24 || effect == 55 || effect == 5 || effect == 74)) {
+      const int32_t a = getmr(att) + openrollsum(6, 2);
+      const int32_t b = openrollsum(6, 2) + 11 + shift;
+      if (a <= b) {
+        dbgprint2("damage shift negated %d pnts of dmg\n", h);
+        hitunit(vic, att, h, 2, 0x80, 1, 7);
+        h = 0;
+        unitvisfx(att, 216);
+      }
+    }
+    if (h > 0 && isblessed(vic) && godpathlevel(v.owner, 7) >= 9) bc = 1;
+  }
+
+  if (effect == 81) return battleench(att, vic, value);
+  if (h <= 0) return 0;
+
+  switch (effect) {
+    case 2:
+    case 24:
+    case 73:
+    case 96:
+      burnornumb(vic, value, flags, 25);
+      harm(att, vic, h, flags, bc);
+      return h;
+    case 32:
+    case 33:
+      harm(att, vic, h, flags, bc);
+      return h;
+    case 46:
+      if (vm.size > 2) h = 2 * h / vm.size;
+      [[fallthrough]];
+    case 3:
+      burnornumb(vic, value, flags, 100);
+      tire(vic, h);
+      return h;
+    case 4:
+      moraleloss(vic, rollsum(6, 3) + value);
+      return 1;
+    case 5:
+      return drain(att, vic, h, flags, bc, false);
+    case 55:
+      return drain(att, vic, h, flags, bc, true);
+    case 7:
+      v.psn = static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(v.psn) + h, 0, 100));
+      return h;
+    case 8:
+      v.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(v.fatigue) - h));
+      return 1;
+    case 10: {
+      const uint32_t bits = static_cast<uint32_t>(value);
+      if ((bits & ub_blessed) && !isblessed(vic) && godpathlevel(v.owner, 4) >= 9) v.ben2 |= ub2_twistfate;
+      v.ben |= bits;
+      const uint32_t now = v.ben;
+      if (now & (ub_natprot15 | ub_natprot20)) v.ben &= ~ub_natprot10;
+      if (now & ub_natprot20) v.ben &= ~ub_natprot15;
+      if (isundead(vic) && !(vm.flags & mf_holy)) v.ben &= ~ub_blessed;
+      return 1;
+    }
+    case 11: {
+      const uint32_t bits = static_cast<uint32_t>(value);
+      if ((bits & ua_losteye) && (v.aff & ua_losteye)) v.aff |= ua_blind;
+      if (bits == ua_lostarm) {
+        if (nbrofslots(v.type, slot_hand) <= 0) return 0;
+      }
+      v.aff |= bits;
+      return 1;
+    }
+    case 13: {
+      const int32_t before = v.hp;
+      heal(vic, h);
+      return v.hp > before ? h : 0;
+    }
+    case 15:
+      dbgprint("unr %d returning\n", vic);
+      offfield(vic);
+      v.lnr = lnr_returned;
+      v.snr = -1;
+      v.order = 0;
+      return 1;
+    case 17:
+      v.mor = static_cast<int8_t>(std::max(0, v.mor - value));
+      return 1;
+    case 20: {
+      removefrombg(vic);
+      const int32_t nx = 1 + rnd(bgw - 2);
+      const int32_t ny = 1 + rnd(bgh - 2);
+      placeanywhere(vic, nx, ny);
+      return 1;
+    }
+    case 23:
+      v.ben2 |= static_cast<uint32_t>(value);
+      return 1;
+    case 27:
+      return duel(att, vic, h, bc);
+    case 28:
+      return takeover(att, vic, false);
+    case 29:
+      return takeover(att, vic, true);
+    case 54:
+      if (v.type != value) {
+        v.type = static_cast<int16_t>(value);
+        v.hp = clamp16(getmaxhp(vic));
+      }
+      return 1;
+    case 56:
+      if (v.owner == attside && (vm.flags & mf_holy)) return 0;
+      damage(vic, h, static_cast<int32_t>(flags));
+      if (rnd(100) < 20) v.aff |= ua_diseased;
+      if (rnd(100) < 20) v.aff |= ua_blind;
+      return 1;
+    case 66: {
+      const int32_t p = (h - vm.size) / 2;
+      if (p < 1) return 0;
+      const int32_t q = std::min(p, abil(vic, ab_paralysed));
+      addunitfx(vic, ab_paralysed, p, 0);
+      if (q >= 2) damage(vic, std::min(q / 2, 5), 0);
+      return 1;
+    }
+    case 67:
+      addunitfx(vic, ab_strength, -value, 1);
+      return 1;
+    case 72:
+      if (rnd(100) < h) {
+        harm(att, vic, 999, 0, bc);
+      } else {
+        heal(vic, h);
+      }
+      v.ben |= ub_berserk | ub_strength4;
+      return 1;
+    case 74: {
+      const int32_t t = soullessform(vic);
+      const int32_t l = v.lnr, sx = v.x, sy = v.y;
+      damage(vic, h, static_cast<int32_t>(flags));
+      if (v.hp <= 0 && att >= 0 && t >= 0) {
+        dbgprint("%d killandraised %d\n", att, vic);
+        const int32_t o = unit[att].owner;
+        const int32_t n = newunits(t, o, 1, l, newsquadnr(o));
+        if (n >= 0) {
+          unit[n].order = 0;
+          if (sx >= 0) placeanywhere(n, sx, sy);
+        }
+      }
+      creditkill(att, vic);
+      bloodcurse(att, vic, bc);
+      return h;
+    }
+    default:
+      break;
+  }
+  if (effect >= 100 && effect <= 199) {
+    addunitfx(vic, value, effect - 99, 0);
+    return 1;
+  }
+  return 0;
+}

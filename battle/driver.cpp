@@ -1,0 +1,213 @@
+#include "battle/driver.h"
+
+#include <cstring>
+
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/spells.h"
+#include "core/tables.h"
+#include "battle/aftermath.h"
+#include "battle/battlemap.h"
+#include "battle/command.h"
+#include "battle/grid.h"
+#include "battle/damage.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/missiles.h"
+#include "battle/sprites.h"
+#include "battle/morale.h"
+#include "battle/orders.h"
+#include "battle/setup.h"
+#include "battle/state.h"
+#include "battle/strength.h"
+#include "battle/terrain.h"
+#include "battle/view.h"
+
+uint32_t battlechecksum() {
+  uint32_t s = static_cast<uint32_t>(highestunit + highestcom);
+  uint32_t x = static_cast<uint32_t>(highestunit) ^ s;
+  s += static_cast<uint32_t>(rndpeek(10000));
+  x ^= s;
+  for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
+    const unit_t& u = unit[i];
+    if (u.hp <= 0) continue;
+    int64_t f = 0;
+    f += u.type + u.hp + u.lnr + u.snr + u.home + u.xp;
+    f += u.owner + u.order + u.tmp + u.mor + u.atk + static_cast<int8_t>(u.facing);
+    f += u.ap + u.x + u.y + u.fatigue + u.am0 + u.am1 + u.am2 + u.am3 + u.psn;
+    f += static_cast<int32_t>(u.aff) + static_cast<int32_t>(u.ben) + static_cast<int32_t>(u.ben2);
+    f += static_cast<int64_t>(u.a1) + u.a2 + u.a3 + static_cast<int8_t>(u.acted);
+    s += static_cast<uint32_t>(f);
+    x ^= s;
+  }
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    const com_t& m = com[c];
+    if (m.unr < 0) continue;
+    const int32_t f = m.unr + m.items[0] + m.items[1] + m.kills + m.heroab + m.hlvl + m.spellpos;
+    s += static_cast<uint32_t>(f);
+    x ^= s;
+  }
+  return x;
+}
+
+int32_t battlewinner() {
+  int32_t cand = -1;
+  for (int32_t x = 0; x < bgw; x++)
+    for (int32_t y = 0; y < bgh; y++) {
+      const int32_t u = bg[x][y][0];
+      if (u < 0) continue;
+      if (cand == -1) cand = unit[u].owner;
+      else if (unit[u].owner != cand) return -1;
+    }
+  return cand == -1 ? -2 : cand;
+}
+
+int32_t calcoverkill(int32_t side) {
+  dbgprint("calcoverkill player %d\n", side);
+  int32_t own = 0, enemy = 0;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    if (unit[u].hp <= 0 || unit[u].lnr != btlland) continue;
+    if (unit[u].owner == side) {
+      own += unitstr(u);
+      continue;
+    }
+    enemy += unitstr(u);
+    const int32_t c = unit2com(u);
+    if (c < 0) continue;
+    if (getpathlevel(c, 55) >= 4 && totalgems(c) > 1) return 0;
+    if (comslotitem(c, 5, 0) != 0 && (comslotitem(c, 1, 0) != 0 || comslotitem(c, 5, 1) != 0)) return 0;
+  }
+  dbgprint("calcoverkill %d vs %d\n", own, enemy);
+  if (enemy > 1000 || own <= 5 * enemy) return 0;
+  dbgprint("Overkill for player %d (%d vs %d)\n", side, own, enemy);
+  return 1;
+}
+
+void placetowers(int32_t defender) {
+  for (int32_t x = 0; x < bgw; x++)
+    for (int32_t y = 0; y < bgh; y++)
+      if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == 3 ? 3 : 2);
+}
+
+void battle_incheck() {
+  if (dbglevel < 2) return;
+  dbgprint2("battle_incheck\n");
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const int32_t c = unit[u].cnr;
+    if (unit[u].hp <= 0 || c < 0 || c >= maxcoms || com[c].unr < 0) continue;
+    fatalif(com[c].unr != u, "damn inconsistency!");
+  }
+}
+
+const char* battlemapfile(int32_t lnr) {
+  const uint32_t t = landgeo[lnr].terrain;
+  if (t & ter_sea) {
+    if (btlfort < 1) return "sea.v3m";
+    if (btlfort == 16) return "kelpfort.v3m";
+    return "kelpcit.v3m";
+  }
+  switch (btlfort) {
+    case 1: return "maus.v3m";
+    case 2: return "watchtow.v3m";
+    case 3: return "wiztower.v3m";
+    case 5:
+    case 19:
+    case 24: return "hillfort.v3m";
+    case 7: return "fortcity.v3m";
+    case 8:
+    case 23: return "citadel.v3m";
+    case 9:
+    case 21: return "darkcit.v3m";
+    default: break;
+  }
+  if (btlfort > 0) return "castle.v3m";
+  if (std::strncmp(land[lnr].name, "The Arena", 9) == 0) return "arena.v3m";
+  if (t & ter_mountain) return (lnr % 2 == 0) ? "mount.v3m" : "crater.v3m";
+  if (t & ter_swamp) return "swamp.v3m";
+  return "plains.v3m";
+}
+
+// The checksum of one slot: stored when empty, else compared.
+static void checkslot(int32_t r, uint32_t c) {
+  if (btlchecks[r] == 0) {
+    btlchecks[r] = static_cast<int32_t>(c);
+    dbgprint(r == 0 ? "Saving setup checksum\n" : "Saving checksum\n");
+  } else if (btlchecks[r] == static_cast<int32_t>(c)) {
+    dbgprint(r == 0 ? "This battle looks just like I have forseen\n"
+                    : "Battle running along just as I have forseen\n");
+  } else {
+    dbgprint("***** Warning: Battle inconsistency (turn %d)\n", r);
+  }
+}
+
+int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
+  dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
+  battle_incheck();
+  btlabort = 0;
+  showfromround = 0;
+  showbattle = hidden ? 0 : 1;
+  btlabortable = abortable;
+  clearbattlespr();
+  if (defender > 16 || kingdom[defender].controller == ctl_indep) cispellbook(defender, btlland);
+  else if (attacker > 16 || kingdom[attacker].controller == ctl_indep) cispellbook(attacker, btlland);
+  for (auto& o : overkill) o = 0;
+  if (defender >= 0 && defender < btlsides) overkill[defender] = static_cast<int16_t>(calcoverkill(defender));
+  if (attacker >= 0 && attacker < btlsides) overkill[attacker] = static_cast<int16_t>(calcoverkill(attacker));
+  po(defender);
+  po(attacker);
+  clearstatobjs();
+  LoadBattleMap(battlemapfile(btlland));
+  if (btlfort > 0) placetowers(defender);
+  const int32_t r1 = rnd(4096);
+  const int32_t r2 = rnd(4096);
+  seedrnd(r1 + 4096 * r2);
+  setupbtl(btlland, defender, attacker);
+  checkslot(0, battlechecksum());
+  const int32_t def = defender == 24 ? 23 : defender;
+  const int32_t att = attacker == 24 ? 23 : attacker;
+  int32_t side = 24;
+  battle_incheck();
+  drawbattle();
+  int32_t w = battlewinner();
+  for (;;) {
+    if (w >= 0 || w == -2) {
+      battleaftermath();
+      if (showfromround > 0) {
+        showbattle = 1;
+        showfromround = 0;
+      }
+      return w;
+    }
+    if (side == def) side = att;
+    else if (side == att) side = 24;
+    else side = def;
+    newround(side, 0, 0);
+    compturn(side);
+    sideturn(side);
+    repeatbattlesprs(side);
+    if (side == 24) {
+      btlround++;
+      const int32_t t = rnd(1000);
+      const uint32_t c = battlechecksum();
+      dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
+      if (btlround < lastcheckround) checkslot(btlround, c);
+    }
+    if (showfromround > 0 && showfromround <= btlround) {
+      showbattle = 1;
+      showfromround = 0;
+    }
+    if (btlabort && btlabortable) {
+      showbattle = 0;
+      return -1;
+    }
+    battle_incheck();
+    drawbattle();
+    w = battlewinner();
+  }
+}

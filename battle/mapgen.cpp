@@ -1,0 +1,249 @@
+#include "battle/mapgen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "core/recio.h"
+#include "battle/battlemap.h"
+#include "battle/terrain.h"
+
+const char* const battlemapfiles[nbattlemaps] = {
+    "sea.v3m",    "kelpfort.v3m", "kelpcit.v3m", "maus.v3m",  "watchtow.v3m", "wiztower.v3m",
+    "hillfort.v3m", "fortcity.v3m", "citadel.v3m", "darkcit.v3m", "castle.v3m",   "arena.v3m",
+    "mount.v3m",  "crater.v3m",   "swamp.v3m",   "plains.v3m"};
+
+namespace {
+
+// Ground kinds: colours and how hilly the ground is.
+enum ground { gr_sea, gr_grass, gr_rock, gr_marsh, gr_sand, gr_dark };
+
+struct seg {
+  int16_t x0, z0, x1, z1;  // a straight wall from (x0, z0) to (x1, z1), centre relative
+};
+struct pt {
+  int16_t x, z;
+};
+
+// One map: its ground, hills, obstacles and walls with their towers.
+struct mapspec {
+  ground gr;
+  float hills;         // height amplitude
+  int32_t rockseed;    // scatter of single rocks, 0 none
+  int32_t rocks;       // how many
+  const seg* walls;
+  int32_t nwalls;
+  const pt* towers;
+  int32_t ntowers;
+  int32_t crater;      // ring of rocks around the centre
+  int32_t pools;       // marshy pools (colour marks, some impassable)
+};
+
+// Walls stand on the defender's (right) half, in front of its line; gates
+// are the gaps between segments.
+const seg kelpfortw[] = {{8, -8, 8, -2}, {8, 2, 8, 8}};
+const pt kelpfortt[] = {{8, -8}, {8, 8}, {8, -2}, {8, 2}};
+const seg kelpcitw[] = {{7, -11, 7, -2}, {7, 2, 7, 11}, {7, -11, 13, -11}, {7, 11, 13, 11}};
+const pt kelpcitt[] = {{7, -11}, {7, 11}, {7, -2}, {7, 2}, {13, -11}, {13, 11}};
+const seg mausw[] = {{9, -6, 9, -2}, {9, 2, 9, 6}};
+const pt maust[] = {{9, -6}, {9, 6}};
+const seg watchtoww[] = {{9, -1, 10, 1}};
+const pt watchtowt[] = {{9, 0}, {10, 0}};
+const seg wiztowerw[] = {{9, -3, 9, -1}, {9, 1, 9, 3}, {9, -3, 13, -3}, {9, 3, 13, 3}};
+const pt wiztowert[] = {{9, -3}, {9, 3}, {13, -3}, {13, 3}};
+const seg hillfortw[] = {{8, -9, 8, -2}, {8, 2, 8, 9}, {8, -9, 12, -12}, {8, 9, 12, 12}};
+const pt hillfortt[] = {{8, -9}, {8, 9}, {8, -2}, {8, 2}};
+const seg fortcityw[] = {{7, -12, 7, -3}, {7, 3, 7, 12}, {7, -12, 14, -12}, {7, 12, 14, 12}};
+const pt fortcityt[] = {{7, -12}, {7, 12}, {7, -3}, {7, 3}, {7, -7}, {7, 7}, {14, -12}, {14, 12}};
+const seg citadelw[] = {{6, -12, 6, -2}, {6, 2, 6, 12}, {6, -12, 14, -12}, {6, 12, 14, 12},
+                        {11, -5, 11, 5}};
+const pt citadelt[] = {{6, -12}, {6, 12}, {6, -2}, {6, 2}, {6, -7}, {6, 7},
+                       {14, -12}, {14, 12}, {11, -5}, {11, 5}};
+const seg darkcitw[] = {{7, -12, 7, -2}, {7, 2, 7, 12}, {7, -12, 13, -12}, {7, 12, 13, 12}};
+const pt darkcitt[] = {{7, -12}, {7, 12}, {7, -2}, {7, 2}, {7, -7}, {7, 7}, {13, -12}, {13, 12}};
+const seg castlew[] = {{8, -10, 8, -2}, {8, 2, 8, 10}, {8, -10, 13, -10}, {8, 10, 13, 10}};
+const pt castlet[] = {{8, -10}, {8, 10}, {8, -2}, {8, 2}, {13, -10}, {13, 10}};
+
+#define W(a) a, static_cast<int32_t>(sizeof(a) / sizeof(a[0]))
+const mapspec specs[nbattlemaps] = {
+    // ground     hills rockseed rocks  walls            towers           crater pools
+    {gr_sea,      1.0f, 0,   0,  nullptr, 0,       nullptr, 0,       0, 0},  // sea
+    {gr_sea,      1.0f, 0,   0,  W(kelpfortw),     W(kelpfortt),     0, 0},  // kelpfort
+    {gr_sea,      1.0f, 0,   0,  W(kelpcitw),      W(kelpcitt),      0, 0},  // kelpcit
+    {gr_grass,    1.5f, 11,  4,  W(mausw),         W(maust),         0, 0},  // maus
+    {gr_grass,    1.5f, 12,  6,  W(watchtoww),     W(watchtowt),     0, 0},  // watchtow
+    {gr_grass,    2.0f, 13,  5,  W(wiztowerw),     W(wiztowert),     0, 0},  // wiztower
+    {gr_rock,     4.0f, 14,  8,  W(hillfortw),     W(hillfortt),     0, 0},  // hillfort
+    {gr_grass,    1.0f, 15,  3,  W(fortcityw),     W(fortcityt),     0, 0},  // fortcity
+    {gr_rock,     2.0f, 16,  4,  W(citadelw),      W(citadelt),      0, 0},  // citadel
+    {gr_dark,     2.0f, 17,  6,  W(darkcitw),      W(darkcitt),      0, 0},  // darkcit
+    {gr_grass,    1.5f, 18,  5,  W(castlew),       W(castlet),       0, 0},  // castle
+    {gr_sand,     0.0f, 0,   0,  nullptr, 0,       nullptr, 0,       0, 0},  // arena
+    {gr_rock,     6.0f, 19, 18,  nullptr, 0,       nullptr, 0,       0, 0},  // mount
+    {gr_rock,     3.0f, 20,  8,  nullptr, 0,       nullptr, 0,       1, 0},  // crater
+    {gr_marsh,    0.5f, 21,  2,  nullptr, 0,       nullptr, 0,       0, 1},  // swamp
+    {gr_grass,    1.5f, 22,  7,  nullptr, 0,       nullptr, 0,       0, 0},  // plains
+};
+#undef W
+
+// A fixed integer hash: the maps must come out the same on every build.
+uint32_t hash3(int32_t a, int32_t b, int32_t c) {
+  uint32_t h = static_cast<uint32_t>(a) * 0x8da6b343u ^ static_cast<uint32_t>(b) * 0xd8163841u ^
+               static_cast<uint32_t>(c) * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+float lattice(int32_t x, int32_t z, int32_t seed) {
+  return static_cast<float>(hash3(x, z, seed) & 0xffff) / 65535.0f;
+}
+
+// Smooth value noise with cells of size cell.
+float noise(float x, float z, int32_t cell, int32_t seed) {
+  const float fx = x / cell, fz = z / cell;
+  const int32_t ix = static_cast<int32_t>(std::floor(fx)), iz = static_cast<int32_t>(std::floor(fz));
+  float tx = fx - ix, tz = fz - iz;
+  tx = tx * tx * (3 - 2 * tx);
+  tz = tz * tz * (3 - 2 * tz);
+  const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
+  const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
+  return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
+}
+
+void groundcolour(ground g, float shade, uint8_t* c) {
+  static const uint8_t base[6][3] = {{40, 70, 140}, {70, 130, 50}, {120, 115, 105},
+                                     {85, 95, 55},  {190, 170, 120}, {60, 55, 60}};
+  for (int i = 0; i < 3; i++) {
+    const float v = base[g][i] * (0.8f + 0.4f * shade);
+    c[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+  }
+  c[3] = 255;
+}
+
+void setcell(int32_t x, int32_t z, uint16_t bits) {
+  if (x < 0 || z < 0 || x >= terrw || z >= terrd) return;
+  cellflags[x][z] |= bits;
+}
+
+void wall(const seg& s) {
+  const int32_t n = std::max(std::abs(s.x1 - s.x0), std::abs(s.z1 - s.z0));
+  for (int32_t i = 0; i <= n; i++) {
+    const int32_t x = genmapcx + s.x0 + (n ? (s.x1 - s.x0) * i / n : 0);
+    const int32_t z = genmapcz + s.z0 + (n ? (s.z1 - s.z0) * i / n : 0);
+    setcell(x, z, cell_obstacle);
+    if (x >= 0 && z >= 0 && x < terrw && z < terrd) terrheights[x][z] += 3.0f;
+  }
+}
+
+// Builds map n into the terrain, the cell flags and the scenery table.
+void buildmap(int32_t n) {
+  const mapspec& m = specs[n];
+  terrw = genmapw;
+  terrd = genmapd;
+  LHF();
+  std::memset(cellflags, 0, sizeof cellflags);
+  for (int32_t x = 0; x < terrw; x++)
+    for (int32_t z = 0; z < terrd; z++) {
+      const float h = m.hills * (noise(x, z, 16, n) * 2.0f + noise(x, z, 5, n + 50) * 0.5f);
+      terrheights[x][z] = m.gr == gr_sea ? h - 4.0f : h;
+    }
+  // Rocks scattered around the centre, where every field size sees some.
+  for (int32_t r = 0; r < m.rocks; r++) {
+    const int32_t dx = static_cast<int32_t>(hash3(m.rockseed, r, 1) % 25) - 12;
+    const int32_t dz = static_cast<int32_t>(hash3(m.rockseed, r, 2) % 21) - 10;
+    const int32_t len = 1 + static_cast<int32_t>(hash3(m.rockseed, r, 3) % 3);
+    for (int32_t i = 0; i < len; i++) {
+      setcell(genmapcx + dx, genmapcz + dz + i, cell_obstacle);
+      terrheights[genmapcx + dx][genmapcz + dz + i] += 1.5f;
+    }
+  }
+  if (m.crater) {
+    for (int32_t a = 0; a < 64; a++) {
+      if (a % 16 < 3) continue;  // four ways in
+      const double t = a * 6.283185307179586 / 64;
+      const int32_t x = genmapcx + static_cast<int32_t>(std::lround(9 * std::cos(t)));
+      const int32_t z = genmapcz + static_cast<int32_t>(std::lround(8 * std::sin(t)));
+      setcell(x, z, cell_obstacle | cell_mark10);
+    }
+  }
+  if (m.pools) {
+    for (int32_t x = 0; x < terrw; x++)
+      for (int32_t z = 0; z < terrd; z++) {
+        const float v = noise(x, z, 6, n + 90);
+        if (v > 0.72f) setcell(x, z, cell_mark4);
+        if (v > 0.86f) setcell(x, z, cell_obstacle);
+      }
+  }
+  for (int32_t i = 0; i < m.nwalls; i++) wall(m.walls[i]);
+  for (int32_t i = 0; i < m.ntowers && i < 10; i++)
+    setcell(genmapcx + m.towers[i].x, genmapcz + m.towers[i].z, cell_tower);
+  for (int32_t x = 0; x < terrw; x++)
+    for (int32_t z = 0; z < terrd; z++) {
+      uint8_t* c = terrcol + (static_cast<size_t>(z) * terrw + x) * 4;
+      groundcolour(m.gr, noise(x, z, 4, n + 7), c);
+      if (cellflags[x][z] & cell_obstacle) c[0] = c[1] = c[2] = 90;
+    }
+  // Scenery: bushes and stones beside the field.
+  highststatobj = -1;
+  if (m.gr != gr_sand) {
+    for (int32_t k = 0; k < 24; k++) {
+      statobj_t& o = statobj[k];
+      const float x = static_cast<float>(hash3(n, k, 11) % genmapw);
+      const float z = static_cast<float>(hash3(n, k, 12) % genmapd);
+      o.v[0] = x;
+      o.v[1] = terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)];
+      o.v[2] = z;
+      o.v[3] = 1.0f;
+      o.v[4] = static_cast<float>(hash3(n, k, 13) % 360);
+      o.v[5] = 0.0f;
+      o.first = -1;
+      o.type = static_cast<int16_t>(hash3(n, k, 14) % 4);
+      highststatobj = k;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t writebattlemap(const char* dir, int32_t n) {
+  if (n < 0 || n >= nbattlemaps) return 0;
+  buildmap(n);
+  char path[2200];
+  snprintf(path, sizeof path, "%s/%s", dir, battlemapfiles[n]);
+  // Written under a temporary name and renamed when complete.
+  char tmp[2300];
+  snprintf(tmp, sizeof tmp, "%s.tmp", path);
+  FILE* f = fopen(tmp, "wb");
+  if (!f) return 0;
+  writeterrain(f);
+  fputint(battlemapmagic, f);
+  fputint(1, f);
+  fputint(genmapcx, f);
+  fputint(genmapcz, f);
+  fputint(1, f);
+  fputint(highststatobj, f);
+  for (int32_t k = 0; k <= highststatobj; k++) {
+    for (int32_t i = 0; i < 6; i++) fputfloat(statobj[k].v[i], f);
+    fputshort(statobj[k].type, f);
+  }
+  fputint(battlemapcheck, f);
+  for (int32_t x = 0; x < terrw; x++)
+    for (int32_t z = 0; z < terrd; z++) fputshort(cellflags[x][z], f);
+  fputint(battlemapcheck, f);
+  const int ok = ferror(f) == 0;
+  if (fclose(f) != 0 || !ok || std::rename(tmp, path) != 0) {
+    std::remove(tmp);
+    return 0;
+  }
+  return 1;
+}
+
+int32_t writebattlemaps(const char* dir) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < nbattlemaps; i++) n += writebattlemap(dir, i);
+  return n;
+}

@@ -1,0 +1,21 @@
+// The battle maps of the game, made by code: each map's terrain heights and
+// colours, its scenery, its obstacles and, where a fort's walls stand, its
+// tower cells. The data build writes them into the data directory; tests
+// write them into a scratch directory.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t nbattlemaps = 16;
+// The file names, ".v3m" included.
+extern const char* const battlemapfiles[nbattlemaps];
+
+// Terrain size and battlefield centre of every generated map; a field of up
+// to 80 x 198 squares fits around the centre.
+constexpr int32_t genmapw = 128, genmapd = 256, genmapcx = 64, genmapcz = 128;
+
+// Writes one map ("%s/%s", dir, file name) from its index: 1, or 0 when the
+// file cannot be written.
+int32_t writebattlemap(const char* dir, int32_t n);
+// Writes every map; the number written.
+int32_t writebattlemaps(const char* dir);

@@ -1,0 +1,445 @@
+#include "battle/morale.h"
+
+#include <algorithm>
+
+#include "core/abilities.h"
+#include "core/capacity.h"
+#include "core/combat.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/spells.h"
+#include "core/tables.h"
+#include "battle/aftermath.h"
+#include "battle/command.h"
+#include "battle/grid.h"
+#include "core/squads.h"
+#include "battle/damage.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/missiles.h"
+#include "battle/sprites.h"
+#include "battle/setup.h"
+#include "battle/state.h"
+#include "battle/unitfx.h"
+#include "battle/view.h"
+
+static int32_t landcold() { return land[btlland].scales[2]; }
+static int32_t rainench() { return findench(7, btlland, -1) >= 0; }
+
+static void addfatigue(unit_t& u, int32_t f) {
+  u.fatigue = static_cast<int16_t>(std::clamp(static_cast<int32_t>(u.fatigue) + f, 0, 200));
+}
+
+static uint32_t mflags(int32_t u) { return monster[unit[u].type].flags; }
+static uint32_t mflags2(int32_t u) { return monster[unit[u].type].flags2; }
+
+int32_t moraleloss(int32_t unr, int32_t threat) {
+  fatalif(unr < 0 || unr > 32763, "moraleloss: bad vic");
+  const int32_t m = getmaxmorale(unr);
+  if (m >= threat + 2) return 0;
+  int32_t add = 1;
+  if (m < threat - 4) add = 6;
+  else if (m < threat - 2) add = 4;
+  else if (m < threat) add = 2;
+  unit[unr].mor = static_cast<int8_t>(std::min(127, unit[unr].mor + add));
+  return 0;
+}
+
+int32_t squadmoraleloss(int32_t snr, int32_t threat) {
+  if (snr < 0) return 1;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    if (unit[u].snr != snr || unit[u].hp < 1) continue;
+    const int32_t m = getmaxmorale(u);
+    if (m >= threat + 2) continue;
+    const int32_t add = m < threat - 3 ? 4 : (m < threat ? 2 : 1);
+    unit[u].mor = static_cast<int8_t>(std::min(127, unit[u].mor + add));
+  }
+  return 1;
+}
+
+static int32_t hasleader(int32_t side, int32_t undead) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || u > highestunit) continue;
+    const unit_t& v = unit[u];
+    if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order == 5 || v.order == 3) continue;
+    int32_t und = 0, mag = 0;
+    maxcomunits(c, &und, &mag);
+    if ((undead ? und : mag) > 0) return 1;
+  }
+  return 0;
+}
+
+int32_t hasundeadleader(int32_t side) { return hasleader(side, 1); }
+int32_t hasmagicleader(int32_t side) { return hasleader(side, 0); }
+
+int32_t phantasmtype() {
+  int32_t t = rnd(2) == 0 ? 297 : 298;
+  if (rnd(100) < 10) t = rnd(2) == 0 ? 695 : 696;
+  return t;
+}
+
+void unitroundfx(int32_t unr, int32_t closing) {
+  if (unr < 0 || unr >= maxunits || unit[unr].hp <= 0) return;
+  unit_t& u = unit[unr];
+  const int32_t t = u.type;
+  fatalif(t < 0 || t >= maxmonsters, "unitroundfx: bad mnr");
+  const int32_t basehp = monster[t].hp;
+  if ((t == 394 || t == 397 || t == 609 || t == 610) && u.hp < basehp)
+    u.hp = static_cast<int16_t>(std::min(basehp, u.hp + basehp / 2));
+  if ((t == 359 || t == 360) && u.hp < basehp) u.hp = static_cast<int16_t>(basehp);
+  if (getunitfx(unr, 186, 1) > 0) addunitfx(unr, 186, -1, 1);
+  if (u.psn > 0 && u.hp > 0) {
+    const int32_t d = std::min<int32_t>(u.psn / 10 + 1 + closing, u.psn);
+    damage(unr, d, 0x2000);
+    u.psn = static_cast<int8_t>(u.psn - d);
+    addunitspr(unr, 177, 8);
+  }
+  const int32_t cold = landcold();
+  if ((u.aff & 0x100) && u.hp > 0) {
+    addfatigue(u, openroll(6));
+    damage(unr, rnd(2), 0x2000);
+  }
+  if ((u.aff & 0x200) && u.hp > 0) {
+    damage(unr, roll(2), 0x2000);
+    if (rainench() || btlrain || !canburn(unr)) u.aff &= ~0x200u;
+    else if (rnd(100) < getunitfx(unr, 198, 1) + 5 * (cold + 5)) u.aff &= ~0x200u;
+  }
+  if ((u.aff & 0x10000000) && u.hp > 0) {
+    addfatigue(u, rollsum(6, 2));
+    if (!canfreeze(unr) || rnd(100) < 25 - 6 * cold) u.aff &= ~0x10000000u;
+  }
+  const int32_t desic = getunitfx(unr, 250, 1);
+  if (desic > 0 && u.hp > 0 && getenc(unr, 0) > 0) {
+    addfatigue(u, openrollsum(8, 2));
+    if (getmr(unr) + openrollsum(6, 2) > 22) addunitfx(unr, 250, -desic, 1);
+    addunitspr(unr, 289, 8);
+  }
+  const int32_t undeadordemon = (monster[t].flags & (0x20 | 0x100000)) != 0;
+  if ((u.aff & 0x8) && !undeadordemon && u.hp > 0) {
+    addfatigue(u, openroll(4));
+    damage(unr, rnd(2), 0x2000);
+  }
+  if (u.hp <= 0) return;
+  const int32_t regen = getunitfx(unr, 189, 1);
+  const int32_t maxhp = getmaxhp(unr);
+  if (regen > 0) {
+    if (u.hp > 0 && u.hp < maxhp) u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
+  } else if (closing) {
+    if (u.aff & 0x100) damage(unr, maxhp / 4 + 1, 0x2000);
+    if ((u.aff & 0x8) && !undeadordemon && u.hp > 0) damage(unr, maxhp / 4 + 1, 0x2000);
+  }
+}
+
+// The auras of one unit at the start of its side's turn.
+static void auras(int32_t u) {
+  const unit_t& v = unit[u];
+  const int32_t x = v.x, y = v.y, cold = landcold();
+  const uint32_t f = mflags(u);
+  if ((f & 0x80) && !btlwater) {
+    const int32_t area = 3 - cold - ((rainench() || btlrain) ? 3 : 0);
+    if (area > 0) blastsqr(u, x, y, 4, area, 1003, 0xa0, 10155, 9, 1, -1);
+  }
+  const int32_t c220 = getunitfx(u, 220, 1);
+  if ((f & 0x10000) || c220 > 0) {
+    const int32_t area = std::max(3, c220) + cold + (btlsnow ? 2 : 0);
+    if (area > 0) blastsqr(u, x, y, 5, area, 1003, 0x280, 10157, 9, 1, -1);
+  }
+  const int32_t p106 = getunitfx(u, 106, 1);
+  if (p106 > 0) blastsqr(u, x, y, 2, p106, 2007, 0x2080, 10156, 9, 1, -1);
+  const int32_t s103 = getunitfx(u, 103, 1);
+  if (s103 > 0) blastsqr(u, x, y, 1, s103, 17, 0x400000, -1, 0, 1, -1);
+  if (v.ben & 0x2000) {
+    const int32_t area = 2 * cold + 6 + (btlsnow ? 6 : 0);
+    if (area > 0) blastsqr(u, x, y, 3, area, 2002, 0x280, 10158, 9, 1, -1);
+  }
+  if (v.ben2 & 0x800) blastsqr(u, x, y, 1, 8, 5, 0x20001080, 10229, 5, 1, 5);
+  const int32_t fear = getunitfx(u, 183, 1);
+  if (fear > 0) blastsqr(u, x, y, fear / 5 + 3, fear + 6, 4, 0x40080, -1, 0, 1, -1);
+  const int32_t dis = getunitfx(u, 172, 1);
+  if (dis > 0) blastsqr(u, x, y, 1, dis, 11, 0x1000, 10222, 5, 1, 5);
+  if (v.aff & 0x8) blastsqr(u, x, y, 8, 2, 11, 0x20001000, 10212, 9, 1, -1);
+}
+
+// Strength, morale or magic resistance plus an open 2d6 against a target.
+static int32_t breakfree(int32_t value, int32_t target) { return value + openrollsum(6, 2) >= target; }
+
+static void freeunit(int32_t u) {
+  unit_t& v = unit[u];
+  if (v.aff & 0x40) {
+    if (breakfree(getstr(u), 19)) v.aff &= ~0x40u;
+  }
+  if (v.aff & 0x20000000) {
+    if (breakfree(getstr(u), 21)) v.aff &= ~0x20000000u;
+  }
+  if (v.aff & 0x4000) {
+    if (breakfree(getstr(u), 23)) v.aff &= ~0x4000u;
+  }
+  if (v.aff & 0x10000) {
+    if (breakfree(getmaxmorale(u), 21)) {
+      v.aff &= ~0x10000u;
+      hitunit(-1, u, roll(4), 2, 0xa0, 1, -1);
+    }
+  }
+  if (v.aff & 0x20000) {
+    if (breakfree(getmr(u), 21)) v.aff &= ~0x20000u;
+  }
+  if (v.aff & 0x8000000) {
+    if (breakfree(getmr(u), 22)) v.aff &= ~0x8000000u;
+  }
+}
+
+static int32_t inbattle(int32_t u, int32_t side) {
+  return unit[u].owner == side && unit[u].lnr == btlland && unit[u].hp > 0;
+}
+
+// The battle-wide enchantments on side 24's turn.
+static void battleenchantments() {
+  const int32_t cold = landcold();
+  for (int32_t e = 0; e <= highestench && e < maxench; e++) {
+    const ench_t& en = ench[e];
+    if (en.espell == 0 || (en.eland != btlland && en.eland != -1)) continue;
+    const int32_t c = en.ecaster;
+    const int32_t nr = en.espell;
+    if (nr != 5) blastland = btlland;
+    switch (nr) {
+      case 3: blastsqr(c, 1, 1, 1, 663, 2, 0x21080, 10204, 9, 3, 4); break;
+      case 4: blastsqr(c, 1, 1, 10, 663, 3, 0x80080, 10234, 9, 1, 5); break;
+      case 5: blastsqr(c, 1, 1, 2, 663, 5, 0x20001080, 10165, 9, 2, 4); break;
+      case 6: {
+        const int32_t d = 5 - cold - ((rainench() || btlrain || btlsnow) ? 3 : 0);
+        blastsqr(c, 1, 1, d, 663, 3, 0xa0, 10227, 5, 1, 0);
+        break;
+      }
+      case 9: blastsqr(c, 1, 1, cold + 4 + (btlsnow ? 2 : 0), 663, 3, 0x280, 10228, 5, 1, 2); break;
+      case 10:
+        if (!btlwater) {
+          for (int32_t u = 0; u <= highestunit; u++) {
+            unit_t& v = unit[u];
+            if (v.lnr != btlland || v.hp < 1 || (mflags(u) & 0x20)) continue;
+            if (v.hp < getmaxhp(u)) v.aff |= 0x1;
+          }
+        }
+        break;
+      case 11:
+        blastsqr(c, 1, 1, 4, 663, 2, 0x40, 10180, 9, 1, -1);
+        blastsqr(c, 1, 1, 0x400, 666, 11, 0, -1, 0, 1, -1);
+        break;
+      case 12: blastsqr(c, 1, 1, 1, 666, 4, 0x40080, 10060, 9, 1, 5); break;
+      case 13:
+        for (int32_t u = 0; u <= highestunit; u++) {
+          unit_t& v = unit[u];
+          if (v.lnr != btlland || v.hp < 1 || v.owner != en.eowner) continue;
+          if (monster[v.type].mor == 50) continue;
+          if (getunitfx(u, 190, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= 0x100;
+        }
+        break;
+      case 21:
+        blastsqr(c, 1, 1, 5, 663, 2, 0x1000048, -1, 0, 3, 4);
+        blastsqr(c, 1, 1, 0x1000, 663, 11, 0x1000000, -1, 0, 1, 4);
+        break;
+      case 25: blastsqr(c, 1, 1, 6, 663, 2, 0x60, 10175, 9, 1, 0); break;
+      case 34: blastsqr(c, 1, 1, 15, isstorm(btlland) ? 665 : 664, 2, 0x880, 10219, 9, 1, 1); break;
+      case 45: blastsqr(c, 1, 1, 5, 664, 7, 0x2080, 10059, 5, 1, 6); break;
+      case 58: blastsqr(c, 1, 1, 2, 663, 56, 0x1080, -1, 0, 1, 0); break;
+      case 71: {
+        const int32_t cc = (c >= 0 && c <= highestunit) ? unit2com(c) : -1;
+        const int32_t k = cc >= 0 ? getpathlevel(cc, 1) : 0;
+        for (int32_t i = 0; i < k; i++) {
+          const int32_t t = phantasmtype();
+          const int32_t x = rnd(bgw);
+          const int32_t y = rnd(bgh);
+          blastsqr(c, x, y, t, 0, 1, 0, -1, 0, 1, 1);
+        }
+        break;
+      }
+      case 78:
+        if (c >= 0) {
+          for (int32_t u = 0; u <= highestunit; u++) {
+            const unit_t& v = unit[u];
+            if (v.lnr != btlland || v.hp < 1 || v.type == 816) continue;
+            if (mflags(u) & (0x40000000 | 0x20)) continue;
+            if (v.hp >= getmaxhp(u)) continue;
+            if (rnd(100) < (10 - sharkround) * 2) newtempunit(816, v.x, v.y, en.eowner, -1);
+          }
+          sharkround++;
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+static void breaktests(int32_t side) {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (!inbattle(u, side) || v.acted || v.mor <= 0) continue;
+    if (v.snr == -1) {
+      if (btlland == 0) continue;
+      const int32_t a = 2 * v.mor + openrollsum(6, 2);
+      const int32_t b = openrollsum(6, 2) + 10;
+      v.acted = 1;
+      if (v.mor >= 2 && a > b) {
+        const int32_t c = unit2com(u);
+        if (c >= 0) {
+          battlemsg("%s is retreating", com[c].name);
+          dbgprint("hero %d failed breaktest mor%d\n", c, v.mor);
+        } else {
+          dbgprint("Single monster failed breaktest\n");
+        }
+        v.order = static_cast<int8_t>(monster[v.type].mor >= 50 ? 3 : 5);
+      }
+      continue;
+    }
+    const int32_t snr = v.snr;
+    marksquadacted(snr);
+    const int32_t m = sumsquadmor(snr);
+    const int32_t s = nbrofsquadunits(snr);
+    if (s < 1 || 2 * m <= s) continue;
+    dbgprint2("Squad morale test m=%d size=%d\n", m, s);
+    const int32_t r1 = openrollsum(6, 2), r2 = openrollsum(6, 2);
+    if (r1 + (m / s - (3 * s) / 4) > r2) {
+      for (int32_t w = 0; w <= highestunit; w++)
+        if (unit[w].snr == snr && unit[w].hp > 0) unit[w].order = 5;
+      dbgprint("squad %d failed break test m=%d size=%d\n", snr, m, s);
+      const int32_t i = sideindex(side);
+      if (i >= 0) brokencount[i]++;
+    }
+  }
+}
+
+static void leadership(int32_t side) {
+  if (!hasundeadleader(side)) {
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & 0x4) && !(mflags2(u) & 0x200000))
+        unit[u].order = 5;
+  }
+  if (!hasmagicleader(side)) {
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & 0x1) && !(mflags2(u) & 0x4) &&
+          !(mflags2(u) & 0x200000))
+        unit[u].order = 5;
+  }
+}
+
+static void routmessages(int32_t side) {
+  battlemsg("%s", "");
+  if (side == 25) battlemsg("The Independent armies are routed");
+  else battlemsg("The armies of %s are routed", nation[side].name);
+}
+
+static void autobreak(int32_t side) {
+  int32_t ab = 125;
+  int32_t good = 0, comsleft = 0;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (!inbattle(u, side)) continue;
+    if (v.snr != -1 && v.order != 5 && v.order != 10 && v.order != 3 && v.order != 8) good++;
+  }
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
+    if (unit[u].order == 5 || unit[u].order == 3) continue;
+    comsleft = 1;
+    if (mflags(u) & 0x4000) good++;
+  }
+  if (comsleft) ab = 0;
+  if (side == btlattacker && good == 0 && brokencount[0] > 0 && !laststand_att) ab = 50;
+  if (side == btldefender && good == 0 && brokencount[1] > 0 && !laststand_def) ab = 50;
+  if (routedside != -1 && routedside != side) ab = -40;
+  if (side == btlattacker) {
+    if (btlround > 40) ab = 130;
+    if (btlround > 50) ab = 140;
+  } else if (side == btldefender) {
+    if (btlround > 60) ab = 130;
+    if (btlround > 70) ab = 140;
+  }
+  if (side == 24 && btlround < 40) ab = 0;
+  if (ab > 100) {
+    routmessages(side);
+    routedside = side;
+    dbgprint("Army rout 100 for %s\n", nation[side].name);
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (inbattle(u, side)) unit[u].order = 5;
+  } else if (ab >= 50) {
+    routmessages(side);
+    routedside = side;
+    dbgprint2("Army rout 50 for %s (no units left)\n", nation[side].name);
+    for (int32_t c = 0; c <= highestcom; c++) {
+      const int32_t u = com[c].unr;
+      if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
+      const int32_t t = unit[u].type;
+      fatalif(t < 0, "newround: bad type");
+      if (monster[t].mor == 50) continue;
+      if ((monster[t].flags & 0x8000) && land[btlland].vyrowner == side && land[btlland].vyrstrength >= 1)
+        continue;
+      unit[u].order = 5;
+    }
+  }
+  if (side == btlattacker)
+    dbgprint2("Mrlreport (left): good%d broken%d autobreak%d turn%d\n", good, brokencount[1], ab, btlround);
+  else if (side == btldefender)
+    dbgprint2("Mrlreport (right): good%d broken%d autobreak%d turn%d\n", good, brokencount[1], ab, btlround);
+}
+
+void newround(int32_t side, int32_t setup, int32_t closing) {
+  clearms();
+  clearspellaicache();
+  agebattlesprs();
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (!inbattle(u, side)) continue;
+    if (side != btldefender && btlround >= 75) {
+      damage(u, 9999, 0);
+      continue;
+    }
+    v.acted = 0;
+    v.atk = 0;
+    const int32_t maxap = getmaxap(u, 1);
+    v.ap = static_cast<int16_t>(std::min(v.ap + maxap, maxap));
+    if (v.ben & 0x100) addfatigue(v, 2);
+    v.fatigue = static_cast<int16_t>(std::max(0, v.fatigue - getunitfx(u, 117, 1)));
+    if (v.fatigue >= 100) {
+      v.fatigue = static_cast<int16_t>(v.fatigue - 5);
+      v.ben &= ~0x100u;
+      v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
+    }
+    if (v.mor > 0 && rnd(100) < 20) v.mor--;
+    if (!closing) {
+      auras(u);
+      if ((v.ben2 & 0x20000) && rnd(100) < 20) {
+        const int32_t t = rnd(100) < 5 ? 308 : 307;
+        newtempunit(t, v.x, v.y, 24, -1);
+      }
+    }
+    unitroundfx(u, closing);
+    if (v.hp <= 0) continue;
+    if (cantmove(u)) v.ap = 0;
+    freeunit(u);
+  }
+  if (!setup && !closing) {
+    if (side == btldefender) towerfire();
+    itemautospells(side, 1);
+  }
+  int32_t picked = -1;
+  if (side == btlattacker && avengerstrikes[0] > 0) {
+    picked = randenmunit(btlland, side);
+    avengerstrikes[0]--;
+  } else if (side == btldefender && avengerstrikes[1] > 0) {
+    picked = randenmunit(btlland, side);
+    avengerstrikes[1]--;
+  }
+  if (picked >= 0) blastsqr(-1, unit[picked].x, unit[picked].y, 20, 0, 2, 0x5080, 1317, 4, 1, 8);
+  if (side == 24) battleenchantments();
+  setbattlefog();
+  drawbattle_due();
+  if (routedside == -1 || routedside == side) breaktests(side);
+  leadership(side);
+  if (side != 23) autobreak(side);
+  for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
+  tickallspr();
+  clearms();
+}

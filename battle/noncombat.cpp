@@ -1,0 +1,21 @@
+#include "battle/noncombat.h"
+
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+
+static int32_t sneakorder(int32_t c) {
+  const int32_t o = com[c].ordercode;
+  return o == 2 || o == 34 || o == 43 || o == 48 || o == 57;
+}
+
+int32_t noncombatant(int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "noncombatant: bad unr");
+  const int32_t c = unit2com(unr);
+  if (c >= 0) return sneakorder(c);
+  const int32_t t = unit[unr].type;
+  if (t < 0 || t >= maxmonsters || !(monster[t].flags & 0x8000000)) return 0;
+  const int32_t l = findsquadcom(unit[unr].snr);
+  return (l >= 0 && sneakorder(l)) ? 1 : 0;
+}

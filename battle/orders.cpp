@@ -1,0 +1,597 @@
+#include "battle/orders.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/abilities.h"
+#include "core/combat.h"
+#include "core/paths.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/spells.h"
+#include "core/squads.h"
+#include "core/tables.h"
+#include "battle/command.h"
+#include "battle/grid.h"
+#include "battle/damage.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/missiles.h"
+#include "battle/sprites.h"
+#include "battle/morale.h"
+#include "battle/state.h"
+#include "battle/view.h"
+
+static int32_t sgn(int32_t v) { return (v > 0) - (v < 0); }
+
+static int32_t alivehere(int32_t u) {
+  return u >= 0 && u <= highestunit && unit[u].hp > 0 && unit[u].lnr == btlland;
+}
+
+static int32_t blocked(int32_t x, int32_t y) { return !onfield(x, y) || bgobst[x][y]; }
+
+static int32_t onring(int32_t x, int32_t y) { return x <= 0 || y <= 0 || x >= bgw - 1 || y >= bgh - 1; }
+
+static void drawtick() {
+  if (btlspeed <= 100) drawbattle();
+  else drawbattle_due();
+}
+
+void sideturn(int32_t side) {
+  clearms();
+  btltick = 0;
+  for (;;) {
+    int32_t any = 0;
+    for (int32_t pass = 0; pass < 2; pass++) {
+      for (int32_t u = 0; u <= highestunit; u++) {
+        unit_t& v = unit[u];
+        if (v.lnr != btlland || v.hp < 1 || v.ap <= 0 || v.fatigue >= 100 || v.acted) continue;
+        if (side != -1 && v.owner != side) continue;
+        if (pass == 0 && v.order != 2 && v.order != 1) continue;
+        if (exeord(u)) any = 1;
+        unit[u].acted = 1;
+      }
+      if (pass == 0) {
+        if (any) drawtick();
+        drawbattle_due();
+      }
+    }
+    if (tickallspr()) any = 1;
+    if (!any) {
+      btltick = 999;
+      break;
+    }
+    drawtick();
+    for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
+    btltick++;
+    if (btltick > 99) {
+      drawbattle();
+      break;
+    }
+  }
+}
+
+int32_t exeord(int32_t unr) {
+  unitfatalif(unr < 0 || unr > highestunit, "exeord: bad unr", unr < 0 ? 0 : unr);
+  ensureorder(unr);
+  unit_t& v = unit[unr];
+  const uint32_t f2 = monster[v.type].flags2;
+  if ((v.aff & 0x80) && rnd(100) < 75) return ord_s(unr, 5);
+  if (f2 & 0x200000) return ord_s(unr, 2);
+  if (f2 & 0x400000) return ord_s(unr, 3);
+  if ((v.ben & 0x100) || (f2 & 0x800000)) return ord_s(unr, 4);
+  if (v.order == 5) return ord_b(unr);
+  if (v.order == 3) return ord_r(unr);
+  if (f2 & 0x100000) return ord_s(unr, 1);
+  switch (v.order) {
+    case 1: return ord_m(unr, v.a1, v.a2);
+    case 12: return ord_flyatt(unr, v.a1, v.a2);
+    case 6: return ord_fly(unr, v.a1, v.a2);
+    case 2: return ord_a(unr, v.a1, v.a2);
+    case 8: return ord_g(unr, v.a1);
+    case 4:
+    case 11: return order_fire(unr, v.a1, v.a2);
+    case 14: return ord_rear(unr);
+    case 13: return o_fat(unr);
+    default: return ord_n(unr);
+  }
+}
+
+int32_t ord_s(int32_t unr, int32_t kind) {
+  fatalif(unr < 0 || unr > highestunit, "ord_s: bad unr");
+  unit_t& v = unit[unr];
+  fatalif(v.lnr != btlland, "ord_s: bad lnr");
+  if (kind == 3 || kind == 5) {
+    const int32_t ny = v.y + rnd(3) - 1;
+    const int32_t nx = v.x + rnd(3) - 1;
+    const int32_t a = oneautomove(unr, nx, ny, 1);
+    const int32_t b = automelee2(unr);
+    return a || b;
+  }
+  int32_t t = alivehere(v.a2) ? v.a2 : -1;
+  if (t < 0) {
+    t = gettarget(v.owner, kind == 2 ? 6 : 0, unr, 0);
+    v.a2 = t;
+  }
+  if (kind == 2) {
+    if (t < 0) return 0;
+    int32_t did;
+    if (canfly(unr)) did = flyunit(unr, unit[t].x, unit[t].y) || oneautomove(unr, unit[t].x, unit[t].y, 1);
+    else did = oneautomove(unr, unit[t].x, unit[t].y, 1);
+    return automelee2(unr) || did;
+  }
+  int32_t did = automeele(unr);
+  if (kind == 1 && v.ap > 0 && rnd(100) < 10) v.ap = 0;
+  if (!did && t >= 0) {
+    if (canfly(unr)) did = flyunit(unr, unit[t].x, unit[t].y);
+    if (!did) did = oneautomove(unr, unit[t].x, unit[t].y, 0);
+  }
+  return did;
+}
+
+int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
+  fatalif(unr < 0 || unr > highestunit, "move: bad unr");
+  unit_t& v = unit[unr];
+  const int32_t nx = v.x + dx, ny = v.y + dy;
+  if (!onfield(nx, ny)) return -1;
+  if (v.ap <= 0) return -3;
+  if (v.fatigue >= 100) return -4;
+  if (bgobst[nx][ny]) return -5;
+  if (cantmove(unr)) return -6;
+  if (dx > 0) v.facing = 0;
+  if (dx < 0) v.facing = 1;
+  const int32_t ox = v.x, oy = v.y;
+  const int32_t cx = std::clamp(nx, 1, bgw - 2), cy = std::clamp(ny, 1, bgh - 2);
+  if (cx != ox || cy != oy) {
+    const int32_t r = deploy(unr, cx, cy);
+    if (r == -2 || (r == -3 && strikefull)) {
+      strike(unr, cx, cy);
+      return 2;
+    }
+    if (r != 1) return -2;
+    removefromsquare(unr, ox, oy);
+  }
+  int32_t cost = (dx != 0 && dy != 0) ? 3 : 2;
+  if (v.ben2 & 0x4) cost = 1;
+  if (v.aff & 0x20) {
+    cost += 1;
+    v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + roll(4)));
+  }
+  v.ap = static_cast<int16_t>(v.ap - cost);
+  return 1;
+}
+
+int32_t strike(int32_t unr, int32_t x, int32_t y) {
+  fatalif(unr < 0 || unr > highestunit, "strike: bad unr");
+  unit_t& v = unit[unr];
+  v.anim = 4;
+  v.anim2 = static_cast<int16_t>(rnd(25) + 60);
+  drawtick();
+  const int32_t r = atkman(unr, x, y);
+  v.ap = static_cast<int16_t>(v.ap - getmaxap(unr, 0));
+  if (v.aff & 0x20) v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + roll(6)));
+  if (showbattle) drawbattle_ms(12500 / btlspeed);
+  return r;
+}
+
+int32_t automeele(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "automeele: bad unr");
+  const unit_t& v = unit[unr];
+  if (v.hp < 1 || v.lnr != btlland || onring(v.x, v.y)) return 0;
+  static const int32_t rows[3] = {0, -1, 1};
+  for (int32_t dy : rows) {
+    for (int32_t dx = -1; dx <= 1; dx++) {
+      if (dx == 0 && dy == 0) continue;
+      const int32_t f = bg[v.x + dx][v.y + dy][0];
+      if (f < 0) continue;
+      if (unit[f].hp < 1) {
+        dbgprint("attacker\n");
+        dumpunit(unr);
+        dbgprint("victim\n");
+        dumpunit(f);
+        fatal("automeele: molesting the dead");
+        return 0;
+      }
+      if (unit[f].lnr != btlland) {
+        dbgprint("automeele: x%d y%d dx%d dy%d\n", v.x, v.y, dx, dy);
+        fatal("automeele: vic in a.c.");
+        return 0;
+      }
+      if (unit[f].owner == v.owner) continue;
+      if (move(unr, dx, dy, 0) > 0) return 1;
+    }
+  }
+  return 0;
+}
+
+int32_t automelee2(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "automelee2: bad unr");
+  const unit_t& v = unit[unr];
+  if (v.lnr != btlland || v.hp < 1) return 0;
+  int32_t fx = -9, fy = -9;
+  for (int32_t pass = 0; pass < 2 && fx == -9; pass++)
+    for (int32_t dy = -1; dy <= 1 && fx == -9; dy++)
+      for (int32_t dx = -1; dx <= 1 && fx == -9; dx++) {
+        if (dx == 0 && dy == 0) continue;
+        const int32_t x = v.x + dx, y = v.y + dy;
+        if (!onfield(x, y)) continue;
+        const int32_t f = bg[x][y][0];
+        if (f < 0) continue;
+        if (pass == 0 && !(unit[f].aff & 0x2000)) continue;
+        fx = x;
+        fy = y;
+      }
+  if (fx == -9) return 0;
+  strike(unr, fx, fy);
+  return 1;
+}
+
+int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
+  fatalif(unr < 0 || unr > highestunit, "oneautomove: bad unr");
+  unit_t& v = unit[unr];
+  fatalif(v.hp <= 0, "oneautomove: dead cannot move");
+  fatalif(v.lnr != btlland, "oneautomove: unit is in another country");
+  if (monster[v.type].flags & 0x4000) return 0;
+  x = std::clamp(x, 1, bgw - 2);
+  y = std::clamp(y, 1, bgh - 2);
+  const int32_t sx = sgn(x - v.x), sy = sgn(y - v.y);
+  if (sx == 0 && sy == 0) return 0;  // already there
+  const int32_t d = std::abs(x - v.x);
+  const int32_t syp = y > v.y + d / 3 ? 1 : (y < v.y - d / 3 ? -1 : 0);
+  int32_t r = 0, moved = 0;
+  if ((v.order == 2 || v.order == 12) && ubptarg(unr) == 9 && v.path == 0 && btlround <= 9 && sx != 0 &&
+      d > 2) {
+    r = move(unr, sx, 0, strikefull);
+    moved = r > 0;
+  }
+  if (!moved && v.path == 0) {
+    r = move(unr, sx, syp, strikefull);
+    moved = r > 0;
+  }
+  if (!moved) {
+    r = move(unr, sx, sy, strikefull);
+    if (r > 0) {
+      moved = 1;
+      v.path = 0;
+    } else if (v.path == 0) {
+      if (sx && sy) {
+        r = move(unr, sx, 0, strikefull);
+        if (r <= 0) r = move(unr, 0, sy, strikefull);
+        if (r <= 0) r = move(unr, sx, -sy, strikefull);
+      } else if (sx) {
+        r = move(unr, sx, rnd(3) - 1, strikefull);
+      } else {
+        r = move(unr, rnd(3) - 1, sy, strikefull);
+      }
+      moved = r > 0;
+    }
+  }
+  if (!moved && onfield(v.x + sx, v.y + sy) && bgobst[v.x + sx][v.y + sy]) {
+    dbgprint("pathfinding required from %d %d to %d %d\n", v.x, v.y, x, y);
+    int32_t dx = 0, dy = 0;
+    const int32_t k = fbp(unr, x, y, &dx, &dy);
+    dbgprint("findbattlepath ret %d (%d %d)\n", k, dx, dy);
+    if (k) r = move(unr, dx, dy, strikefull);
+  }
+  return r > 0;
+}
+
+int32_t pathclear(int32_t steps, int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t mode) {
+  for (;;) {
+    if (x == tx && y == ty) return 1;
+    if (steps > 100 || onring(x, y)) return 0;
+    const int32_t sx = sgn(tx - x), sy = sgn(ty - y);
+    int32_t nx = x + sx, ny = y + sy;
+    if (blocked(nx, ny)) {
+      nx = x + sx;
+      ny = y;
+      if (sx == 0 || blocked(nx, ny)) {
+        nx = x;
+        ny = y + (mode == 1 ? -1 : 1);
+        if (blocked(nx, ny)) return 0;
+      }
+    }
+    x = nx;
+    y = ny;
+    steps++;
+  }
+}
+
+int32_t fbp(int32_t unr, int32_t x, int32_t y, int32_t* dx, int32_t* dy) {
+  fatalif(unr < 0 || unr > highestunit, "fbp: bad unr");
+  unit_t& v = unit[unr];
+  const int32_t sx = sgn(x - v.x), sy = sgn(y - v.y);
+  if (onring(v.x, v.y)) return 0;
+  auto step = [&](int32_t a, int32_t b, int32_t res) {
+    *dx = a;
+    *dy = b;
+    return res;
+  };
+  if (!blocked(v.x + sx, v.y + sy)) {
+    v.path = 0;
+    return step(sx, sy, 2);
+  }
+  switch (v.path) {
+    case 0:
+      if (sx == 0 || !blocked(v.x + sx, v.y)) return 0;
+      if (pathclear(0, v.x, v.y, x, y, 1)) {
+        v.path = 1;
+        return step(0, -1, 1);
+      }
+      if (pathclear(0, v.x, v.y, x, y, 2)) {
+        v.path = 2;
+        return step(0, 1, 1);
+      }
+      return 0;
+    case 1:
+    case 2: {
+      if (sx == 0) return 0;
+      if (!blocked(v.x + sx, v.y)) return step(sx, 0, 1);
+      const int32_t up = v.path == 1 ? -1 : 1;
+      if (!blocked(v.x, v.y + up)) return step(0, up, 1);
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+int32_t flyunit(int32_t unr, int32_t x, int32_t y) {
+  fatalif(unr < 0 || unr > highestunit, "flyunit: bad unr");
+  fatalif(x < 0 || y < 0, "flyunit: bad dest");
+  unit_t& v = unit[unr];
+  fatalif(v.hp <= 0, "flyunit: dead cannot fly");
+  fatalif(v.lnr != btlland, "flyunit: unit is in another country");
+  if (v.ap <= 0 || !canfly(unr)) return 0;
+  const int32_t ox = v.x, oy = v.y;
+  removefrombg(unr);
+  if (!placeanywhere(unr, x, y)) deploy(unr, ox, oy);
+  v.ap = static_cast<int16_t>(v.ap - (getmaxap(unr, 1) + 1) / 2);
+  const int32_t wet = (findench(7, btlland, -1) >= 0 || btlrain || btlsnow) && getunitfx(unr, 174, 1) <= 0 &&
+                      getunitfx(unr, 175, 1) <= 0;
+  const int32_t dist = std::abs(v.x - ox) + std::abs(v.y - oy);
+  v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + getenc(unr, 0) * dist / (wet ? 10 : 20)));
+  return 1;
+}
+
+void leavefield(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "leavefield: bad unr");
+  const int32_t shown = showbattle;
+  const int16_t found = highestfounditem;
+  showbattle = 0;
+  unit_t& v = unit[unr];
+  if (v.home == home_merc) {
+    dbgprint("retreating merc %d was killed\n", unr);
+    damage(unr, 9999, 0);
+  } else {
+    for (int32_t i = 0; i < 5; i++) unitroundfx(unr, 1);
+    removefrombg(unr);
+    v.lnr = lnr_away;
+    v.snr = -1;
+  }
+  highestfounditem = found;
+  showbattle = shown;
+}
+
+int32_t ord_n(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "ord_n: bad unr");
+  return automeele(unr);
+}
+
+int32_t ord_m(int32_t unr, int32_t x, int32_t y) {
+  fatalif(unr < 0 || unr > highestunit, "ord_m: bad unr");
+  if (automeele(unr)) return 1;
+  return oneautomove(unr, x, y, 0);
+}
+
+// The unit, or the first living unit of its squad, when in the battle land.
+static int32_t attacktarget(int32_t target, int32_t squad) {
+  if (alivehere(target)) return target;
+  const int32_t f = firstsquadunit(squad);
+  if (f >= 0 && unit[f].lnr == btlland) return f;
+  return -1;
+}
+
+int32_t ord_a(int32_t unr, int32_t target, int32_t squad) {
+  fatalif(unr < 0 || unr > highestunit, "ord_a: bad unr");
+  const int32_t t = attacktarget(target, squad);
+  if (t < 0) {
+    unit[unr].order = 0;
+    return 0;
+  }
+  if (automeele(unr)) return 1;
+  return oneautomove(unr, unit[t].x, unit[t].y, 0);
+}
+
+int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad) {
+  fatalif(unr < 0 || unr > highestunit, "ord_flyatt: bad unr");
+  if (automeele(unr)) return 1;
+  const int32_t t = attacktarget(target, squad);
+  if (t < 0) {
+    unit[unr].order = 0;
+    return 0;
+  }
+  if (canfly(unr) && flyunit(unr, unit[t].x, unit[t].y)) return 1;
+  return ord_m(unr, unit[t].x, unit[t].y);
+}
+
+int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
+  fatalif(unr < 0 || unr > highestunit, "ord_fly: bad unr");
+  if (automeele(unr)) return 1;
+  if (!canfly(unr)) return ord_m(unr, x, y);
+  unit_t& v = unit[unr];
+  int32_t r = 0;
+  if (x >= 0 && y >= 0) r = flyunit(unr, x, y);
+  if (!r) r = oneautomove(unr, x, y, 0);
+  if (v.a3 >= 0) {
+    v.order = 12;
+    v.a1 = -1;
+    v.a2 = v.a3;
+    v.a3 = -1;
+  } else {
+    v.order = 0;
+  }
+  return r;
+}
+
+int32_t ord_g(int32_t unr, int32_t guarded) {
+  fatalif(unr < 0 || unr > highestunit, "ord_g: bad unr");
+  unit_t& v = unit[unr];
+  const int32_t ok = alivehere(guarded);
+  if (!ok) {
+    dbgprint("Guarding a corpse unr%d vicunr%d\n", unr, guarded);
+    v.order = 0;
+  }
+  if (automeele(unr)) return 1;
+  if (!ok || unit[guarded].x <= 0) return 0;
+  const int32_t gx = unit[guarded].x, gy = unit[guarded].y;
+  if (canfly(unr) && (std::abs(gx - v.x) > 2 || std::abs(gy - v.y) > 2)) return flyunit(unr, gx, gy);
+  return oneautomove(unr, gx, gy, 0);
+}
+
+static int32_t owncolumn(int32_t unr) { return unit[unr].owner == btldefender ? bgw - 2 : 1; }
+
+int32_t ord_r(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "ord_r: bad unr");
+  const unit_t& v = unit[unr];
+  if (canfly(unr) || v.x <= 1 || v.x >= bgw - 2) {
+    dbgprint("retreating unit %d removed from bg\n", unr);
+    leavefield(unr);
+    return 1;
+  }
+  return oneautomove(unr, owncolumn(unr), v.y, 0);
+}
+
+int32_t ord_b(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "ord_b: bad unr");
+  unit_t& v = unit[unr];
+  if (monster[v.type].mor == 50) {
+    int32_t r;
+    if (v.ap > 0 && rnd(100) < 33) r = damage(unr, 9999, 0);
+    else r = automeele(unr);
+    v.ap = 0;
+    return r || 1;
+  }
+  if (canfly(unr) || v.x <= 1 || v.x >= bgw - 2) {
+    dbgprint("broken unit %d removed from bg\n", unr);
+    leavefield(unr);
+    return 1;
+  }
+  return oneautomove(unr, owncolumn(unr), v.y, (monster[v.type].flags & 0x2000) ? 1 : 0);
+}
+
+int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
+  fatalif(unr < 0 || unr > highestunit, "order_fire: bad unr");
+  unit_t& v = unit[unr];
+  fatalif(v.type < 0 || v.type > 2499, "order_fire: bad m");
+  int32_t t;
+  if (squad != -1) t = randsquadunit(squad);
+  else t = (target >= 0 && target <= highestunit && unit[target].hp > 0) ? target : -1;
+  if (t < 0 || unit[t].lnr != btlland) {
+    v.order = 0;
+    return 0;
+  }
+  if (automeele(unr)) return 1;
+  const int32_t w = getrangedweapon(unr, 0);
+  const int32_t r = (w > 0 ? weapon[w].att : 0) + monster[v.type].prec;
+  const int32_t ordinary = unit2com(unr) < 0;
+  const int32_t surrounded = !notoutnumbered(t);
+  const int32_t dist = btldist(v.x, v.y, unit[t].x, unit[t].y);
+  if (ordinary && surrounded && dist > r / 2) {
+    dbgprint("avoid ff\n");
+    return oneautomove(unr, unit[t].x, unit[t].y, 0);
+  }
+  if ((ordinary || !surrounded || w <= 0 || dist <= r) && btltick % 4 == 0 && w > 0) {
+    if (shoot(unr, unit[t].x, unit[t].y) >= 0) {
+      v.ap = static_cast<int16_t>(v.ap - getmaxap(unr, 0));
+      return 1;
+    }
+  }
+  return oneautomove(unr, unit[t].x, unit[t].y, 0);
+}
+
+int32_t o_fat(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "o_fat: bad unr");
+  unit_t& v = unit[unr];
+  fatalif(v.type < 0 || v.type > 2499, "o_fat: bad m");
+  if (automeele(unr)) return 1;
+  if (getrangedweapon(unr, 0) > 0 && v.ap > 0 && btltick % 4 == 0) {
+    const int32_t t = gettarget(v.owner, 0, unr, 3);
+    dbgprint("Random fire target for unr%d = x%d y%d\n", unr, t >= 0 ? unit[t].x : -1, t >= 0 ? unit[t].y : -1);
+    if (t >= 0 && shoot(unr, unit[t].x, unit[t].y) >= 0) {
+      v.ap = static_cast<int16_t>(v.ap - getmaxap(unr, 0));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The other fighting units of the owner on the field: not commanders, not
+// retreating, routing or guarding.
+static int32_t frontfriend(int32_t self, int32_t u) {
+  if (u == self) return 0;
+  const unit_t& v = unit[u];
+  return v.owner == unit[self].owner && v.hp > 0 && v.lnr == btlland && v.x >= 0 && unit2com(u) < 0 &&
+         v.order != 3 && v.order != 5 && v.order != 8;
+}
+
+int32_t hasfrontline(int32_t unr) {
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (frontfriend(unr, u)) return 1;
+  return 0;
+}
+
+int32_t leftmostfriend(int32_t unr) {
+  int32_t best = -1;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (frontfriend(unr, u) && (best < 0 || unit[u].x < unit[best].x)) best = u;
+  return best;
+}
+
+int32_t rightmostfriend(int32_t unr) {
+  int32_t best = -1;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (frontfriend(unr, u) && (best < 0 || unit[u].x > unit[best].x)) best = u;
+  return best;
+}
+
+int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (v.owner == side && v.hp > 0 && v.lnr == btlland && v.order != 5 && v.x >= x0 && v.x <= x1) return 1;
+  }
+  return 0;
+}
+
+int32_t ord_rear(int32_t unr) {
+  fatalif(unr < 0 || unr > highestunit, "ord_rear: bad unr");
+  unit_t& v = unit[unr];
+  const int32_t side = v.owner;
+  int32_t f = -1, c = 0;
+  if (hasfrontline(unr)) {
+    if (side == btlattacker) {
+      f = leftmostfriend(unr);
+      if (f >= 0) c = unit[f].x - (sidebetween(side, unit[f].x + 1, bgw - 1) ? 0 : 1);
+    } else if (side == btldefender) {
+      f = rightmostfriend(unr);
+      if (f >= 0) c = unit[f].x + (sidebetween(side, 0, unit[f].x - 1) ? 0 : 1);
+    }
+  }
+  if (f < 0) {
+    const int32_t t = gettarget(side, 5, unr, 0);
+    return ord_flyatt(unr, t, -1);
+  }
+  c = std::clamp(c, 0, bgw - 1);
+  const int32_t row = unit[f].y;
+  if (automeele(unr)) return 1;
+  if (getrangedweapon(unr, 0) > 0) {
+    const int32_t t = gettarget(side, 5, unr, 2);
+    if (t >= 0) return order_fire(unr, t, unit[t].snr);
+  }
+  if (c > 0) {
+    if (canfly(unr) && (std::abs(c - v.x) > 2 || std::abs(row - v.y) > 2)) return flyunit(unr, c, row);
+    return oneautomove(unr, c, row, 0);
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// A side's action phase: every unit acts through its battle order, steps on
+// the grid with its action-point and fatigue costs, detours around
+// obstacles, flies, strikes, fires, guards, retreats or flees.
+#pragma once
+
+#include <cstdint>
+
+void sideturn(int32_t side);
+int32_t exeord(int32_t unr);
+int32_t ord_s(int32_t unr, int32_t kind);
+// 1 moved; 2 struck; -1 off the field; -2 refused; -3 no action points;
+// -4 exhausted; -5 obstacle; -6 cannot move. Fatal "move: bad unr".
+int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull);
+int32_t strike(int32_t unr, int32_t x, int32_t y);
+int32_t automeele(int32_t unr);
+int32_t automelee2(int32_t unr);
+int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull);
+int32_t fbp(int32_t unr, int32_t x, int32_t y, int32_t* dx, int32_t* dy);
+int32_t pathclear(int32_t steps, int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t mode);
+int32_t flyunit(int32_t unr, int32_t x, int32_t y);
+void leavefield(int32_t unr);
+
+int32_t ord_n(int32_t unr);
+int32_t ord_m(int32_t unr, int32_t x, int32_t y);
+int32_t ord_a(int32_t unr, int32_t target, int32_t squad);
+int32_t ord_r(int32_t unr);
+int32_t ord_b(int32_t unr);
+int32_t ord_g(int32_t unr, int32_t guarded);
+int32_t ord_fly(int32_t unr, int32_t x, int32_t y);
+int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad);
+int32_t order_fire(int32_t unr, int32_t target, int32_t squad);
+int32_t o_fat(int32_t unr);
+int32_t ord_rear(int32_t unr);
+
+int32_t hasfrontline(int32_t unr);
+int32_t leftmostfriend(int32_t unr);
+int32_t rightmostfriend(int32_t unr);
+int32_t sidebetween(int32_t side, int32_t x0, int32_t x1);

@@ -1,0 +1,134 @@
+#include "battle/scenario.h"
+
+#include <cstring>
+
+#include "core/create.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+#include "battle/driver.h"
+#include "battle/setup.h"
+#include "battle/state.h"
+
+static constexpr int32_t infantry = 30, archer = 128, leader = 34, heavy = 31;
+
+static int32_t savedtypes[2] = {-1, -1};
+static monster_t savedrows[2];
+
+// A commander with count units of type in squads of at most 100 (new
+// commanders once five squads are in use), with its own setting for every
+// squad: attack (1) the closest enemy (5), or fire (2).
+static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int32_t withcom) {
+  int32_t c = -1, slot = 5;
+  while (count > 0) {
+    if (withcom && slot >= 5) {
+      c = newcom(leader, owner);
+      if (c < 0) return;
+      const int32_t cu = com[c].unr;
+      unit[cu].lnr = scenland;
+      unit[cu].home = scenland;
+      com[c].cord = 10;
+      slot = 0;
+    }
+    const int32_t n = count > 100 ? 100 : count;
+    const int32_t s = withcom ? newsquadnr(owner) : -1;
+    newunits(type, owner, n, scenland, s);
+    if (withcom && s >= 0) {
+      com[c].squads[slot] = static_cast<int16_t>(s);
+      com[c].sqx[slot] = static_cast<uint8_t>(static_cast<int8_t>(1 + slot));
+      com[c].sqy[slot] = static_cast<uint8_t>(static_cast<int8_t>(slot * 4 - 8));
+      com[c].sqord[slot] = static_cast<uint8_t>(sqord);
+      com[c].sqtarg[slot] = 5;
+      slot++;
+    }
+    count -= n;
+  }
+}
+
+static void immobile(int32_t i, int32_t type) {
+  savedtypes[i] = type;
+  savedrows[i] = monster[type];
+  monster[type].flags |= mf_immobile;
+}
+
+void endscenario() {
+  for (int32_t i = 0; i < 2; i++)
+    if (savedtypes[i] >= 0) {
+      monster[savedtypes[i]] = savedrows[i];
+      savedtypes[i] = -1;
+    }
+}
+
+int32_t buildscenario(const char* name, int32_t* castlemode) {
+  endscenario();
+  resetgame(1);
+  // The forces are the same whatever seed the battle is fought with.
+  seedrnd(1);
+  for (int32_t k = 0; k < 2; k++) {
+    kingdom[k].controller = ctl_human;
+    kingdom[k].nation = static_cast<int16_t>(k);
+  }
+  highestland = 2;
+  std::strncpy(land[scenland].name, "Testfield", sizeof land[scenland].name - 1);
+  land[scenland].owner = scendefender;
+  land[scenland].fortholder = scendefender;
+  land[scenland].defence = 0;
+  landgeo[scenland].terrain = 0;
+  *castlemode = 0;
+  const int32_t a = scenattacker, d = scendefender;
+  if (std::strcmp(name, "skirmish") == 0) {
+    army(a, infantry, 50, 1, 1);
+    army(d, infantry, 50, 1, 1);
+  } else if (std::strcmp(name, "archers") == 0) {
+    army(a, infantry, 200, 1, 1);
+    army(a, archer, 200, 2, 1);
+    army(d, infantry, 200, 1, 1);
+    army(d, archer, 200, 2, 1);
+  } else if (std::strcmp(name, "dense") == 0) {
+    army(a, infantry, 849, 1, 1);
+    army(d, infantry, 849, 1, 1);
+  } else if (std::strcmp(name, "huge") == 0) {
+    army(a, infantry, 2490, 1, 1);
+    army(d, infantry, 2490, 1, 1);
+  } else if (std::strcmp(name, "stalemate") == 0) {
+    immobile(0, infantry);
+    immobile(1, heavy);
+    army(a, infantry, 30, 1, 1);
+    army(d, heavy, 30, 0, 1);
+  } else if (std::strcmp(name, "castle") == 0) {
+    land[scenland].fort = 10;
+    *castlemode = 1;
+    army(a, infantry, 300, 1, 1);
+    army(d, heavy, 100, 0, 1);
+  } else if (std::strcmp(name, "rout") == 0) {
+    army(a, infantry, 100, 1, 0);
+    army(d, infantry, 50, 1, 1);
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+static int32_t living(int32_t lnr, int32_t owner) {
+  int32_t n = 0;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner == owner) n++;
+  return n;
+}
+
+battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed) {
+  fatalif(seed == 0, "fightbattle: bad seed");
+  battleresult r{};
+  for (auto& c : btlchecks) c = 0;
+  seedrnd(seed);
+  initbtl(lnr, defender, attacker, castlemode, 0, 0);
+  r.start[0] = living(lnr, attacker);
+  r.start[1] = living(lnr, defender);
+  r.winner = dobatl(defender, attacker, 1, 0, lnr);
+  r.rounds = btlround;
+  r.survivors[0] = living(lnr, attacker);
+  r.survivors[1] = living(lnr, defender);
+  return r;
+}

@@ -1,0 +1,526 @@
+#include "battle/setup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "core/abilities.h"
+#include "core/battlefx.h"
+#include "core/combat.h"
+#include "core/create.h"
+#include "core/paths.h"
+#include "core/province.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/rules.h"
+#include "core/runtime.h"
+#include "core/spells.h"
+#include "core/tables.h"
+#include "battle/command.h"
+#include "battle/driver.h"
+#include "battle/grid.h"
+#include "battle/damage.h"
+#include "battle/melee.h"
+#include "battle/minimal.h"
+#include "battle/missiles.h"
+#include "battle/sprites.h"
+#include "battle/morale.h"
+#include "battle/state.h"
+#include "battle/view.h"
+
+static constexpr int32_t battlesquads = 19;  // squad range of the battle's own squads
+
+// Kills a unit outside the battle's display.
+static void battlekill(int32_t unr) {
+  const int32_t s = showbattle;
+  showbattle = 0;
+  killunit(unr);
+  showbattle = s;
+}
+
+void resetbattleunits() {
+  for (int32_t i = 0; i <= highestunit; i++) {
+    unit_t& u = unit[i];
+    if (!(u.order == 8 && u.owner >= 17)) u.order = 0;
+    u.fatigue = 0;
+    u.mor = 0;
+    u.ap = 0;
+    u.atk = 0;
+    u.facing = 0;
+    u.a2 = 0;
+    u.a3 = 0;
+    u.x = -1;
+    u.y = -1;
+    if (u.type >= 0 && u.type < maxmonsters) fullammo(i);
+    u.psn = 0;
+    u.acted = 0;
+    u.path = 0;
+    u.anim = 0;
+    u.anim2 = 0;
+    const uint32_t blessed = u.ben & 0x1;
+    clearbattlefx(i);
+    u.ben |= blessed;
+    if (u.hp > 0 && u.type >= 0 && u.type < maxmonsters && (monster[u.type].flags & 0x800000))
+      u.ben2 |= 0x1000000;
+  }
+  for (int32_t c = 0; c <= highestcom; c++) {
+    com[c].spellpos = 0;
+    if (com[c].unr >= 0) getiba(c);
+  }
+}
+
+void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode,
+             int32_t laststanddef, int32_t laststandatt) {
+  unitkiller = battlekill;
+  resetbattleunits();
+  if (dbglevel >= 1) dbgprint("initbattle lnr%d (check=%d)\n", lnr, static_cast<int32_t>(battlechecksum()));
+  fatalif(lnr < 0 || lnr > 499, "initbtl: bad lnr");
+  btlattacker = attacker;
+  laststand_def = laststanddef;
+  laststand_att = laststandatt;
+  btlland = lnr;
+  btldefender = defender;
+  cleardelayedsounds();
+  highestbtlshape = -1;
+  lastplacedsquad = -1;
+  blastland = -1;
+  btlround = 0;
+  showbattle = 0;
+  avengerstrikes[0] = avengerstrikes[1] = 0;
+  btltick = 0;
+  btlspeed = 100;
+  const int32_t owner = land[lnr].owner;
+  if (owner < 25 && owner == defender && castlemode != 1) autodefence(lnr);
+  battlemsg("%s", "");
+  clearspellaicache();
+  sizebattlefield(castlemode);
+  if (dbglevel >= 2) dbgprint2("initbattleEND lnr%d (check=%d)\n", lnr, static_cast<int32_t>(battlechecksum()));
+}
+
+void sizebattlefield(int32_t castlemode) {
+  btlfort = castlemode == 1 ? land[btlland].fort : 0;
+  const int32_t n = nbrofunits(btlland, -1);
+  if (btlland == 0 && btlfort == 0 && n < 250) {
+    bgw = 25;
+    bgh = 20;
+  } else if (n < 1701) {
+    bgw = 60;
+    bgh = 30;
+  } else {
+    bgw = std::min(60 + (n - 1700) / 110, bgcols);
+    bgh = std::min(30 + (n - 1645) / 110, 198);
+    dbgprint("Battlefield enlarged to %d %d (%d units)\n", bgw, bgh, n);
+  }
+  highestfounditem = -1;
+  brokencount[0] = brokencount[1] = 0;
+  routedside = -1;
+  cleartowers();
+  deployleft = bgw / 5 + 2;
+  deployright = bgw - deployleft;
+  std::memset(bgobst, 0, sizeof bgobst);
+  std::memset(bg, 0xff, sizeof bg);
+
+  const int32_t cold = land[btlland].scales[2], death = land[btlland].scales[3];
+  btlsnow = btlrain = 0;
+  btlwater = (landgeo[btlland].terrain & ter_sea) ? 1 : 0;
+  if (findench(16, -1, -1) >= 0 && rnd(100) < 50) {
+    if (cold >= 1) btlsnow = 1;
+    else if (cold == -1 || cold == 0) btlrain = 1;
+  }
+  if (cold > 0 && !btlwater && rnd(100) < 15 * cold) btlsnow = 1;
+  if (!btlsnow && !btlwater && (cold == -1 || cold == 0) && rnd(100) < 5 - 5 * death) btlrain = 1;
+}
+
+// 1 when kingdom p's special theme has this name.
+static int32_t hastheme(int32_t p, const char* name) {
+  if (p < 0 || p >= maxvyr) return 0;
+  const int32_t t = vyr[p].specvyr;
+  if (t < 0 || t >= maxspecvyr || specvyr[t].name == nullptr) return 0;
+  return strcasecmp(specvyr[t].name, name) == 0;
+}
+
+// The commander's unit made temporary, in the land, with full hit points.
+static void tempcom(int32_t c, int32_t lnr) {
+  if (c < 0) return;
+  const int32_t u = com[c].unr;
+  fatalif(u < 0 || u >= maxunits, "autodefence: bad unr");
+  unit[u].tmp = 1;
+  unit[u].lnr = static_cast<int16_t>(lnr);
+  unit[u].hp = static_cast<int16_t>(getmaxhp(u));
+}
+
+void autodefence(int32_t lnr) {
+  fatalif(lnr < 0 || lnr > 499, "autodefence: bad lnr");
+  const int32_t p = land[lnr].owner;
+  const int32_t d = land[lnr].defence;
+  dbgprint("Creating auto defence for lnr%d p%d def%d\n", lnr, p, d);
+  // Multipliers in tenths.
+  int32_t c1 = 34, u1 = 30, f1 = 20, u1b = -1, f1b = 0;
+  int32_t c2 = -1, u2 = 31, f2 = 20, u2b = -1, f2b = 0;
+  auto row = [&](int32_t a, int32_t b, int32_t fa, int32_t bb, int32_t fb, int32_t c, int32_t d2,
+                 int32_t fd, int32_t db, int32_t fdb) {
+    c1 = a; u1 = b; f1 = fa; u1b = bb; f1b = fb;
+    c2 = c; u2 = d2; f2 = fd; u2b = db; f2b = fdb;
+  };
+  switch (p) {
+    case 0:
+      if (hastheme(p, "Human Blood")) row(992, 984, 10, -1, 0, 992, 987, 10, -1, 0);
+      else row(119, 372, 10, -1, 0, 119, 81, 10, -1, 0);
+      break;
+    case 1: row(102, 111, 10, -1, 0, 102, 107, 20, 208, 10); break;
+    case 2: row(683, 30, 20, 50, 10, 683, 684, 10, -1, 0); break;
+    case 3: row(54, 30, 10, 50, 10, 60, 31, 10, -1, 0); break;
+    case 4:
+      if (hastheme(p, "Black Forest")) row(240, 1015, 10, -1, 0, 1016, 1014, 10, -1, 0);
+      else row(240, 417, 10, -1, 0, 115, 73, 10, -1, 0);
+      break;
+    case 5: row(163, 168, 20, -1, 0, 169, 171, 10, -1, 0); break;
+    case 6: row(13, 199, 10, 50, 10, 46, 24, 10, -1, 0); break;
+    case 7: row(204, 130, 10, -1, 0, -1, 128, 10, -1, 0); break;
+    case 8:
+      if (getfeat(p, 36) > 0) row(198, 197, 10, -1, 0, 190, 192, 10, -1, 0);
+      else if (getfeat(p, 38) > 0) row(676, 674, 10, -1, 0, 681, 672, 10, -1, 0);
+      else row(671, 662, 10, -1, 0, 671, 663, 10, -1, 0);
+      break;
+    case 9: row(148, 221, 10, -1, 0, 148, 218, 10, -1, 0); break;
+    case 10:
+      if (hastheme(p, "New Era")) row(699, 227, 20, 228, 10, 701, 229, 10, -1, 0);
+      else if (hastheme(p, "Carrion Woods")) row(314, 227, 10, 313, 10, 714, 229, 10, -1, 0);
+      else row(232, 227, 20, 239, 10, 231, 229, 10, -1, 0);
+      break;
+    case 11: row(422, 143, 10, -1, 0, 263, 145, 10, -1, 0); break;
+    case 12: row(437, 277, 10, -1, 0, 274, 300, 5, -1, 0); break;
+    case 13: row(445, 337, 10, 335, 10, 445, 336, 10, -1, 0); break;
+    case 14: row(730, 720, 10, 722, 10, 731, 723, 10, 720, 10); break;
+    case 15: row(805, 795, 10, -1, 0, 792, 794, 10, 797, 10); break;
+    case 16: row(881, 878, 20, -1, 0, 892, 878, 30, -1, 0); break;
+    default: break;
+  }
+  const int32_t defcom1 = getfeat(p, 74);
+  if (defcom1 > 0) {
+    c1 = defcom1;
+    u1 = getfeat(p, 76);
+    dbgprint("Special defence, defcom1 %d\n", defcom1);
+    f1 = f2 = 20;
+    f1b = f2b = 0;
+    c2 = u2 = -1;
+  }
+  const int32_t defmult1 = getfeat(p, 80);
+  if (defmult1 > 0) f1 = defmult1 / 10 * 10;
+  const int32_t defcom2 = getfeat(p, 75);
+  if (defcom2 > 0) {
+    c2 = defcom2;
+    u2 = getfeat(p, 78);
+  }
+  const int32_t defmult2 = getfeat(p, 82);
+  if (defmult2 > 0) f2 = defmult2 / 10 * 10;
+
+  int32_t c = -1;
+  if (d > 0) {
+    c = newcom(c1, p);
+    if (c >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, u1, d * f1 / 10);
+      if (f1b > 0) nt2c(c, u1b, d * f1b / 10);
+    }
+  }
+  if (d > 19) {
+    if (c2 >= 0) c = newcom(c2, p);
+    if (c >= 0 && u2 >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, u2, (d - 19) * f2 / 10);
+      if (f2b > 0) nt2c(c, u2b, (d - 19) * f2b / 10);
+    }
+  }
+  if (findench(51, -1, p) >= 0 && d > 0) {
+    c = newcom(532, p);
+    if (c >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, 532, 5);
+      nt2c(c, 532, 5);
+    }
+  }
+  if (findench(52, -1, p) >= 0 && (landgeo[lnr].terrain & ter_sea) && d > 0) {
+    c = newcom(564, p);
+    if (c >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, 565, roll(4) - 1);
+      nt2c(c, 642, roll(7) - 1);
+      nt2c(c, 438, roll(5) - 1);
+      nt2c(c, 564, roll(6) - 1);
+    }
+  }
+  if (findench(53, -1, p) >= 0 && d > 0) {
+    nt2c(c, 297, 15);
+    nt2c(c, 297, 15);
+    if (rnd(100) < 25) nt2c(c, 298, roll(3));
+  }
+}
+
+int32_t nt2c(int32_t cnr, int32_t type, int32_t n) {
+  if (cnr < 0 || n <= 0 || type < 0) return -1;
+  fatalif(cnr >= maxcoms, "nt2c: bad cnr");
+  const int32_t cu = com[cnr].unr;
+  fatalif(cu < 0 || cu >= maxunits, "nt2c: bad unr");
+  const int32_t owner = unit[cu].owner, lnr = unit[cu].lnr;
+  int32_t s = newsquadnr(battlesquads);
+  if (lnr < 0 || lnr >= maxlands || s < 0) return -1;
+  int32_t slot = -1;
+  for (int32_t i = 0; i < 5 && slot < 0; i++)
+    if (com[cnr].squads[i] == -1) slot = i;
+  if (slot >= 0) com[cnr].squads[slot] = static_cast<int16_t>(s);
+  else s = com[cnr].squads[0];
+  newtempunits(type, owner, n, lnr, s);
+  return s;
+}
+
+static int32_t makeunits(int32_t type, int32_t owner, int32_t count, int32_t lnr, int32_t squad,
+                         int32_t temp) {
+  int32_t last = -1;
+  for (int32_t i = 0; i < count; i++) {
+    const int32_t u = newunit(type, owner);
+    if (u < 0) break;
+    unit[u].lnr = static_cast<int16_t>(lnr);
+    unit[u].home = static_cast<int16_t>(lnr);
+    unit[u].snr = static_cast<int16_t>(squad);
+    if (temp) {
+      unit[u].tmp = 1;
+      unit[u].hp = static_cast<int16_t>(getmaxhp(u));
+    }
+    last = u;
+  }
+  return last;
+}
+
+int32_t newtempunits(int32_t type, int32_t owner, int32_t count, int32_t lnr, int32_t squad) {
+  return makeunits(type, owner, count, lnr, squad, 1);
+}
+
+int32_t newunitstosquad(int32_t type, int32_t owner, int32_t count, int32_t lnr, int32_t squad) {
+  int32_t last = -1;
+  const int32_t c = findsquadcom(squad);
+  for (int32_t i = 0; i < count; i++) {
+    const int32_t u = newunit(type, owner);
+    if (u < 0) break;
+    unit[u].lnr = static_cast<int16_t>(lnr);
+    unit[u].home = static_cast<int16_t>(lnr);
+    if (c >= 0) addtosquad(u, c, squad, 1);
+    last = u;
+  }
+  return last;
+}
+
+int32_t getmagicskill2(int32_t type, int32_t path) {
+  for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++)
+    if (magicskill[i].mnr == type && magicskill[i].path == path) return magicskill[i].level;
+  return 0;
+}
+
+// The new unit of a summon or temporary commander put on the field; 1, or
+// 0 when no squad number was left (the unit is discarded).
+static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
+  unit[u].tmp = 1;
+  unit[u].lnr = static_cast<int16_t>(btlland);
+  unit[u].ap = static_cast<int16_t>(getmaxap(u, 1) / 2);
+  if (squad == -1) {
+    squad = newsquadnr(battlesquads);
+    if (squad < 0) {
+      unit[u].hp = 0;
+      unit[u].lnr = -1;
+      return 0;
+    }
+  }
+  unit[u].snr = static_cast<int16_t>(squad);
+  placeanywhere(u, x, y);
+  return 1;
+}
+
+int32_t newtempunit(int32_t type, int32_t x, int32_t y, int32_t owner, int32_t squad) {
+  fatalif(type < 0 || type > 2499, "newtempunit: bad mnr");
+  const int32_t u = newunit(type, owner);
+  if (u < 0) return -1;
+  return fieldunit(u, x, y, squad) ? u : -1;
+}
+
+int32_t ntc(int32_t type, int32_t x, int32_t y, int32_t owner) {
+  const int32_t c = newcom(type, owner);
+  if (c < 0) return -1;
+  const int32_t u = com[c].unr;
+  fatalif(u < 0 || u >= maxunits, "ntc: bad u");
+  if (!fieldunit(u, x, y, -1)) {
+    clearcom(c);
+    unit[u].cnr = -1;
+    return -1;
+  }
+  return c;
+}
+
+void cms(int32_t side) {
+  const int32_t s = newsquadnr(battlesquads);
+  fatalif(s < 0, "cms failed");
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.owner == side && v.lnr == btlland && v.hp > 0 && v.snr == -1 && unit2com(u) < 0)
+      v.snr = static_cast<int16_t>(s);
+  }
+}
+
+void css(int32_t side) {
+  fatalif(side < 0 || side > 25, "css: bad player");
+  if (landgeo[btlland].terrain & ter_sea) return;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t cu = com[c].unr;
+    if (cu < 0 || cu > highestunit) continue;
+    if (unit[cu].owner != side || unit[cu].lnr != btlland || unit[cu].hp < 1) continue;
+    const int32_t n = com[c].gems[7];
+    if (n <= 0) continue;
+    const int32_t s = newsquadnr(battlesquads);
+    if (s < 0) continue;
+    newunits(326, side, n, btlland, s);
+    com[c].gems[7] = 0;
+    setsquadorder(s, 8, cu, -1, -1);
+  }
+}
+
+// A spell by name, -1 when the table has none (logged).
+static int32_t findspell(const char* name) {
+  for (int32_t i = 0; i < maxspells && spell[i].name; i++) {
+    if (strcasecmp(spell[i].name, "end") == 0) break;
+    if (strcasecmp(spell[i].name, name) == 0) return i;
+  }
+  dbgprint("*** Warning: no spell %s\n", name);
+  return -1;
+}
+
+static const char* nethgulspell() {
+  if (rnd(100) < 10) return "Enslave Mind";
+  if (rnd(100) < 20) return "Horror Mark";
+  if (rnd(100) < 5) return "Blink";
+  if (rnd(100) < 15) return "Body Ethereal";
+  if (rnd(100) < 20) return "Soul Slay";
+  if (rnd(100) < 20) return "Paralyze";
+  return "Mind Burn";
+}
+
+// One automatic cast of spell sp by commander c: aimed spells go where the
+// spell choice scores them best, others at the caster's own square.
+static void autocast(int32_t c, int32_t sp, int32_t perturn, const char* itemname) {
+  if (sp < 0 || sp >= maxspells) return;
+  const int32_t u = com[c].unr;
+  int32_t x = unit[u].x, y = unit[u].y;
+  const int32_t e = spell[sp].effect;
+  if (e == 2 || e == 3 || e == 5 || e == 10 || e == 11 || e == 23 || e == 28) {
+    const int32_t score = evalspell(c, sp, 1, btlround, 0, &x, &y);
+    if (score <= 0 || x <= 0 || y <= 0) return;
+    if (perturn && itemname) {
+      battlemsg("%s casts %s", itemname, spell[sp].name);
+      drawbattle();
+    }
+  }
+  castspell(c, sp, 0, x, y, 2, showbattle);
+}
+
+void itemautospells(int32_t side, int32_t mode) {
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || u > highestunit) continue;
+    if (unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
+    if (unit[u].type == 446 && mode == 0) {
+      const int32_t sp = findspell("Storm");
+      if (sp >= 0) castspell(c, sp, 0, unit[u].x, unit[u].y, 2, showbattle);
+    }
+    for (int32_t a = 0; a < 8; a++) {
+      const int32_t it = com[c].items[a];
+      if (it <= 0 || it >= maxitems || item[it].spell == nullptr || item[it].spell[0] == 0) continue;
+      int32_t times;
+      if (item[it].speck[0] == 133) times = mode == 1 ? item[it].specv[0] : 0;
+      else times = mode == 0 ? 1 : 0;
+      for (int32_t k = 0; k < times; k++) {
+        if (unit[u].hp < 1) break;
+        dbgprint("item %s casting autospell %s (cr%d)\n", item[it].name, item[it].spell, mode);
+        const char* name = item[it].spell;
+        if (strcasecmp(name, "Nethgul") == 0) {
+          name = nethgulspell();
+          dbgprint("Autospell is %s\n", name);
+        }
+        autocast(c, findspell(name), mode == 1, item[it].name);
+      }
+    }
+    if (mode == 0 && unit[u].hp > 0) {
+      const int32_t sp = getunitfx(u, 209, 0);
+      if (sp > 0 && sp < maxspells) autocast(c, sp, 0, nullptr);
+    }
+  }
+}
+
+void setupbtl(int32_t lnr, int32_t defender, int32_t attacker) {
+  fatalif(lnr < 0 || lnr > 499, "setupbtl: bad lnr");
+  cms(defender);
+  cms(attacker);
+  css(defender);
+  css(attacker);
+  autoplacement(defender, lnr, 1);
+  autoplacement(attacker, lnr, 0);
+  newround(attacker, 1, 0);
+  newround(defender, 1, 0);
+  itemautospells(defender, 0);
+  itemautospells(attacker, 0);
+  if (dbglevel >= 1) dbgprint("setupsquads end (check=%d)\n", static_cast<int32_t>(battlechecksum()));
+}
+
+int32_t nofslaves(int32_t cnr) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "nofslaves: bad cnr");
+  const int32_t cu = com[cnr].unr;
+  fatalif(cu < 0 || cu >= maxunits, "nofslaves: bad u");
+  int32_t n = 0;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (v.type == 326 && v.hp > 0 && v.owner == unit[cu].owner && v.lnr == btlland &&
+        std::abs(v.x - unit[cu].x) <= 8 && std::abs(v.y - unit[cu].y) <= 8)
+      n++;
+  }
+  return n;
+}
+
+int32_t killslaves(int32_t cnr, int32_t n) {
+  fatalif(cnr < 0 || cnr > 2499, "killslaves: bad cnr");
+  const int32_t cu = com[cnr].unr;
+  fatalif(cu < 0 || cu >= maxunits, "killslaves: bad u");
+  int32_t killed = 0;
+  for (int32_t u = 0; u <= highestunit && killed < n; u++) {
+    const unit_t& v = unit[u];
+    if (v.type == 326 && v.hp > 0 && v.owner == unit[cu].owner && v.lnr == btlland &&
+        std::abs(v.x - unit[cu].x) <= 8 && std::abs(v.y - unit[cu].y) <= 8)
+      killed += damage(u, 9999, 0);
+  }
+  return killed;
+}
+
+// Clears one temporary unit and the commander record it carries.
+static void removetemp(int32_t u) {
+  const int32_t c = unit[u].cnr;
+  if (c >= 0 && c < maxcoms && com[c].unr == u) clearcom(c);
+  unit[u].tmp = 0;
+  unit[u].hp = -1;
+  unit[u].lnr = -1;
+  unit[u].cnr = -1;
+}
+
+void ratu(int32_t lnr, int32_t arena) {
+  dbgprint("Remove all temp units\n");
+  battle_incheck();
+  fatalif(lnr < 0, "ratu: bad lnr");
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.tmp && (v.lnr == lnr || v.lnr == -1)) {
+      const int32_t t = v.type;
+      if ((t == 197 || t == 315 || t == 317 || t == 318 || t == 319) && lnr < maxlands) land[lnr].corpses++;
+      removetemp(u);
+    } else if (arena && (v.type == 11 || v.type == 12) && v.hp > 0 && (v.lnr == lnr || v.lnr == lnr_away)) {
+      removetemp(u);
+    }
+  }
+  battle_incheck();
+  dbgprint("  done\n");
+}

@@ -1,0 +1,42 @@
+#include "battle/strength.h"
+
+#include <algorithm>
+
+#include "core/abilities.h"
+#include "core/combat.h"
+#include "core/records.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+
+int32_t unitstr(int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "unitstr: bad unr");
+  const unit_t& u = unit[unr];
+  const int32_t hp = u.hp;
+  int32_t v = hp + 2 * getatt(unr) - 20 + 2 * getdef(unr, 1) - 20;
+  const int32_t t = u.type;
+  if (t >= 0 && t < maxmonsters && (monster[t].flags & 0x2000000)) v *= 2;
+  if (t >= 0 && t < maxmonsters && getmonfx(t, 189, u.lnr) > 0) v += hp;
+  const int32_t p = getprot(unr);
+  v += getunitfx(unr, 183, 1) + p - 10;
+  if (p >= 18) {
+    v += hp;
+    if (p >= 25) v *= 2;
+  }
+  return std::max(v, 5);
+}
+
+int32_t comstr(int32_t cnr) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "comstr: bad cnr");
+  const int32_t cu = com[cnr].unr;
+  fatalif(cu < 0 || cu >= maxunits, "comstr: bad unr");
+  int32_t s = unitstr(cu);
+  for (int32_t u = 0; u <= highestunit; u++) {
+    if (u == cu || unit[u].hp <= 0 || unit[u].lnr != unit[cu].lnr || unit[u].snr < 0) continue;
+    for (int32_t i = 0; i < 5; i++)
+      if (com[cnr].squads[i] >= 0 && com[cnr].squads[i] == unit[u].snr) {
+        s += unitstr(u);
+        break;
+      }
+  }
+  return s;
+}

@@ -1,0 +1,60 @@
+// The battlefield terrain (heights and colours of a height field) and the
+// scenery objects standing on it. Battles read both from a battle map even
+// without display: the map's battle section follows the terrain block and
+// its size comes from it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int32_t maxterrain = 1024;  // grid points per axis
+
+extern int32_t terrw, terrd;  // grid points along x and z, 0 = no terrain
+// Heights indexed [x][z]; only x < terrw, z < terrd hold data.
+extern float terrheights[maxterrain][maxterrain];
+// Per grid point (index z * terrw + x): positions, texture coordinates,
+// normals and RGBA colours, in one guarded block.
+extern float* terrpos;
+extern float* terrtc;
+extern float* terrnorm;
+extern uint8_t* terrcol;
+
+// Empties the terrain; 1.
+int32_t initterrain();
+// Reads a terrain block at the file's position and rebuilds the arrays.
+// Fatal "readterrain: bad size" for a width or depth outside 1..1024 and
+// "readterrain: short file" when the block ends early.
+void readterrain(FILE* f);
+// Writes the terrain block of the current terrain.
+void writeterrain(FILE* f);
+// Lowest and highest height; 99999 and -99999 for an empty terrain.
+void terrminmax(float* low, float* high);
+// The interpolated ground height at (x, z).
+float terrheight(float x, float z);
+// (Re)allocates the four per-point arrays. Fatal "LHF: out of memory".
+void LHF();
+void freeterrarrays();
+// Texture coordinates, positions and normals of a region.
+void terruv();
+void terrverts(int32_t x0, int32_t z0, int32_t w, int32_t d);
+
+// ---- scenery objects -------------------------------------------------------
+constexpr int32_t maxstatobjs = 10000;
+
+struct statobj_t {
+  float v[6];     // x, y, z and three more values
+  int16_t first;  // -1 when read from a battle map
+  int16_t type;   // object type
+};
+
+extern statobj_t statobj[maxstatobjs];
+extern int32_t highststatobj;  // -1 none
+
+void clearstatobjs();
+// Rebuilds the objects' lookup grid (cells of 8 x 8 terrain units).
+void regridstatobjs();
+// The first object of the grid cell holding (x, z) and its chain: the next
+// object of the same cell, -1 at the end.
+constexpr int32_t statgridcell = 8;
+int32_t firststatobj(float x, float z);
+int32_t nextstatobj(int32_t k);

@@ -1,0 +1,23 @@
+// The commanders' battle scripts.
+#include "battle/command.h"
+
+#include "tests/battle2_fixture.h"
+
+class Battle2Command : public Battle2 {};
+
+TEST_F(Battle2Command, FireAtClosestWaitsForTheSecondStep) {
+  mktype(b2_type);
+  const int32_t c = putcom(b2_type, 0, 3, 5);
+  const int32_t cu = com[c].unr;
+  const int32_t e = put(b2_type, 1, 20, 5);
+  const int16_t script[5] = {-4, 7, -1, -1, -1};
+  for (int32_t i = 0; i < 5; i++) com[c].script[i] = script[i];
+  com[c].spellpos = 0;
+  unit[cu].ap = 10;
+  EXPECT_EQ(compturn(0), 1);
+  // The first step did nothing; the second ran entry -4, so the spell entry
+  // was not reached.
+  EXPECT_EQ(com[c].spellpos, 1);
+  EXPECT_EQ(unit[cu].order, 4);
+  EXPECT_EQ(unit[cu].a1, e);
+}
