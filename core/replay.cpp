@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/gamefile.h"
 #include "core/recio.h"
+#include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/serial.h"
@@ -15,16 +16,6 @@ int32_t btlchecks[maxbtlchecks];
 
 static const char vcrmarker[9] = "_vcr_VCR";
 constexpr int maxvcrnames = 999;
-
-// TODO: use inhalloffame from the scores module once it exists; this is
-// its rule: cnr among the first hofsize entries of hof.
-static int hofcom(int32_t cnr) {
-  if (cnr < 0) return 0;
-  int n = gameinfo.hofsize > maxhof ? maxhof : gameinfo.hofsize;
-  for (int i = 0; i < n; i++)
-    if (hof[i] == cnr) return 1;
-  return 0;
-}
 
 // ---- writing ---------------------------------------------------------------------
 
@@ -221,7 +212,7 @@ void sf(int32_t lnr, FILE* f) {
   if (fputint(tmpflmagic, f) == 0) fatal("sf: Write error! Disc full?");
   for (int i = 0; i <= highestunit && i < maxunits; i++) {
     const unit_t& u = unit[i];
-    if (u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || hofcom(u.cnr))) {
+    if (u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || inhalloffame(u.cnr))) {
       fputint(i, f);
       put_unit(i, f);
     }

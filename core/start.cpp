@@ -1,11 +1,16 @@
 #include "core/start.h"
 
+#include "core/gamefile.h"
 #include "core/options.h"
 #include "core/runtime.h"
 #include "core/services.h"
 
 void start() {
-  if (verify) fatal("--verify is not built yet");
+  if (verify) {
+    if (!gname) fatal("--verify needs a game name");
+    if (!checkgamefiles(gname)) fatal("--verify: not a valid game name");
+    fatal("");
+  }
   if (tcpmode == 1) fatal("--tcpserver is not built yet");
   if (tcpmode == 2) fatal("--tcpclient is not built yet");
   if (superhost) fatal("--superhost is not built yet");

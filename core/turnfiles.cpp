@@ -8,6 +8,7 @@
 #include "core/gamefile.h"
 #include "core/memory.h"
 #include "core/recio.h"
+#include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/serial.h"
@@ -19,16 +20,6 @@ int32_t bodycount[maxbodylists];
 int32_t bodylists = 0;
 
 constexpr int maxtrnvcrs = 100;
-
-// TODO: use inhalloffame from the scores module once it exists; this is
-// its rule: cnr among the first hofsize entries of hof.
-static int hofcom(int32_t cnr) {
-  if (cnr < 0) return 0;
-  int n = gameinfo.hofsize > maxhof ? maxhof : gameinfo.hofsize;
-  for (int i = 0; i < n; i++)
-    if (hof[i] == cnr) return 1;
-  return 0;
-}
 
 void setfileversion(int32_t v) { fileversion = v; }
 
@@ -107,7 +98,7 @@ static int getspellentry(int32_t k, FILE* f) { return get_spellbook(k, f); }
 // 1 when unit u belongs in nation p's turn file.
 static int unitvisible(int32_t p, int32_t u) {
   const unit_t& x = unit[u];
-  int hof = x.cnr >= 0 && hofcom(x.cnr);
+  int hof = x.cnr >= 0 && inhalloffame(x.cnr);
   return (x.owner == p || x.home == home_merc || hof) && (x.hp >= 1 || hof);
 }
 
@@ -115,7 +106,7 @@ static int unitvisible(int32_t p, int32_t u) {
 static int comvisible(int32_t p, int32_t c) {
   int32_t u = com[c].unr;
   if (u < 0) return 0;
-  return unit[u].owner == p || unit[u].home == home_merc || hofcom(c);
+  return unit[u].owner == p || unit[u].home == home_merc || inhalloffame(c);
 }
 
 void putturndata(int32_t p, FILE* f) {

@@ -247,7 +247,7 @@ TEST_F(StartupTest, TextOnlyNeedsAServingMode) {
       {{"-T", "--tcpclient"}, "Text only mode can only be used with --tcpserver"},
       {{"-T", "--tcpserver"}, "--tcpserver is not built yet"},
       {{"-T", "--superhost"}, "--superhost is not built yet"},
-      {{"--verify"}, "--verify is not built yet"},
+      {{"--verify"}, "--verify needs a game name"},
       {{"-T", "-S", "-p"}, "The performance test needs the display, which is not built yet"},
   };
   for (const modecase& c : cases) {

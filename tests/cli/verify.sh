@@ -14,8 +14,6 @@ save=$work/save
 mkdir -p "$save" "$work/tmp"
 export TMP=$work/tmp TEMP=$work/tmp
 if ! "$tool" fixture "$save" demo > "$work/fixture.out" 2>&1; then
-  # TODO: drop once vyr2tool dispatches the game-file commands.
-  grep -q "unknown command" "$work/fixture.out" && { echo "SKIP: vyr2tool has no fixture command yet"; exit 0; }
   fail "fixture: $(cat "$work/fixture.out")"
 fi
 game=$save/demo
@@ -69,8 +67,6 @@ head -c 30 "$game/abysia.2h" > "$game/ulm.2h"
 echo old > "$game/ftherlnd.chk"
 echo old > "$game/ctis.chk"
 if ! VYR2_SAVE=$save VYR2_TEMP=$work/vtemp "$vyr2" --verify demo > "$work/verify.out" 2>&1; then
-  # TODO: drop once start runs the verification mode.
-  grep -q "not built yet" "$work/verify.out" && { echo "SKIP: --verify not wired yet"; exit 0; }
   fail "--verify exit status: $(cat "$work/verify.out")"
 fi
 [ -f "$game/abysia.chk" ] || fail "no report for abysia: $(cat "$work/verify.out")"

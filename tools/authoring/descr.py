@@ -80,7 +80,7 @@ def role(nr, r):
     if 'stealthy' in f or re.search('Scout|Forester', n): return 'scout'
     ps = PATHS.get(nr, set())
     if 8 in ps and re.search(PRIEST, n): return 'upriest' if 'undead' in f else 'priest'
-    if ps - {8, 9, 54}: return 'umage' if 'undead' in f else 'mage'
+    if ps - {8, 9, 54}: return 'umage' if 'undead' in f else ('battlemage' if armour(r) >= 15 or 'mounted' in f else 'mage')
     if ps: return 'upriest' if 'undead' in f else 'priest'
     if re.search(PRIEST, n): return 'upriest' if 'undead' in f else 'priest'
     if re.search(MAGE, n) and 'mounted' not in f: return 'umage' if 'undead' in f else 'mage'
@@ -91,7 +91,7 @@ def role(nr, r):
     if 'magicbeing' in f: return 'spirit'
     if 'expertleader' in f and num(r, 'hp', 10) >= 16: return 'hero'
     if 'goodleader' in f or 'expertleader' in f or re.search('Commander|Captain|General|Chief|King|Lord|Jarl|Herse', n): return 'cmdr'
-    if 'mounted' in f or re.search('Rider|Horseman|Eques|Cataphract|Lancer', n): return 'knight' if armour(r) >= 19 else 'cav'
+    if 'mounted' in f or re.search('Rider|Horseman|Eques|Cataphract|Lancer', n): return 'knight' if (armour(r) >= 19 or re.search('Knight|Cataphract|Heavy|Crusader', n)) else 'cav'
     if num(r, 'size', 2) >= 4: return 'giant'
     if 'holy' in f: return 'sacred'
     if missile(r): return 'missile'
@@ -107,6 +107,7 @@ def missile(r):
         if x and num(x, 'range', 0) != 0: return w
     return None
 
+PROPER = r"(Ulm|Abysian?|Atlantian?|Pythi(an|um)|Arco|Arcoscephale|Caelian|Caelum|Jotun(heim)?|Mictlan|Machaka|Marignon|Pangaea|Vanheim|Rirar|Oceania|Tuatha|Sidhe|Pan|Niefel|Utgård)$"
 def pick(nr, opts):
     return opts[zlib.crc32(('%d' % nr).encode()) % len(opts)]
 
@@ -127,6 +128,7 @@ IDENT = {
  'priest': ["{A} priest of {P} who speaks for its god.", "{A} servant of the temple {h}, able to bless troops and preach the faith.", "{A} holy one of {P}, keeper of rites and prayers."],
  'upriest': ["{A} dead priest still chanting the rites of a dark faith.", "{A} deathless servant of the temple who blesses the undead.", "Dry bones in temple robes, {a} still serves its gods."],
  'mage': ["{A} mage of {P}, learned in the secret arts.", "{A} scholar of magic {h}.", "{A} wielder of sorcery in the service of {P}.", "{A} spellcaster of {P}, frail in battle but mighty in ritual."],
+ 'battlemage': ["{A} warrior who has mastered spells as well as arms.", "{A} armoured lord who wields sorcery beside the sword."],
  'umage': ["{A} dead sorcerer who keeps its spells beyond the grave.", "{A} deathless caster of dark magic.", "Bound to its withered body by its own arts, {a} still weaves spells."],
  'undead': ["{A} dead warrior raised to fight again.", "{A} walking corpse that obeys the one who raised it.", "Rotting and mindless, {a} marches where it is sent."],
  'ucmdr': ["{A} dead lord who commands the risen.", "{A} deathless captain of the grave.", "{A} fallen ruler whose will outlasted its flesh."],
@@ -223,6 +225,21 @@ def equip(nr, r, R):
     return s + "."
 
 HAND = {
+ 'Mammoth Rider': "A Caelian warrior riding a shaggy mammoth into battle. The beast tramples all before it while its rider strikes down with a long lance.",
+ 'Raptor Rider': "A swift Caelian rider on a running raptor, all claws and teeth. It strikes at the flanks and is gone before the enemy turns.",
+ 'Spider Rider': "A Machakan warrior on a giant spider that climbs through forests and over rocks. Both rider and mount bite and stab.",
+ 'Rhino Rider': "A Machakan rider on a rhinoceros whose charge smashes shield walls. The beast tramples those it does not gore.",
+ 'Elk Rider': "A Vanheim warrior on a great elk of the northern woods, swift in snow and forest.",
+ 'Seahorse Rider': "A merman mounted on a seahorse, quick and light, ranging far along the reefs.",
+ 'Hippocampus Rider': "A triton rider on a hippocampus, half horse and half fish, strong enough to carry armour under the waves.",
+ 'War Minotaur': "A bull-headed giant of the deep woods, trained to fight for Pangaea. It smashes with a great club and gores with its horns.",
+ 'Jotun Berserker': "A giant of Jotunheim who throws off armour and fights in a killing rage. It does not break while the fury holds.",
+ 'Black Knight of Ulm': "A knight of the holy order of Ulm in black iron from head to foot. Its faith is as hard as its steel.",
+ 'Ghost Legionary': "The spirit of a legionary who died under the eagles of Rirar and still marches with the living legions. Mundane blades pass through it.",
+ 'Mind Master': "A ruler of D'uruv whose thoughts reach into the minds of others. It keeps whole peoples as thralls and casts spells of the mind and the stars.",
+ 'Serpent Dancer': "A sacred warrior of Mictlan who fights unarmoured with two obsidian blades, dancing between the enemy's strokes.",
+ 'Seraph': "A winged warrior of Caelum, bright and fierce, who strikes from the sky.",
+ 'Frost Giant': "A sacred giant of Jotunheim, the tallest of a tall people, clad in giant plate. Cold only makes it stronger.",
  'Blood Slave': "A frightened captive kept for the blood rites. It does not fight of its own will.",
  'Kraken': "A vast beast of the deep with a maze of grasping tentacles.",
  'Old Centurion': "A veteran of countless campaigns.",
@@ -240,7 +257,7 @@ def text(nr, r):
     else:
         P = "its masters"; H = "of unknown origin"
     low = name if name[:1].isupper() and len(name.split()) > 1 else name.lower()
-    nm = name.lower() if not re.search(r"[A-Z][a-z]+'|Ulm|Man\b|Arco|Pyth|Abys|Atlant|Cael|Jotun|Mictlan|Machaka|Marignon|Pangae|Vanh|Rirar|C'tis|D'uruv|T'ien|Oceani", name) else name
+    nm = ' '.join(w if (re.match(PROPER, w) or "'" in w) else w.lower() for w in name.split())
     nm = re.sub(r'\b(c|C)avalry\b', r'\1avalryman', nm); nm = re.sub(r'\b(i|I)nfantry\b', r'\1nfantryman', nm); nm = re.sub(r'\b(m|M)ilitia\b', r'\1ilitiaman', nm)
     a = "%s %s" % (an(nm), nm)
     opts = IDENT[R] if home is not None else NEUTRAL.get(R) or ([x for x in IDENT[R] if '{P}' not in x and '{h}' not in x] or [x.replace(' of {P}', '').replace(' {h}', '').replace(' {P}', ' its masters') for x in IDENT[R]])
