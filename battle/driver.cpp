@@ -29,6 +29,8 @@
 #include "battle/terrain.h"
 #include "battle/view.h"
 
+int32_t btlinconsistent = -1;
+
 uint32_t battlechecksum() {
   uint32_t s = static_cast<uint32_t>(highestunit + highestcom);
   uint32_t x = static_cast<uint32_t>(highestunit) ^ s;
@@ -143,6 +145,7 @@ static void checkslot(int32_t r, uint32_t c) {
                     : "Battle running along just as I have forseen\n");
   } else {
     dbgprint("***** Warning: Battle inconsistency (turn %d)\n", r);
+    if (btlinconsistent < 0) btlinconsistent = r;
   }
 }
 
@@ -150,6 +153,7 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
   battle_incheck();
   btlabort = 0;
+  btlinconsistent = -1;
   showfromround = 0;
   showbattle = hidden ? 0 : 1;
   btlabortable = abortable;

@@ -8,6 +8,9 @@
 // Fights the battle set up by initbtl: the winning side, -2 when nobody is
 // left, -1 when the viewer aborted.
 int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t titleland);
+// The first round whose checksum disagreed with a stored one during the
+// last dobatl, -1 when none did.
+extern int32_t btlinconsistent;
 // Checksum of the battle state (units, commanders, the generator's next value).
 uint32_t battlechecksum();
 // The one owner left on the field, -1 while several are, -2 when none.

@@ -1,13 +1,19 @@
 #include "battle/scenario.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/config.h"
 #include "core/create.h"
+#include "core/files.h"
+#include "core/gamefile.h"
 #include "core/records.h"
 #include "core/replay.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/serial.h"
 #include "core/tables.h"
+#include "core/turnfiles.h"
 #include "battle/driver.h"
 #include "battle/setup.h"
 #include "battle/state.h"
@@ -131,4 +137,113 @@ battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_
   r.survivors[0] = living(lnr, attacker);
   r.survivors[1] = living(lnr, defender);
   return r;
+}
+
+int32_t loadgameworld(const char* savedir, const char* game, const char** why) {
+  static const char* none = "";
+  *why = none;
+  if (!validgamename(game)) {
+    *why = "not a game name";
+    return 0;
+  }
+  if (std::snprintf(savepath, pathlen, "%s", savedir) >= pathlen) {
+    *why = "save directory name too long";
+    return 0;
+  }
+  resetgame(1);
+  int turn = 0;
+  char pass[passlen];
+  FILE* f = readfileheader(game, 0, -1, 0, -1, &turn, pass);
+  if (!f) {
+    *why = rfherror == rfhbadversion ? rfhmessage : "no readable world file";
+    return 0;
+  }
+  const int ok = getfather(f);
+  std::fclose(f);
+  if (!ok) {
+    *why = readfail;
+    resetgame(1);
+    return 0;
+  }
+  return 1;
+}
+
+// highestunit and highestcom lowered to the last ones in use.
+static void trimhighest() {
+  while (highestunit >= 0 && unit[highestunit].hp <= 0) highestunit--;
+  while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
+}
+
+int32_t gamebattle(int32_t lnr, int32_t* defender, int32_t* attacker) {
+  if (lnr < 0 || lnr >= maxlands) return 0;
+  const int32_t owner = land[lnr].owner;
+  int32_t d = -1, a = -1;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == lnr) {
+      if (unit[u].owner == owner) d = owner;
+      else if (d < 0) d = unit[u].owner;
+    }
+  for (int32_t u = 0; u <= highestunit && d >= 0 && a < 0; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d) a = unit[u].owner;
+  if (d < 0 || a < 0) return 0;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d && unit[u].owner != a) unit[u].lnr = -8;
+  trimhighest();
+  *defender = d;
+  *attacker = a;
+  return 1;
+}
+
+// The first free replay name of watcher p, as crvcr picks it.
+static int32_t nextvcrname(int32_t p, char* path, int32_t size) {
+  for (int32_t n = 0; n < 999; n++)
+    if (!fileexists("%s/%d_%d.vcr", temppath, p, n) && !fileexists("%s/%d_%d.vcr.tmp", temppath, p, n))
+      return std::snprintf(path, size, "%s/%d_%d.vcr", temppath, p, n) < size;
+  return 0;
+}
+
+int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed,
+                     int32_t watcher, char* path, int32_t pathsize, battleresult* out) {
+  fatalif(seed == 0, "recordbattle: bad seed");
+  trimhighest();
+  if (!nextvcrname(watcher, path, pathsize)) return 0;
+  FILE* f = crvcr(watcher, lnr, defender, attacker, castlemode, seed, 0, 0, lnr);
+  if (!f) return 0;
+  *out = fightbattle(lnr, defender, attacker, castlemode, seed);
+  writechecksums(f);
+  closegamefile(f, 0);
+  return 1;
+}
+
+int32_t replaybattle(const char* path, battleresult* out) {
+  *out = battleresult{};
+  for (auto& c : btlchecks) c = 0;
+  fileversion = gamefileversion;
+  resetgame(1);
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return -2;
+  vcrparams vp{};
+  int ok = findvcr(0, f) && readvcr(&vp, 1, f);
+  const int32_t stored = ok ? readchecksums(f) : -2;
+  std::fclose(f);
+  // Values the battle would stop on are refused like damaged content.
+  if (!ok || stored < 1 || vp.seed == 0 || vp.land < 0 || vp.land >= maxlands || vp.defender < 0 ||
+      vp.defender >= maxkingdoms || vp.attacker < 0 || vp.attacker >= maxkingdoms) {
+    for (auto& c : btlchecks) c = 0;
+    resetgame(1);
+    return -2;
+  }
+  seedrnd(vp.seed);
+  initbtl(vp.land, vp.defender, vp.attacker, vp.castle, vp.laststanddef, vp.laststandatt);
+  out->start[0] = living(vp.land, vp.attacker);
+  out->start[1] = living(vp.land, vp.defender);
+  out->winner = dobatl(vp.defender, vp.attacker, 0, 1, vp.eighth);
+  out->rounds = btlround;
+  out->survivors[0] = living(vp.land, vp.attacker);
+  out->survivors[1] = living(vp.land, vp.defender);
+  if (btlinconsistent >= 0) return btlinconsistent;
+  const int32_t own = btlround + 1 < maxbtlchecks ? btlround + 1 : maxbtlchecks;
+  const int32_t n = stored < maxbtlchecks ? stored : maxbtlchecks;
+  if (own != n) return own < n ? own : n;
+  return -1;
 }

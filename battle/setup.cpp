@@ -17,6 +17,7 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/command.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
@@ -165,7 +166,8 @@ void autodefence(int32_t lnr) {
   };
   switch (p) {
     case 0:
-      if (hastheme(p, "Human Blood")) row(992, 984, 10, -1, 0, 992, 987, 10, -1, 0);
+      // The rule's "Human Blood" is the theme row named "Blood of Humans".
+      if (hastheme(p, specvyr[SPV_BLOOD_OF_HUMANS].name)) row(992, 984, 10, -1, 0, 992, 987, 10, -1, 0);
       else row(119, 372, 10, -1, 0, 119, 81, 10, -1, 0);
       break;
     case 1: row(102, 111, 10, -1, 0, 102, 107, 20, 208, 10); break;

@@ -115,6 +115,30 @@ static int32_t indarkness(const who& w) {
   return isdark(w.lnr) && !(w.m->flags & mf_undead) && fx(w, ab_blind) < 1;
 }
 
+// The hurts attack and defence both take, in this order: a lost eye,
+// feebleness, a crippled or limping leg, slime (halves), and the sea for a
+// unit that is not at home in water.
+static int64_t hurtterms(const who& w, int64_t v) {
+  if (losteyepenalty(w)) v -= 2;
+  if (w.u->aff & ua_feeble) v -= 1;
+  if (w.u->aff & ua_crippled)
+    v -= 4;
+  else if (w.u->aff & ua_limp)
+    v -= 1;
+  if (w.u->aff & ua_slimed) v /= 2;
+  if (w.sea && !waterborn(w)) v -= 3;
+  return v;
+}
+
+// The last terms of attack and defence: darkness costs half the type's own
+// value base, and a paralysed or sightless unit has none.
+static int32_t blindterms(const who& w, int64_t v, int32_t base) {
+  if (indarkness(w)) v -= base / 2;
+  if (fx(w, ab_paralysed) > 0) v = 0;
+  if (eyeless(w)) v = 0;
+  return clamp32(v);
+}
+
 static const armor_t& arm(int32_t a) {
   fatalif(a < 0 || a >= maxarmors, "getarmor: bad armor");
   return armor[a];
@@ -366,18 +390,8 @@ int32_t getatt(int32_t unr) {
   if (w.u->ben & ub_quickness) v += 3;
   if (w.u->aff & ua_frozen) v -= 3;
   if (isblessed(unr) && G(w, 0) > 3) v += G(w, 0) / 2;
-  if (losteyepenalty(w)) v -= 2;
-  if (w.u->aff & ua_feeble) v -= 1;
-  if (w.u->aff & ua_crippled)
-    v -= 4;
-  else if (w.u->aff & ua_limp)
-    v -= 1;
-  if (w.u->aff & ua_slimed) v /= 2;
-  if (w.sea && !waterborn(w)) v -= 3;
-  if (indarkness(w)) v -= w.m->att / 2;
-  if (fx(w, ab_paralysed) > 0) v = 0;
-  if (eyeless(w)) v = 0;
-  return clamp32(v);
+  v = hurtterms(w, v);
+  return blindterms(w, v, w.m->att);
 }
 
 int32_t gwa(int32_t unr, int32_t n) {
@@ -441,22 +455,12 @@ int32_t getdef(int32_t unr, int32_t withweapons) {
   }
   if ((w.u->order == 3 || w.u->order == 5) && !berserk(w) && !(w.m->flags & mf_immobile)) v -= 4;
   if (isblessed(unr) && G(w, 2) > 3) v += G(w, 2) / 2;
-  if (losteyepenalty(w)) v -= 2;
-  if (w.u->aff & ua_feeble) v -= 1;
-  if (w.u->aff & ua_crippled)
-    v -= 4;
-  else if (w.u->aff & ua_limp)
-    v -= 1;
-  if (w.u->aff & ua_slimed) v /= 2;
-  if (w.sea && !waterborn(w)) v -= 3;
+  v = hurtterms(w, v);
   static const uint32_t stops[5] = {ua_stop20000000, ua_stop40, ua_stop4000, ua_stop10000,
                                     ua_stop20000};
   for (uint32_t bit : stops)
     if (w.u->aff & bit) v /= 4;
-  if (indarkness(w)) v -= w.m->def / 2;
-  if (fx(w, ab_paralysed) > 0) v = 0;
-  if (eyeless(w)) v = 0;
-  return clamp32(v);
+  return blindterms(w, v, w.m->def);
 }
 
 int32_t getenc(int32_t unr, int32_t casting) {

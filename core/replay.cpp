@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/files.h"
 #include "core/gamefile.h"
+#include "core/listio.h"
 #include "core/recio.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -46,38 +47,18 @@ FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t 
     }
   }
   fputint(-1, f);
-  for (int k = 0; k < maxkingdoms; k++)
-    if (k == defender || k == attacker || k == specialknr) {
-      fputint(k, f);
-      put_kingdom(k, f);
-      put_vyr(k, f);
-    }
-  fputint(-1, f);
-  for (int k = 0; k < maxkingdoms; k++)
-    if (k == defender || k == attacker || k == specialknr) {
-      fputint(k, f);
-      put_spellbook(k, f);
-    }
-  fputint(-1, f);
-  for (int i = 0; i <= highestunit && i < maxunits; i++)
-    if (unit[i].hp > 0) {
-      fputint(i, f);
-      put_unit(i, f);
-    }
-  fputint(-1, f);
-  for (int i = 0; i <= highestcom && i < maxcoms; i++)
-    if (com[i].unr >= 0) {
-      fputint(i, f);
-      put_com(i, f);
-    }
-  fputint(-1, f);
-  int top = highestench < maxench - 1 ? highestench : maxench - 1;
-  for (int i = 0; i <= top; i++)
-    if (ench[i].espell > 0) {
-      fputint(i, f);
-      put_ench(i, f);
-    }
-  fputint(-1, f);
+  auto side = [=](int32_t k) { return k == defender || k == attacker || k == specialknr; };
+  putlist(f, maxkingdoms,
+          [](int32_t k, FILE* g) {
+            put_kingdom(k, g);
+            put_vyr(k, g);
+          },
+          side);
+  putlist(f, maxkingdoms, put_spellbook, side);
+  putlist(f, listlen(highestunit, maxunits), put_unit, [](int32_t i) { return unit[i].hp > 0; });
+  putlist(f, listlen(highestcom, maxcoms), put_com, [](int32_t i) { return com[i].unr >= 0; });
+  putlist(f, listlen(highestench, maxench), put_ench,
+          [](int32_t i) { return ench[i].espell > 0; });
   if (fputint(headercheck, f) == 0) fatal("Write error! Disc full???");
   return f;
 }
@@ -126,21 +107,11 @@ int readvcrheader(int32_t* lnr, int32_t* defender, int32_t* attacker, FILE* f) {
   return !recfail || refuse("file ends inside the replay header");
 }
 
-// One replay list: index, record(s) until the end mark -1; -1 when refused.
+// One replay list (see listio.h); highest, when given, is set to -1 first.
 static int readvcrlist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
                        int (*rd)(int32_t, FILE*)) {
   if (highest) *highest = -1;
-  int count = 0;
-  for (;;) {
-    int32_t i = fgetint(f);
-    if (recfail) return refuse("file ends inside a replay list"), -1;
-    if (i == -1) return count;
-    if (i < 0) return refuse("negative list index"), -1;
-    if (i >= limit) return refuse(bad), -1;
-    if (!rd(i, f)) return -1;
-    if (highest && i > *highest) *highest = i;
-    count++;
-  }
+  return readlist(f, limit, bad, "file ends inside a replay list", highest, rd);
 }
 
 static int getvcrkingdom(int32_t k, FILE* f) {
@@ -168,9 +139,7 @@ int readvcr(vcrparams* out, int whole, FILE* f) {
   if ((n = readvcrlist(f, maxcoms, "readvcr: bad cnr", &highestcom, get_com)) < 0) return 0;
   dbgprint("coms %d ", n);
   if (readvcrlist(f, maxench, "readvcr: bad ench", &highestench, get_ench) < 0) return 0;
-  int32_t c = fgetint(f);
-  if (recfail) return refuse("file ends before the replay check");
-  if (c != headercheck) return refuse("readvcr: bad CHECK");
+  if (!readcheck(f, "readvcr: bad CHECK", "file ends before the replay check")) return 0;
   dbgprint("...\n");
   return 1;
 }
@@ -210,20 +179,12 @@ void deletevcrs() {
 
 void sf(int32_t lnr, FILE* f) {
   if (fputint(tmpflmagic, f) == 0) fatal("sf: Write error! Disc full?");
-  for (int i = 0; i <= highestunit && i < maxunits; i++) {
+  putlist(f, listlen(highestunit, maxunits), put_unit, [lnr](int32_t i) {
     const unit_t& u = unit[i];
-    if (u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || inhalloffame(u.cnr))) {
-      fputint(i, f);
-      put_unit(i, f);
-    }
-  }
-  fputint(-1, f);
-  for (int i = 0; i <= highestcom && i < maxcoms; i++)
-    if (com[i].unr >= 0 && unit[com[i].unr].lnr != lnr) {
-      fputint(i, f);
-      put_com(i, f);
-    }
-  fputint(-1, f);
+    return u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || inhalloffame(u.cnr));
+  });
+  putlist(f, listlen(highestcom, maxcoms), put_com,
+          [lnr](int32_t i) { return com[i].unr >= 0 && unit[com[i].unr].lnr != lnr; });
   if (fputint(headercheck, f) == 0) fatal("sf: Write error! Disc full?");
 }
 
@@ -231,24 +192,11 @@ int loadfor(FILE* f) {
   clearreadfail();
   int32_t m = fgetint(f);
   if (recfail || m != tmpflmagic) return refuse("loadfor: bad header");
-  for (;;) {
-    int32_t i = fgetint(f);
-    if (recfail) return refuse("file ends inside the parked units");
-    if (i == -1) break;
-    if (i < 0) return refuse("negative list index");
-    if (i >= maxunits) return refuse("loadfor: bad unr");
-    if (!get_unit(i, f)) return 0;
-    if (i > highestunit) highestunit = i;
-  }
-  for (;;) {
-    int32_t i = fgetint(f);
-    if (recfail) return refuse("file ends inside the parked commanders");
-    if (i == -1) break;
-    if (i < 0) return refuse("negative list index");
-    if (i >= maxcoms) return refuse("loadfor: bad cnr");
-    if (!get_com(i, f)) return 0;
-    if (i > highestcom) highestcom = i;
-  }
+  if (readlist(f, maxunits, "loadfor: bad unr", "file ends inside the parked units", &highestunit,
+               get_unit) < 0 ||
+      readlist(f, maxcoms, "loadfor: bad cnr", "file ends inside the parked commanders",
+               &highestcom, get_com) < 0)
+    return 0;
   int32_t c = fgetint(f);
   if (recfail || c != headercheck) return refuse("readfor: bad CHECK");
   return 1;

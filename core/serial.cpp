@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/gamefile.h"
 #include "core/recio.h"
@@ -46,10 +47,32 @@ static uint8_t g8(FILE* f) { return (uint8_t)fgetbyte(f); }
 static int8_t gs8(FILE* f) { return (int8_t)fgetbyte(f); }
 static uint32_t g32(FILE* f) { return (uint32_t)fgetint(f); }
 
+static void p32s(const uint32_t* v, int n, FILE* f) { putmany(v, 4, n, f); }
 static void p16s(const int16_t* v, int n, FILE* f) { putmany(v, 2, n, f); }
 static void g16s(int16_t* v, int n, FILE* f) { getmany(v, 2, n, f); }
 static void p8s(const void* v, int n, FILE* f) { putmany(v, 1, n, f); }
 static void g8s(void* v, int n, FILE* f) { getmany(v, 1, n, f); }
+
+// Reads the fields in turn, as the writers put them.
+static void g32to(FILE* f, std::initializer_list<uint32_t*> fields) {
+  for (uint32_t* p : fields) *p = g32(f);
+}
+static void g16to(FILE* f, std::initializer_list<int16_t*> fields) {
+  for (int16_t* p : fields) *p = g16(f);
+}
+static void gs8to(FILE* f, std::initializer_list<int8_t*> fields) {
+  for (int8_t* p : fields) *p = gs8(f);
+}
+static void g8to(FILE* f, std::initializer_list<uint8_t*> fields) {
+  for (uint8_t* p : fields) *p = g8(f);
+}
+
+// 1 when every one of the n values is in lo..hi, else the first refusal.
+static int allin(const int16_t* v, int n, int32_t lo, int32_t hi, const char* what) {
+  for (int i = 0; i < n; i++)
+    if (!inrange(v[i], lo, hi, what)) return 0;
+  return 1;
+}
 
 // A bounded string read: 0 with a reason when it does not fit or the file ends.
 static int getstr(char* buf, int size, FILE* f, int chain, const char* what) {
@@ -67,9 +90,8 @@ static int getstr(char* buf, int size, FILE* f, int chain, const char* what) {
 void put_unit(int32_t unr, FILE* f) {
   fatalif(unr < 0 || unr >= maxunits, "put_unit: bad unr");
   const unit_t& u = unit[unr];
-  fputint((int32_t)u.aff, f);
-  fputint((int32_t)u.ben, f);
-  fputint((int32_t)u.ben2, f);
+  const uint32_t w[3] = {u.aff, u.ben, u.ben2};
+  p32s(w, 3, f);
   const int16_t s[6] = {u.type, u.hp, u.lnr, u.snr, u.home, u.xp};
   p16s(s, 6, f);
   p16s(u.abkind, 4, f);
@@ -83,19 +105,11 @@ void put_unit(int32_t unr, FILE* f) {
 int get_unit(int32_t unr, FILE* f) {
   fatalif(unr < 0 || unr >= maxunits, "get_unit: bad unr");
   unit_t& u = unit[unr];
-  u.aff = g32(f);
-  u.ben = g32(f);
-  u.ben2 = g32(f);
-  u.type = g16(f);
-  u.hp = g16(f);
-  u.lnr = g16(f);
-  u.snr = g16(f);
-  u.home = g16(f);
-  u.xp = g16(f);
+  g32to(f, {&u.aff, &u.ben, &u.ben2});
+  g16to(f, {&u.type, &u.hp, &u.lnr, &u.snr, &u.home, &u.xp});
   g16s(u.abkind, 4, f);
   g16s(u.abval, 4, f);
-  u.owner = gs8(f);
-  u.order = gs8(f);
+  gs8to(f, {&u.owner, &u.order});
   u.a1 = fgetint(f);
   u.tmp = gs8(f);
   u.a2 = u.a3 = 0;
@@ -152,15 +166,9 @@ static int readcom(int32_t cnr, FILE* f) {
   c.unr = g16(f);
   g16s(c.items, 8, f);
   g16s(c.squads, 5, f);
-  c.hosta1 = g16(f);
-  c.hosta2 = g16(f);
-  c.hosta3 = g16(f);
-  c.hosta4 = g16(f);
-  c.kills = g16(f);
+  g16to(f, {&c.hosta1, &c.hosta2, &c.hosta3, &c.hosta4, &c.kills});
   g16s(c.script, 5, f);
-  c.heroab = g16(f);
-  c.hlvl = g16(f);
-  c.armynr = g16(f);
+  g16to(f, {&c.heroab, &c.hlvl, &c.armynr});
   c.cflags = g8(f);
   c.vyrstr = gs8(f);
   g8s(c.paths, 10, f);
@@ -172,18 +180,12 @@ static int readcom(int32_t cnr, FILE* f) {
   g8s(c.sqy, 5, f);
   g8s(c.sqord, 5, f);
   g8s(c.sqtarg, 5, f);
-  c.cxpos = g8(f);
-  c.cypos = g8(f);
-  c.cord = g8(f);
-  c.ctarg = g8(f);
+  g8to(f, {&c.cxpos, &c.cypos, &c.cord, &c.ctarg});
   c.spellpos = 0;
   if (!done("commander")) return 0;
   if (!inrange(c.unr, -1, maxunits - 1, "commander unit")) return 0;
-  for (int i = 0; i < 8; i++)
-    if (!inrange(c.items[i], -1, maxitems - 1, "commander item")) return 0;
-  for (int i = 0; i < 5; i++)
-    if (!inrange(c.script[i], -5, maxspells - 1, "commander script")) return 0;
-  return 1;
+  return allin(c.items, 8, -1, maxitems - 1, "commander item") &&
+         allin(c.script, 5, -5, maxspells - 1, "commander script");
 }
 
 int get_com(int32_t cnr, FILE* f) {
@@ -230,12 +232,7 @@ int get_kingdom(int32_t knr, FILE* f) {
   fatalif(knr < 0 || knr >= maxkingdoms, "get_kingdom: bad knr");
   kingdom_t& k = kingdom[knr];
   k.gold = fgetint(f);
-  k.king_cnr = g16(f);
-  k.rebirth = g16(f);
-  k.prophet = g16(f);
-  k.capital = g16(f);
-  k.nation = g16(f);
-  k.controller = g16(f);
+  g16to(f, {&k.king_cnr, &k.rebirth, &k.prophet, &k.capital, &k.nation, &k.controller});
   g16s(k.kgems, 8, f);
   g16s(k.kspare, 12, f);
   k.kspare2 = g16(f);
@@ -269,11 +266,8 @@ int get_kingdom(int32_t knr, FILE* f) {
       !inrange(k.capital, -1, maxlands - 1, "kingdom capital") ||
       !inrange(k.nation, -1, maxnations - 1, "kingdom nation"))
     return 0;
-  for (int i = 0; i < treasurylen; i++)
-    if (!inrange(k.treasury[i], -1, maxitems - 1, "treasury item")) return 0;
-  for (int i = 0; i < maxmercs; i++)
-    if (!inrange(k.mercbidland[i], -1, maxlands - 1, "mercenary bid land")) return 0;
-  return 1;
+  return allin(k.treasury, treasurylen, -1, maxitems - 1, "treasury item") &&
+         allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
 }
 
 // ---- spellbook and research --------------------------------------------------
@@ -295,9 +289,7 @@ int get_spellbook(int32_t knr, FILE* f) {
   g16s(r.rpoints, researchschools, f);
   g16s(r.rshare, researchschools, f);
   if (!done("spellbook")) return 0;
-  for (int i = 0; i < spellbooklen; i++)
-    if (!inrange(spellbook[knr][i], -1, maxspells - 1, "spellbook entry")) return 0;
-  return 1;
+  return allin(spellbook[knr], spellbooklen, -1, maxspells - 1, "spellbook entry");
 }
 
 // ---- land -----------------------------------------------------------------
@@ -344,20 +336,10 @@ int getland(int32_t lnr, FILE* f) {
   if (!getstr(l.name, sizeof l.name, f, 0, "land name")) return 0;
   l.lspare = g16(f);
   g16s(l.sites, landsites, f);
-  l.vyrstrength = g16(f);
-  l.unrest = g16(f);
-  l.qcom = g16(f);
-  int16_t qlen = g16(f);
-  l.incbonus = g16(f);
-  l.resbonus = g16(f);
-  l.owner = gs8(f);
-  l.fortholder = gs8(f);
-  l.siegeturns = gs8(f);
-  l.lab = gs8(f);
-  l.temple = gs8(f);
-  l.fort = gs8(f);
-  l.defence = gs8(f);
-  l.vyrowner = gs8(f);
+  int16_t qlen;
+  g16to(f, {&l.vyrstrength, &l.unrest, &l.qcom, &qlen, &l.incbonus, &l.resbonus});
+  gs8to(f, {&l.owner, &l.fortholder, &l.siegeturns, &l.lab, &l.temple, &l.fort, &l.defence,
+            &l.vyrowner});
   g8s(l.scales, 6, f);
   l.poptype = gs8(f);
   g8s(l.knownfeature, landsites, f);
@@ -376,24 +358,18 @@ int getland(int32_t lnr, FILE* f) {
   if (!inrange(qlen, 0, queuelen, "land queue length")) return 0;
   l.qlen = qlen;
   g16s(l.queue, qlen, f);
-  l.airesources = g16(f);
-  l.tax = g16(f);
-  l.lspare2[0] = g16(f);
-  l.lspare2[1] = g16(f);
+  g16to(f, {&l.airesources, &l.tax, &l.lspare2[0], &l.lspare2[1]});
   l.population = (uint16_t)fgetshort(f);
   l.siegedef = g16(f);
   l.victorypoints = (uint16_t)fgetshort(f);
-  l.corpses = g16(f);
-  l.corpses2 = g16(f);
+  g16to(f, {&l.corpses, &l.corpses2});
   l.buildstate = g8(f);
   landgeo_t& g = landgeo[lnr];
   g.terrain = g32(f);
-  g.mapx = g16(f);
-  g.mapy = g16(f);
+  g16to(f, {&g.mapx, &g.mapy});
   g16s(g.nbrs, landnbrs, f);
   if (!done("land")) return 0;
-  for (int i = 0; i < landsites; i++)
-    if (!inrange(l.sites[i], 0, maxsites - 1, "land site")) return 0;
+  if (!allin(l.sites, landsites, 0, maxsites - 1, "land site")) return 0;
   if (!inrange(l.owner, -1, maxkingdoms - 1, "land owner") ||
       !inrange(l.fortholder, -1, maxkingdoms - 1, "fort holder") ||
       !inrange(l.vyrowner, -1, maxkingdoms - 1, "Vyrlance owner") ||
@@ -401,11 +377,8 @@ int getland(int32_t lnr, FILE* f) {
       !inrange(l.poptype, -1, maxnations - 1, "population type") ||
       !inrange(l.qcomtype, -1, maxmonsters - 1, "queued commander"))
     return 0;
-  for (int i = 0; i < qlen; i++)
-    if (!inrange(l.queue[i], -1, maxmonsters - 1, "queued unit")) return 0;
-  for (int i = 0; i < landnbrs; i++)
-    if (!inrange(g.nbrs[i], 0, maxlands - 1, "neighbour")) return 0;
-  return 1;
+  return allin(l.queue, qlen, -1, maxmonsters - 1, "queued unit") &&
+         allin(g.nbrs, landnbrs, 0, maxlands - 1, "neighbour");
 }
 
 // ---- Vyrlance ---------------------------------------------------------------
@@ -445,12 +418,7 @@ int get_merc(int32_t mnr, FILE* f) {
   fatalif(mnr < 0 || mnr >= maxmercs, "get_merc: bad mnr");
   merc_t& m = merc[mnr];
   if (!getstr(m.mname, sizeof m.mname, f, 0, "band name")) return 0;
-  m.mcnr = g16(f);
-  m.mowner = g16(f);
-  m.mprice = g16(f);
-  m.mfavkingdom = g16(f);
-  m.mfavpercent = g16(f);
-  m.mturns = g16(f);
+  g16to(f, {&m.mcnr, &m.mowner, &m.mprice, &m.mfavkingdom, &m.mfavpercent, &m.mturns});
   if (fileversion >= 201) m.mbreakup = g16(f);
   if (!done("mercenary")) return 0;
   return inrange(m.mcnr, -1, maxcoms - 1, "band commander") &&
@@ -462,9 +430,8 @@ int get_merc(int32_t mnr, FILE* f) {
 void put_msg(int32_t mnr, FILE* f) {
   fatalif(mnr < 0 || mnr >= maxmsgs, "put_msg: bad mnr");
   const msg_t& m = msg[mnr];
-  fputint((int32_t)m.mvalue, f);
-  fputint((int32_t)m.mquality, f);
-  fputint((int32_t)m.mthird, f);
+  const uint32_t w[3] = {m.mvalue, m.mquality, m.mthird};
+  p32s(w, 3, f);
   fputbyte(m.recipient, f);
   fputbyte(m.kind, f);
   fputbyte((uint8_t)m.text[0], f);
@@ -474,9 +441,7 @@ void put_msg(int32_t mnr, FILE* f) {
 int get_msg(int32_t mnr, FILE* f) {
   fatalif(mnr < 0 || mnr >= maxmsgs, "get_msg: bad mnr");
   msg_t& m = msg[mnr];
-  m.mvalue = g32(f);
-  m.mquality = g32(f);
-  m.mthird = g32(f);
+  g32to(f, {&m.mvalue, &m.mquality, &m.mthird});
   m.recipient = gs8(f);
   m.kind = g8(f);
   m.text[0] = (char)g8(f);
@@ -539,23 +504,11 @@ void put_gameinfo(FILE* f) {
 
 int get_gameinfo(FILE* f) {
   gameinfo_t& g = gameinfo;
-  uint8_t a[12];
-  g8s(a, 12, f);
-  g.gametype = a[0];
-  g.replays = a[1];
-  g.autohost = a[2];
-  g.indepstr = a[3];
-  g.sitefreq = a[4];
-  g.richness = a[5];
-  g.eventrarity = a[6];
-  g.hofsize = a[7];
-  g.researchdiff = a[8];
-  g.wraparound = a[9];
-  g.winner = a[10];
-  g.startprov = a[11];
-  int16_t count = g16(f);
-  g.victorykind = g16(f);
-  g.victoryvalue = g16(f);
+  g8to(f, {&g.gametype, &g.replays, &g.autohost, &g.indepstr, &g.sitefreq, &g.richness,
+            &g.eventrarity, &g.hofsize, &g.researchdiff, &g.wraparound, &g.winner,
+            &g.startprov});
+  int16_t count;
+  g16to(f, {&count, &g.victorykind, &g.victoryvalue});
   if (!done("settings")) return 0;
   if (!inrange(g.hofsize, 0, maxhof, "hall-of-fame size") ||
       !inrange(count, -1, maxinfoentries - 1, "settings entry count"))
@@ -616,13 +569,7 @@ void put_ench(int32_t enr, FILE* f) {
 int get_ench(int32_t enr, FILE* f) {
   fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
   ench_t& e = ench[enr];
-  e.espell = g16(f);
-  e.eextra = g16(f);
-  e.ecaster = g16(f);
-  e.eowner = g16(f);
-  e.eland = g16(f);
-  e.eturns = g16(f);
-  e.emight = g16(f);
+  g16to(f, {&e.espell, &e.eextra, &e.ecaster, &e.eowner, &e.eland, &e.eturns, &e.emight});
   if (!done("enchantment")) return 0;
   return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") &&
          inrange(e.eland, -1, maxlands - 1, "enchantment land");

@@ -9,6 +9,7 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "core/textutil.h"
 
 // ---- enchantments --------------------------------------------------------
 
@@ -72,16 +73,6 @@ int32_t getmondescr(int32_t mnr) {
 }
 
 // ---- spellbooks ----------------------------------------------------------------
-
-static int32_t sameword(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return 0;
-    if (!x) return 1;
-  }
-}
 
 // 1 for a real spell row (before the end record).
 static int32_t isspellrow(int32_t i) {
@@ -187,7 +178,7 @@ int32_t hasspellname(int32_t knr, const char* name) {
   fatalif(knr < 0 || knr >= maxkingdoms, "hasspellname: bad player");
   for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++) {
     const int32_t sp = bookspell(spellbook[knr][i], "hasspellname: bad spell");
-    if (spell[sp].name && sameword(spell[sp].name, name)) return 1;
+    if (spell[sp].name && mystricmp(spell[sp].name, name) == 0) return 1;
   }
   return 0;
 }

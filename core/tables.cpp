@@ -6,16 +6,18 @@
 #include <string_view>
 
 #include "core/runtime.h"
+#include "core/textutil.h"
 
-// 1 when a and b are equal with A-Z folded, else 0.
-static int sameword(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return 0;
-    if (!x) return 1;
+// The first row i of from..cap-1, before the first one where atend(i)
+// holds, whose name (nameof(i); a null one is passed over) is key with A-Z
+// folded; -1 when none.
+template <class End, class Name>
+static int findname(const char* key, int from, int cap, End atend, Name nameof) {
+  for (int i = from; i < cap && !atend(i); ++i) {
+    const char* n = nameof(i);
+    if (n && mystricmp(n, key) == 0) return i;
   }
+  return -1;
 }
 
 int nbrofmonsters() {
@@ -25,15 +27,14 @@ int nbrofmonsters() {
 }
 
 int name2mon(const char* name) {
-  for (int i = 0; i < maxmonsters && monster[i].spr1 != monsterendspr; ++i)
-    if (sameword(monster[i].name, name)) return i;
-  return -1;
+  return findname(name, 0, maxmonsters, [](int i) { return monster[i].spr1 == monsterendspr; },
+                  [](int i) { return monster[i].name; });
 }
 
 int name2weapon(const char* name) {
   int found = -1;
   for (int i = 0; i < maxweapons && weapon[i].dmg != weaponenddmg; ++i)
-    if (sameword(weapon[i].name, name)) {
+    if (mystricmp(weapon[i].name, name) == 0) {
       if (weapon[i].flags & wf_str) return i;
       if (found < 0) found = i;
     }
@@ -41,15 +42,14 @@ int name2weapon(const char* name) {
 }
 
 int name2armor(const char* name) {
-  for (int i = 0; i < maxarmors && armor[i].prot != armorendprot; ++i)
-    if (sameword(armor[i].name, name)) return i;
-  return -1;
+  return findname(name, 0, maxarmors, [](int i) { return armor[i].prot == armorendprot; },
+                  [](int i) { return armor[i].name; });
 }
 
 int name2item(const char* name) {
-  for (int i = 1; i < maxitems && item[i].constlevel < itemendlevel; ++i)
-    if (item[i].name && sameword(item[i].name, name)) return i;
-  return 0;
+  const int i = findname(name, 1, maxitems, [](int r) { return item[r].constlevel >= itemendlevel; },
+                         [](int r) { return item[r].name; });
+  return i < 0 ? 0 : i;
 }
 
 int name2spell(const char* name) {
@@ -60,15 +60,17 @@ int name2spell(const char* name) {
       fatal("name2spell: no such spell!!");
       return 0;
     }
-    if (sameword(spell[i].name, name)) return i;
+    if (mystricmp(spell[i].name, name) == 0) return i;
   }
   fatal("name2spell");
   return 0;
 }
 
 int name2specvyr(const char* name) {
-  for (int i = 0; i < maxspecvyr && specvyr[i].name && specvyr[i].points != -1; ++i)
-    if (sameword(specvyr[i].name, name)) return i;
+  const int i = findname(name, 0, maxspecvyr,
+                         [](int r) { return !specvyr[r].name || specvyr[r].points == -1; },
+                         [](int r) { return specvyr[r].name; });
+  if (i >= 0) return i;
   dbgprint("***** Warning: no specvyr %s *****\n", name);
   return 0;
 }
@@ -78,7 +80,7 @@ int descrline(const char* const* lines, int cap, const char* key) {
   for (int i = 0; i < cap && lines[i]; ++i) {
     if (lines[i][0] != ':') continue;
     if (std::string_view(lines[i]) == ":end") return 0;
-    if (!sameword(lines[i] + 1, key)) continue;
+    if (mystricmp(lines[i] + 1, key) != 0) continue;
     int t = i + 1;
     while (t < cap && lines[t] && lines[t][0] == ':' && std::string_view(lines[t]) != ":end") ++t;
     return t < cap && lines[t] && lines[t][0] != ':' ? t : 0;
@@ -86,20 +88,25 @@ int descrline(const char* const* lines, int cap, const char* key) {
   return 0;
 }
 
-int getdescr(const char* format, ...) {
+// descrline with the key made from format and ap.
+static int vdescrline(const char* const* lines, int cap, const char* format, va_list ap) {
   char key[500];
+  std::vsnprintf(key, sizeof key, format, ap);
+  return descrline(lines, cap, key);
+}
+
+int getdescr(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(key, sizeof key, format, ap);
+  const int d = vdescrline(descr, maxdescr, format, ap);
   va_end(ap);
-  return descrline(descr, maxdescr, key);
+  return d;
 }
 
 int getspldscr(const char* format, ...) {
-  char key[500];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(key, sizeof key, format, ap);
+  const int d = vdescrline(spelldescr, maxspelldescr, format, ap);
   va_end(ap);
-  return descrline(spelldescr, maxspelldescr, key);
+  return d;
 }

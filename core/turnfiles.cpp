@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/files.h"
 #include "core/gamefile.h"
+#include "core/listio.h"
 #include "core/memory.h"
 #include "core/recio.h"
 #include "core/queries.h"
@@ -25,58 +26,23 @@ void setfileversion(int32_t v) { fileversion = v; }
 
 // ---- list helpers ----------------------------------------------------------
 
-// Reads one list: an i32 index and a record until the end mark -1 (other
-// negative indices refuse the file, as a damaged list would loop). An
-// index of limit or more refuses the file with bad (or goes to slot
-// limit - 1 when clamp is set). highest, when given, is set to -1 first and
-// raised by the indices read. Returns the count, or -1 when refused.
-static int readlist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
+// Reads one list of a body (see listio.h) and notes its count in
+// bodycount. highest, when given, is set to -1 first.
+static int bodylist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
                     int (*rd)(int32_t, FILE*), int clamp = 0) {
   if (highest) *highest = -1;
-  int count = 0;
-  for (;;) {
-    int32_t i = fgetint(f);
-    if (recfail) return refuse("file ends inside a list"), -1;
-    if (i == -1) {
-      if (bodylists < maxbodylists) bodycount[bodylists++] = count;
-      return count;
-    }
-    if (i < 0) return refuse("negative list index"), -1;
-    if (i >= limit) {
-      if (!clamp) return refuse(bad), -1;
-      i = limit - 1;
-    }
-    if (!rd(i, f)) return -1;
-    if (highest && i > *highest) *highest = i;
-    count++;
-  }
-}
-
-// The closing word of a body: 1, or a refusal with bad.
-static int readcheck(FILE* f, const char* bad) {
-  int32_t c = fgetint(f);
-  if (recfail) return refuse("file ends before the closing check");
-  if (c != headercheck) return refuse(bad);
-  return 1;
+  int count = readlist(f, limit, bad, "file ends inside a list", highest, rd, clamp);
+  if (count >= 0 && bodylists < maxbodylists) bodycount[bodylists++] = count;
+  return count;
 }
 
 static void putenchs(FILE* f) {
-  int top = highestench < maxench - 1 ? highestench : maxench - 1;
-  for (int i = 0; i <= top; i++)
-    if (ench[i].espell > 0) {
-      fputint(i, f);
-      put_ench(i, f);
-    }
-  fputint(-1, f);
+  putlist(f, listlen(highestench, maxench), put_ench,
+          [](int32_t i) { return ench[i].espell > 0; });
 }
 
 static void putmercs(FILE* f) {
-  for (int i = 0; i < maxmercs; i++)
-    if (merc[i].mcnr >= 0) {
-      fputint(i, f);
-      put_merc(i, f);
-    }
-  fputint(-1, f);
+  putlist(f, maxmercs, put_merc, [](int32_t i) { return merc[i].mcnr >= 0; });
 }
 
 static void putmap(FILE* f) {
@@ -116,33 +82,12 @@ void putturndata(int32_t p, FILE* f) {
   if (!(ctl > 0 || ctl == ctl_eliminatednow)) return;
   put_gameinfo(f);
   putmap(f);
-  for (int i = 0; i <= highestland && i < maxlands; i++) {
-    fputint(i, f);
-    put_land(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i < maxkingdoms; i++) {
-    fputint(i, f);
-    put_kingdom(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i <= highestunit && i < maxunits; i++)
-    if (unitvisible(p, i)) {
-      fputint(i, f);
-      put_unit(i, f);
-    }
-  fputint(-1, f);
-  for (int i = 0; i <= highestcom && i < maxcoms; i++)
-    if (comvisible(p, i)) {
-      fputint(i, f);
-      put_com(i, f);
-    }
-  fputint(-1, f);
-  for (int i = 0; i < maxvyr; i++) {
-    fputint(i, f);
-    put_vyr(i, f);
-  }
-  fputint(-1, f);
+  putlist(f, listlen(highestland, maxlands), put_land);
+  putlist(f, maxkingdoms, put_kingdom);
+  putlist(f, listlen(highestunit, maxunits), put_unit,
+          [p](int32_t i) { return unitvisible(p, i); });
+  putlist(f, listlen(highestcom, maxcoms), put_com, [p](int32_t i) { return comvisible(p, i); });
+  putlist(f, maxvyr, put_vyr);
   fputint(p, f);
   put_spellbook(p, f);
   fputint(-1, f);
@@ -150,12 +95,7 @@ void putturndata(int32_t p, FILE* f) {
   dbgprint2("turn file: highestench %d\n", highestench);
   putenchs(f);
   for (int i = 0; i < maxhof; i++) put_hofentry(i, f);
-  for (int i = 0; i <= highestmsg && i < maxmsgs; i++)
-    if (msg[i].recipient == p) {
-      fputint(i, f);
-      put_msg(i, f);
-    }
-  fputint(-1, f);
+  putlist(f, listlen(highestmsg, maxmsgs), put_msg, [p](int32_t i) { return msg[i].recipient == p; });
   put_itemsinplay(f);
   put_warmatrix(f);
   if ((gameinfo.gflags & (gf_noinfo | gf_nographs)) == 0) {
@@ -198,22 +138,22 @@ int getturndata(int32_t p, FILE* f) {
   if (!getmap(f)) return 0;
   dbgprint("get turn data for player %d global_mappic %s fileversion %d\n", p, global_mappic,
            fileversion);
-  int n = readlist(f, maxlands, "gettrndta: bad lnr", &highestland, getland);
+  int n = bodylist(f, maxlands, "gettrndta: bad lnr", &highestland, getland);
   if (n < 0) return 0;
   dbgprint("lands %d ", n);
-  if ((n = readlist(f, maxkingdoms, "gettrndta: bad kdm", nullptr, get_kingdom)) < 0) return 0;
+  if ((n = bodylist(f, maxkingdoms, "gettrndta: bad kdm", nullptr, get_kingdom)) < 0) return 0;
   dbgprint("kingdoms %d ", n);
-  if ((n = readlist(f, maxunits, "gettrndta: bad unr", &highestunit, get_unit)) < 0) return 0;
+  if ((n = bodylist(f, maxunits, "gettrndta: bad unr", &highestunit, get_unit)) < 0) return 0;
   dbgprint("units %d ", n);
-  if ((n = readlist(f, maxcoms, "gettrndta: bad cnr", &highestcom, get_com)) < 0) return 0;
+  if ((n = bodylist(f, maxcoms, "gettrndta: bad cnr", &highestcom, get_com)) < 0) return 0;
   dbgprint("coms %d ", n);
-  if (readlist(f, maxvyr, "gettrndta: bad vyr", nullptr, get_vyr) < 0) return 0;
-  if (readlist(f, maxkingdoms, "gettrndta: bad spellbook", nullptr, getspellentry) < 0) return 0;
-  if (readlist(f, maxmercs, "", nullptr, get_merc, 1) < 0) return 0;
-  if (readlist(f, maxench, "gettrndta: bad ench", &highestench, get_ench) < 0) return 0;
+  if (bodylist(f, maxvyr, "gettrndta: bad vyr", nullptr, get_vyr) < 0) return 0;
+  if (bodylist(f, maxkingdoms, "gettrndta: bad spellbook", nullptr, getspellentry) < 0) return 0;
+  if (bodylist(f, maxmercs, "", nullptr, get_merc, 1) < 0) return 0;
+  if (bodylist(f, maxench, "gettrndta: bad ench", &highestench, get_ench) < 0) return 0;
   for (int i = 0; i < maxhof; i++)
     if (!get_hofentry(i, f)) return 0;
-  if (readlist(f, maxmsgs, "gettrndta: bad msg", &highestmsg, get_msg) < 0) return 0;
+  if (bodylist(f, maxmsgs, "gettrndta: bad msg", &highestmsg, get_msg) < 0) return 0;
   if (!get_itemsinplay(f) || !get_warmatrix(f)) return 0;
   int32_t stats = fgetint(f);
   if (recfail) return refuse("file ends before the statistics");
@@ -232,34 +172,17 @@ int getturndata(int32_t p, FILE* f) {
 
 void put2hdata(int32_t p, FILE* f) {
   fatalif(p < 0 || p >= maxplayers, "put2hdata: bad player");
-  for (int i = 0; i <= highestland && i < maxlands; i++)
-    if (land[i].owner == p) {
-      fputint(i, f);
-      put_land(i, f);
-    }
-  fputint(-1, f);
+  putlist(f, listlen(highestland, maxlands), put_land, [p](int32_t i) { return land[i].owner == p; });
   fputint(p, f);
   put_kingdom(p, f);
   put_spellbook(p, f);
   fputint(-1, f);
-  for (int i = 0; i <= highestunit && i < maxunits; i++)
-    if (unit[i].hp > 0 && unit[i].owner == p) {
-      fputint(i, f);
-      put_unit(i, f);
-    }
-  fputint(-1, f);
-  for (int i = 0; i <= highestcom && i < maxcoms; i++)
-    if (com[i].unr >= 0 && unit[com[i].unr].owner == p) {
-      fputint(i, f);
-      put_com(i, f);
-    }
-  fputint(-1, f);
-  for (int s = 0; s < maxpmsgs; s++)
-    if (pmsg[p][s].precipient != -1) {
-      fputint(s, f);
-      put_pmsg(p, s, f);
-    }
-  fputint(-1, f);
+  putlist(f, listlen(highestunit, maxunits), put_unit,
+          [p](int32_t i) { return unit[i].hp > 0 && unit[i].owner == p; });
+  putlist(f, listlen(highestcom, maxcoms), put_com,
+          [p](int32_t i) { return com[i].unr >= 0 && unit[com[i].unr].owner == p; });
+  putlist(f, maxpmsgs, [p](int32_t s, FILE* g) { put_pmsg(p, s, g); },
+          [p](int32_t s) { return pmsg[p][s].precipient != -1; });
   fputint(headercheck, f);
 }
 
@@ -278,14 +201,14 @@ int get2hdata(int32_t p, FILE* f) {
   startbody();
   dbgprint("get 2h data for player %d\n", p);
   int32_t top;
-  if (readlist(f, maxlands, "get2hdata: bad lnr", nullptr, getland) < 0) return 0;
-  if (readlist(f, maxkingdoms, "get2hdata: bad knr", nullptr, getkingdomentry) < 0) return 0;
-  if (readlist(f, maxunits, "get2hdata: bad unr", &top, get_unit) < 0) return 0;
+  if (bodylist(f, maxlands, "get2hdata: bad lnr", nullptr, getland) < 0) return 0;
+  if (bodylist(f, maxkingdoms, "get2hdata: bad knr", nullptr, getkingdomentry) < 0) return 0;
+  if (bodylist(f, maxunits, "get2hdata: bad unr", &top, get_unit) < 0) return 0;
   raiseto(&highestunit, top);
-  if (readlist(f, maxcoms, "get2hdata: bad cnr", &top, get_com) < 0) return 0;
+  if (bodylist(f, maxcoms, "get2hdata: bad cnr", &top, get_com) < 0) return 0;
   raiseto(&highestcom, top);
   readerof2h = p;
-  if (readlist(f, maxpmsgs, "get2hdata: bad letter slot", nullptr, getletter) < 0) return 0;
+  if (bodylist(f, maxpmsgs, "get2hdata: bad letter slot", nullptr, getletter) < 0) return 0;
   return readcheck(f, "get2hdata: bad CHECK");
 }
 
@@ -302,36 +225,12 @@ int32_t create2hfile(int32_t p, const char* game, int32_t turn, int32_t gamenbr)
 void putfather(FILE* f) {
   put_gameinfo(f);
   putmap(f);
-  for (int i = 0; i <= highestland && i < maxlands; i++) {
-    fputint(i, f);
-    put_land(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i < maxkingdoms; i++) {
-    fputint(i, f);
-    put_kingdom(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i <= highestunit && i < maxunits; i++) {
-    fputint(i, f);
-    put_unit(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i <= highestcom && i < maxcoms; i++) {
-    fputint(i, f);
-    put_com(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i < maxkingdoms; i++) {
-    fputint(i, f);
-    put_vyr(i, f);
-  }
-  fputint(-1, f);
-  for (int i = 0; i < maxkingdoms; i++) {
-    fputint(i, f);
-    put_spellbook(i, f);
-  }
-  fputint(-1, f);
+  putlist(f, listlen(highestland, maxlands), put_land);
+  putlist(f, maxkingdoms, put_kingdom);
+  putlist(f, listlen(highestunit, maxunits), put_unit);
+  putlist(f, listlen(highestcom, maxcoms), put_com);
+  putlist(f, maxkingdoms, put_vyr);
+  putlist(f, maxkingdoms, put_spellbook);
   putmercs(f);
   putmany(mercsused, 1, mercbands, f);
   putenchs(f);
@@ -355,15 +254,15 @@ int getfatherinfo(FILE* f) {
 int getfather(FILE* f) {
   startbody();
   if (!get_gameinfo(f) || !getmap(f)) return 0;
-  if (readlist(f, maxlands, "getfather: bad lnr", &highestland, getland) < 0) return 0;
-  if (readlist(f, maxkingdoms, "getfather: bad knr", nullptr, get_kingdom) < 0) return 0;
-  if (readlist(f, maxunits, "getfather: bad unr", &highestunit, get_unit) < 0) return 0;
-  if (readlist(f, maxcoms, "getfather: bad cnr", &highestcom, get_com) < 0) return 0;
-  if (readlist(f, maxvyr, "getfather: bad vyr", nullptr, get_vyr) < 0) return 0;
-  if (readlist(f, maxkingdoms, "getfather: bad spellbook", nullptr, getspellentry) < 0) return 0;
-  if (readlist(f, maxmercs, "", nullptr, get_merc, 1) < 0) return 0;
+  if (bodylist(f, maxlands, "getfather: bad lnr", &highestland, getland) < 0) return 0;
+  if (bodylist(f, maxkingdoms, "getfather: bad knr", nullptr, get_kingdom) < 0) return 0;
+  if (bodylist(f, maxunits, "getfather: bad unr", &highestunit, get_unit) < 0) return 0;
+  if (bodylist(f, maxcoms, "getfather: bad cnr", &highestcom, get_com) < 0) return 0;
+  if (bodylist(f, maxvyr, "getfather: bad vyr", nullptr, get_vyr) < 0) return 0;
+  if (bodylist(f, maxkingdoms, "getfather: bad spellbook", nullptr, getspellentry) < 0) return 0;
+  if (bodylist(f, maxmercs, "", nullptr, get_merc, 1) < 0) return 0;
   getmany(mercsused, 1, mercbands, f);
-  if (readlist(f, maxench, "getfather: bad ench", &highestench, get_ench) < 0) return 0;
+  if (bodylist(f, maxench, "getfather: bad ench", &highestench, get_ench) < 0) return 0;
   for (int i = 0; i < gameinfo.hofsize; i++)
     if (!get_hofentry(i, f)) return 0;
   if (!get_itemsinplay(f) || !get_warmatrix(f)) return 0;

@@ -78,24 +78,7 @@ class Battle2 : public ::testing::Test {
   }
 
   // A plain type: every statistic 10, size 2, hit points 10, no weapons.
-  static monster_t& mktype(int32_t mnr) {
-    monster_t& m = monster[mnr];
-    m = monster_t{};
-    std::snprintf(m.name, sizeof m.name, "Test Type %d", mnr);
-    m.spr1 = 1;
-    m.ap = 12;
-    m.mapmove = 1;
-    m.size = 2;
-    m.hp = 10;
-    m.str = 10;
-    m.enc = 0;
-    m.prec = 10;
-    m.att = 10;
-    m.def = 10;
-    m.mr = 10;
-    m.mor = 10;
-    return m;
-  }
+  static monster_t& mktype(int32_t mnr) { return fx_type(mnr, 0); }
   static void giveability(int32_t mnr, int32_t fx, int32_t value) {
     monster_t& m = monster[mnr];
     for (int32_t i = 0; i < 6; i++)
@@ -106,14 +89,8 @@ class Battle2 : public ::testing::Test {
       }
   }
   static weapon_t& mkweapon(int32_t wnr, int16_t range = 0) {
-    weapon_t& x = weapon[wnr];
-    x = weapon_t{};
-    std::snprintf(x.name, sizeof x.name, "Test Weapon %d", wnr);
-    x.dmg = 5;
+    weapon_t& x = fx_weapon(wnr, range);
     x.effect = 2;
-    x.len = 2;
-    x.range = range;
-    x.nratt = 1;
     x.hitspr = -1;
     x.flyspr = -1;
     x.link = -1;

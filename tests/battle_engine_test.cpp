@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -27,16 +28,26 @@
 
 namespace {
 
-// One scratch directory holding every generated battle map, made once.
+// One scratch directory holding every generated battle map, made once and
+// removed at exit.
 const char* mapdir() {
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/vyr2btlXXXXXX";
-    const char* d = mkdtemp(tmpl);
-    dir = d ? d : "/tmp";
-    writebattlemaps(dir.c_str());
-  }
-  return dir.c_str();
+  struct mapsdir {
+    std::string dir;
+    mapsdir() {
+      char tmpl[] = "/tmp/vyr2btlXXXXXX";
+      const char* d = mkdtemp(tmpl);
+      if (d) {
+        dir = d;
+        writebattlemaps(d);
+      }
+    }
+    ~mapsdir() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static mapsdir m;
+  return m.dir.empty() ? "/nonexistent" : m.dir.c_str();
 }
 
 class BattleTest : public ::testing::Test {

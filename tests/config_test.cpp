@@ -16,6 +16,7 @@
 #include "core/recio.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -43,27 +44,10 @@ class ConfigTest : public testing::Test {
     setfatalcatch(0);
     for (const char* n : envnames) unsetenv(n);
     for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
-    removeall(dir);
+    removetree(dir);
     resetoptions();
     resetconfig();
     hem = -1;
-  }
-  static void removeall(const std::string& d) {
-    if (DIR* h = opendir(d.c_str())) {
-      while (dirent* e = readdir(h)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        std::string p = d + "/" + n;
-        struct stat st;
-        if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-          removeall(p);
-        } else {
-          remove(p.c_str());
-        }
-      }
-      closedir(h);
-    }
-    rmdir(d.c_str());
   }
   std::string path(const char* name) const { return std::string(dir) + "/" + name; }
   void touch(const char* name) const {
@@ -80,21 +64,6 @@ class ConfigTest : public testing::Test {
   void addmod(const char* name) const {
     FILE* f = fopen((std::string(modpath) + "/" + name).c_str(), "w");
     ASSERT_NE(f, nullptr);
-    fclose(f);
-  }
-  static std::vector<unsigned char> slurp(const std::string& p) {
-    std::vector<unsigned char> v;
-    if (FILE* f = fopen(p.c_str(), "rb")) {
-      int c;
-      while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
-      fclose(f);
-    }
-    return v;
-  }
-  static void spit(const std::string& p, const std::vector<unsigned char>& v) {
-    FILE* f = fopen(p.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
     fclose(f);
   }
 };

@@ -16,14 +16,6 @@
 
 namespace {
 
-template <class T, size_t N>
-struct tableguard {
-  T (&ref)[N];
-  std::vector<T> copy;
-  explicit tableguard(T (&a)[N]) : ref(a), copy(a, a + N) {}
-  ~tableguard() { std::copy(copy.begin(), copy.end(), ref); }
-};
-
 constexpr int32_t trooper = 1090;  // plain unit type
 constexpr int32_t captain = 1091;  // plain commander type
 

@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/runtime.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class Files : public ::testing::Test {
   }
   void TearDown() override {
     setfatalcatch(0);
-    std::filesystem::remove_all(dir);
+    removetree(dir);
   }
   std::string at(const std::string& name) const { return dir + "/" + name; }
   void write(const std::string& name, const std::string& bytes) const {
@@ -36,15 +37,6 @@ class Files : public ::testing::Test {
     fclose(f);
   }
 };
-
-std::string fatalof(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const fatal_stop& e) {
-    return e.what();
-  }
-  return "(no fatal stop)";
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/msg.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/tables.h"
 #include "core/textutil.h"
 
 int32_t fx_land(int32_t lnr, const char* name, int32_t owner) {
@@ -178,4 +179,41 @@ std::string fx_readlog() {
     std::fclose(f);
   }
   return s;
+}
+
+void fx_nofeatures() {
+  for (specvyr_t& t : specvyr)
+    for (int32_t i = 0; i < 18; i++) t.featk[i] = t.featv[i] = 0;
+  for (nation_t& n : nation)
+    for (int32_t i = 0; i < 15; i++) n.featk[i] = 0, n.featv[i] = 0;
+}
+
+monster_t& fx_type(int32_t mnr, int16_t enc) {
+  monster_t& m = monster[mnr];
+  m = monster_t{};
+  std::snprintf(m.name, sizeof m.name, "Test Type %d", mnr);
+  m.spr1 = 1;
+  m.ap = 12;
+  m.mapmove = 1;
+  m.size = 2;
+  m.hp = 10;
+  m.str = 10;
+  m.enc = enc;
+  m.prec = 10;
+  m.att = 10;
+  m.def = 10;
+  m.mr = 10;
+  m.mor = 10;
+  return m;
+}
+
+weapon_t& fx_weapon(int32_t wnr, int16_t range) {
+  weapon_t& x = weapon[wnr];
+  x = weapon_t{};
+  std::snprintf(x.name, sizeof x.name, "Test Weapon %d", wnr);
+  x.dmg = 5;
+  x.len = 2;
+  x.range = range;
+  x.nratt = 1;
+  return x;
 }

@@ -10,8 +10,11 @@
 // game's own code would.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/runtime.h"
 
@@ -53,7 +56,28 @@ int32_t fx_com(const char* name, int32_t type, int32_t lnr, int32_t owner, int32
 // its land carrying that squad number; returns the first new unit.
 int32_t fx_squad(int32_t cnr, int32_t slot, int32_t snr, int32_t n, int32_t type = fx_soldier);
 
+// No nation and no Vyrlance theme has a feature.
+void fx_nofeatures();
+
+struct monster_t;
+struct weapon_t;
+// Monster row mnr made plain: "Test Type <mnr>", every statistic 10, size 2,
+// 10 hit points, 12 action points, encumbrance enc, no weapons or flags.
+monster_t& fx_type(int32_t mnr, int16_t enc);
+// Weapon row wnr made plain: "Test Weapon <wnr>", damage 5, length 2, one
+// attack, the given range, nothing else.
+weapon_t& fx_weapon(int32_t wnr, int16_t range);
+
 // ---- test helpers ----------------------------------------------------------------
+
+// Keeps a copy of a compiled-in table and puts it back at the end of a test.
+template <class T, size_t N>
+struct tableguard {
+  T (&ref)[N];
+  std::vector<T> copy;
+  explicit tableguard(T (&a)[N]) : ref(a), copy(a, a + N) {}
+  ~tableguard() { std::copy(copy.begin(), copy.end(), ref); }
+};
 
 // The message of the fatal stop fn ends in, "" when it returns. Needs
 // setfatalcatch(1).

@@ -13,30 +13,9 @@
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "tests/testutil.h"
 
 namespace {
-
-std::vector<unsigned char> slurp(const std::string& path) {
-  std::vector<unsigned char> v;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return v;
-  int c;
-  while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
-  fclose(f);
-  return v;
-}
-
-void spit(const std::string& path, const std::vector<unsigned char>& v) {
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
-  fclose(f);
-}
-
-std::string slurptext(const std::string& path) {
-  auto v = slurp(path);
-  return std::string(v.begin(), v.end());
-}
 
 class GameFile : public ::testing::Test {
  protected:
@@ -54,8 +33,7 @@ class GameFile : public ::testing::Test {
   void TearDown() override {
     setfatalcatch(0);
     strcpy(savepath, oldsave);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
+    if (!removetree(dir)) ADD_FAILURE() << "cleanup";
   }
   std::string gpath(const char* file) { return dir + "/g/" + file; }
 

@@ -14,14 +14,6 @@
 
 namespace {
 
-template <class T, size_t N>
-struct tableguard {
-  T (&ref)[N];
-  std::vector<T> copy;
-  explicit tableguard(T (&a)[N]) : ref(a), copy(a, a + N) {}
-  ~tableguard() { std::copy(copy.begin(), copy.end(), ref); }
-};
-
 // A row no single-number rule names, for flag tests.
 constexpr int32_t plainmnr = 1090;
 

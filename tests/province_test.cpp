@@ -14,15 +14,6 @@
 
 namespace {
 
-// Keeps a copy of a compiled-in table and puts it back at the end of a test.
-template <class T, size_t N>
-struct tableguard {
-  T (&ref)[N];
-  std::vector<T> copy;
-  explicit tableguard(T (&a)[N]) : ref(a), copy(a, a + N) {}
-  ~tableguard() { std::copy(copy.begin(), copy.end(), ref); }
-};
-
 constexpr int32_t fortrow = 1;
 
 class Province : public ::testing::Test {
@@ -37,11 +28,7 @@ class Province : public ::testing::Test {
     clearmap();
     resetgame(1);
     resetgeneral();
-    // Neutral themes and nations: no features unless a test sets them.
-    for (specvyr_t& t : specvyr)
-      for (int32_t i = 0; i < 18; i++) t.featk[i] = t.featv[i] = 0;
-    for (nation_t& n : nation)
-      for (int32_t i = 0; i < 15; i++) n.featk[i] = 0, n.featv[i] = 0;
+    fx_nofeatures();  // no features unless a test sets them
     fort[fortrow].admin = 50;
     fort[fortrow].supply = 300;
   }

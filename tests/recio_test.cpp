@@ -7,6 +7,7 @@
 
 #include "core/recio.h"
 #include "core/runtime.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ std::string B(std::initializer_list<int> v) {
   std::string s;
   for (int c : v) s += static_cast<char>(c);
   return s;
-}
-
-std::string fatalof(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const fatal_stop& e) {
-    return e.what();
-  }
-  return "(no fatal stop)";
 }
 
 class Recio : public ::testing::Test {

@@ -15,36 +15,19 @@
 #include "core/serial.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "tests/testutil.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
 
-class Replay : public ::testing::Test {
+class Replay : public GameDirTest {
  protected:
-  std::string dir;
-  char oldsave[pathlen], oldtemp[pathlen];
-  fxworld w;
+  Replay() : GameDirTest("replay") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/replay_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    strcpy(oldsave, savepath);
-    strcpy(oldtemp, temppath);
-    snprintf(savepath, pathlen, "%s", dir.c_str());
-    snprintf(temppath, pathlen, "%s", dir.c_str());
-    setfatalcatch(1);
-    w = fx_build();
-    gameinfo.gflags = 0;  // a reset keeps it; earlier tests may have set it
-    fileversion = gamefileversion;
+    GameDirTest::SetUp();
+    if (HasFatalFailure()) return;
     memset(btlchecks, 0, sizeof btlchecks);
-  }
-  void TearDown() override {
-    setfatalcatch(0);
-    strcpy(savepath, oldsave);
-    strcpy(temppath, oldtemp);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
   }
   std::string vcr(int p, int n) { return dir + "/" + std::to_string(p) + "_" + std::to_string(n) + ".vcr"; }
   bool exists(const std::string& p) {

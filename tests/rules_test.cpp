@@ -17,14 +17,6 @@
 
 namespace {
 
-template <class T, size_t N>
-struct tableguard {
-  T (&ref)[N];
-  std::vector<T> copy;
-  explicit tableguard(T (&a)[N]) : ref(a), copy(a, a + N) {}
-  ~tableguard() { std::copy(copy.begin(), copy.end(), ref); }
-};
-
 std::string lastbox;
 void keepbox(const char* text, int) { lastbox = text; }
 
@@ -42,10 +34,7 @@ class Rules : public ::testing::Test {
     resetgeneral();
     memset(landgeo, 0, sizeof landgeo);  // the map outlives a game reset
     w = fx_build();
-    for (specvyr_t& t : specvyr)
-      for (int32_t i = 0; i < 18; i++) t.featk[i] = t.featv[i] = 0;
-    for (nation_t& n : nation)
-      for (int32_t i = 0; i < 15; i++) n.featk[i] = 0, n.featv[i] = 0;
+    fx_nofeatures();
     // Plain types: the soldier eats 2 size points, the leader leads 25.
     for (int32_t t : {fx_soldier, fx_leader}) {
       monster_t& m = monster[t];

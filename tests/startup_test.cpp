@@ -18,21 +18,12 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/tempdir.h"
+#include "tests/testutil.h"
 
 namespace {
 
 const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",
                                 "TEMP", "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS"};
-
-std::string slurp(const std::string& p) {
-  std::string s;
-  if (FILE* f = fopen(p.c_str(), "rb")) {
-    int c;
-    while ((c = fgetc(f)) != EOF) s.push_back((char)c);
-    fclose(f);
-  }
-  return s;
-}
 
 int exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
 
@@ -72,24 +63,7 @@ class StartupTest : public testing::Test {
     for (const char* n : envnames) unsetenv(n);
     for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
     ASSERT_EQ(chdir(oldcwd), 0);
-    removeall(dir);
-  }
-  static void removeall(const std::string& d) {
-    if (DIR* h = opendir(d.c_str())) {
-      while (dirent* e = readdir(h)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        std::string p = d + "/" + n;
-        struct stat st;
-        if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-          removeall(p);
-        } else {
-          remove(p.c_str());
-        }
-      }
-      closedir(h);
-    }
-    rmdir(d.c_str());
+    removetree(dir);
   }
   std::string path(const char* name) const { return std::string(dir) + "/" + name; }
   static void touch(const std::string& p) {
@@ -125,7 +99,7 @@ TEST_F(StartupTest, LogIsSilentAtLevelZero) {
   dbgprint2("two\n");
   EXPECT_FALSE(exists("log.txt"));
   dbgprint0("always\n");
-  EXPECT_EQ(slurp("log.txt"), "always\n");
+  EXPECT_EQ(slurptext("log.txt"), "always\n");
 }
 
 TEST_F(StartupTest, LogLevelsAndLiteralText) {
@@ -137,7 +111,7 @@ TEST_F(StartupTest, LogLevelsAndLiteralText) {
   std::string longline(2000, 'z');
   dbgprint("%s", longline.c_str());
   dbglevel = 0;
-  EXPECT_EQ(slurp("log.txt"), "a 1\n50% of x%d%s\r\n" + longline);
+  EXPECT_EQ(slurptext("log.txt"), "a 1\n50% of x%d%s\r\n" + longline);
 }
 
 TEST_F(StartupTest, FatalStatusAndTexts) {
@@ -151,7 +125,7 @@ TEST_F(StartupTest, FatalStatusAndTexts) {
     EXPECT_STREQ(e.what(), "boom 100%");
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Något gick fel!\nboom 100%\n");
-  EXPECT_EQ(slurp("log.txt"), "Något gick fel!\nboom 100%\n");
+  EXPECT_EQ(slurptext("log.txt"), "Något gick fel!\nboom 100%\n");
 
   remove("log.txt");
   testing::internal::CaptureStderr();
@@ -315,7 +289,7 @@ TEST_F(StartupTest, FirstStartMeasuresOnceAndStoresTheChoice) {
   EXPECT_EQ(shown.sounddrv, 1);
 
   // The stored level means no second measurement and no rewrite.
-  std::string before = slurp(path("save/vyr2config"));
+  std::string before = slurptext(path("save/vyr2config"));
   resetconfig();
   fakeservices(99.0);
   EXPECT_EQ(runmain({}), "The main menu is not built yet; give a command-line mode");
@@ -324,7 +298,7 @@ TEST_F(StartupTest, FirstStartMeasuresOnceAndStoresTheChoice) {
   EXPECT_EQ(shown.quality, 12);
   EXPECT_EQ(shown.full, 0);  // stored by the last run
   EXPECT_EQ(shown.w, 800);   // the window size is not stored
-  EXPECT_EQ(slurp(path("save/vyr2config")), before);
+  EXPECT_EQ(slurptext(path("save/vyr2config")), before);
 
   // Fast graphics skips the measurement as well.
   remove(path("save/vyr2config").c_str());
@@ -360,7 +334,7 @@ TEST_F(StartupTest, CommandLineOverridesTheConfiguration) {
 
 TEST_F(StartupTest, DebugLevelWritesTheBannerAndDirectories) {
   runmain({"-d", "-d", "-T"});
-  std::string log = slurp("log.txt");
+  std::string log = slurptext("log.txt");
   std::string banner =
       "\n-------------------------\n----- DUZOVODOZ ---------\n-------------------------\n\n"
       "dbglevel 2 pc_endian\n";

@@ -15,6 +15,7 @@
 #include "core/serial.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "tests/testutil.h"
 
 namespace {
 
@@ -41,43 +42,15 @@ int readfrom(const bytes& v, const std::function<int(FILE*)>& get) {
   return r;
 }
 
-bytes slurp(const std::string& path) {
-  bytes v;
-  if (FILE* f = fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
-    fclose(f);
-  }
-  return v;
-}
-
-class TurnFiles : public ::testing::Test {
+class TurnFiles : public GameDirTest {
  protected:
-  std::string dir;
-  char oldsave[pathlen], oldtemp[pathlen];
-  fxworld w;
+  TurnFiles() : GameDirTest("turnfiles") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/turnfiles_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    strcpy(oldsave, savepath);
-    strcpy(oldtemp, temppath);
-    snprintf(savepath, pathlen, "%s", dir.c_str());
-    snprintf(temppath, pathlen, "%s", dir.c_str());
-    setfatalcatch(1);
-    w = fx_build();
-    gameinfo.gflags = 0;  // a reset keeps it; earlier tests may have set it
+    GameDirTest::SetUp();
+    if (HasFatalFailure()) return;
     snprintf(global_mappic, mappiclen, "%s", "ringworld.tga");
     mapimgscale = 1.5;
     snprintf(passwords[1], passlen, "%s", "brask");
-    fileversion = gamefileversion;
-  }
-  void TearDown() override {
-    setfatalcatch(0);
-    strcpy(savepath, oldsave);
-    strcpy(temppath, oldtemp);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cleanup";
   }
 };
 

@@ -68,24 +68,7 @@ class UnitRules : public ::testing::Test {
   }
 
   // A plain monster type: every statistic 10, no weapons, armour or flags.
-  static monster_t& mktype(int32_t mnr) {
-    monster_t& m = monster[mnr];
-    m = monster_t{};
-    std::snprintf(m.name, sizeof m.name, "Test Type %d", mnr);
-    m.spr1 = 1;
-    m.ap = 12;
-    m.mapmove = 1;
-    m.size = 2;
-    m.hp = 10;
-    m.str = 10;
-    m.enc = 1;
-    m.prec = 10;
-    m.att = 10;
-    m.def = 10;
-    m.mr = 10;
-    m.mor = 10;
-    return m;
-  }
+  static monster_t& mktype(int32_t mnr) { return fx_type(mnr, 1); }
   static item_t& mkitem(int32_t inr, int8_t type) {
     item_t& t = item[inr];
     t = item_t{};
@@ -97,15 +80,9 @@ class UnitRules : public ::testing::Test {
     return t;
   }
   static weapon_t& mkweapon(int32_t wnr, int16_t range = 0) {
-    weapon_t& x = weapon[wnr];
-    x = weapon_t{};
-    std::snprintf(x.name, sizeof x.name, "Test Weapon %d", wnr);
-    x.dmg = 5;
+    weapon_t& x = fx_weapon(wnr, range);
     x.att = 1;
     x.def = 1;
-    x.len = 2;
-    x.range = range;
-    x.nratt = 1;
     return x;
   }
   static armor_t& mkarmor(int32_t anr, int16_t type, int16_t prot) {

@@ -225,6 +225,33 @@ def equip(nr, r, R):
     return s + "."
 
 HAND = {
+ 'Werewolf': "A man cursed by the moon to take the shape of a great wolf. Its wounds close almost as fast as they are dealt.",
+ 'Salamander': "A lizard of living flame that crawls out of fires when called. Its touch burns and it cannot be harmed by fire.",
+ 'Corpse Candle': "A small, flickering light that drifts over graves and marshes. Its cold fire burns the living.",
+ 'Lictor': "An ancient guard of a dead magistrate, raised to serve again with its great scythe.",
+ 'Djinn': "A proud spirit of fire and wind bound to serve by a great ritual. It flies on hot winds and hurls bolts of flame.",
+ 'Earth Gnome': "A small, sly spirit of the stone that burrows through mountains unseen.",
+ 'Giant Spider': "A spider as large as a horse, with venom that numbs and kills.",
+ 'Bog Beast': "A hulking thing of mud and rot that rises from the swamps and crushes whatever it grips.",
+ 'Nightmare': "A black horse of dreams, wreathed in smoke, whose hooves strike terror. Blades often pass through its misty body.",
+ 'Watcher': "A great eye in a mass of tentacles that floats above the battle and gazes its foes to ruin.",
+ 'Mandragora': "A root torn screaming from the ground under a gallows and given a crooked kind of life.",
+ 'Manikin': "A little figure carved from wood and given life by a nature mage. It feels no fear.",
+ 'Gargoyle': "A stone beast from a temple roof, awakened by earth magic. Its skin turns most blows.",
+ 'Vaetti': "A hulking, hairy spirit of the northern hills, half giant and half troll, that walks unseen in the mist.",
+ 'Lobster': "A lobster of monstrous size with a shell as hard as plate and claws that snap bones.",
+ 'Basilisk': "A scaled serpent whose gaze turns flesh to stone. Few look upon it and live.",
+ 'Chimera': "A beast of three heads, lion, goat and serpent, that breathes fire.",
+ 'Iron Pig': "A pig of iron and clockwork, tireless and hard as an anvil.",
+ 'Fanatic Deep One': "A zealot of the deep cults who fights with a harpoon and no thought for its own life.",
+ 'Flagellant': "A penitent who whips himself bloody in the name of the god and charges the enemy without fear.",
+ 'Lizard Warrior': "A scaled warrior of the marshes, quick with spear and claw. It is sluggish in the cold.",
+ 'Ghoul': "A dead thing that feeds on corpses and drags down the living with rotting claws.",
+ 'Wight': "A dead warrior of old bound to its barrow, who wields a blade that chills the soul.",
+ 'Soulless Giant': "The raised corpse of a giant, a slow and mindless mountain of rotting flesh.",
+ 'Troll King': "A towering lord of trolls who leads his kin to war with a giant hammer. His flesh regrows as he fights.",
+ 'Celestial Soldier': "A soldier of the heavenly court, sent down to fight for a worthy cause.",
+ 'Longdead Horseman': "A dead rider on a dead horse, still charging in the ranks of a forgotten war.",
  'Mammoth Rider': "A Caelian warrior riding a shaggy mammoth into battle. The beast tramples all before it while its rider strikes down with a long lance.",
  'Raptor Rider': "A swift Caelian rider on a running raptor, all claws and teeth. It strikes at the flanks and is gone before the enemy turns.",
  'Spider Rider': "A Machakan warrior on a giant spider that climbs through forests and over rocks. Both rider and mount bite and stab.",
@@ -357,12 +384,16 @@ out = [HEAD.rstrip('\n')]
 seen = set()
 out += [':mon326', ':Blood Slave', HAND['Blood Slave']]
 seen.add('blood slave')
+# types with the same text share it: their keys stand in a row above it
+bytext = {}
 for nr in sorted(MON):
     r = MON[nr]; key = r['name'].lower()
     if not r['name'] or key in seen or r['name'] == 'placeholder': continue
     seen.add(key)
-    out.append(':' + r['name'])
-    out.append(text(nr, r))
+    bytext.setdefault(text(nr, r), []).append(r['name'])
+for t, names in bytext.items():
+    out += [':' + n for n in names]
+    out.append(t)
 for n in range(18):
     nm, brief, summ = NATTEXT[n][0], NATTEXT[n][1], NATTEXT[n][2]
     out += [':' + NATION[n][0], nm, ':brief ' + NATION[n][0], brief, ':summary ' + NATION[n][0], summ]

@@ -194,6 +194,138 @@ S = {
  1067: "12 11 12 12 . 13 11 12 | Trident | Shell Coat, Sea Shield, Shell Helmet",
  1052: "14 13 13 12 . 14 12 12 | Storm Trident | Coral Plates, Coral Helmet",
 }
+# Summoned beings the rules reach; "key=value" in the last part sets any other field.
+SUMMON = {
+ 227: "18 12 12 10 . 12 12 14 | Dragon Bite, Dragon Claw, Searing Breath | | prot=8 size=3",
+ 553: "16 11 13 14 . 50 17 14 | Star Spear | Spectral Mail | prot=2 ethereal",
+ 564: "34 19 11 8 . 13 9 12 | Ogre Club, Troll Claws | Troll Hide | prot=6",
+ 518: "32 19 11 8 . 13 9 12 | Troll Claws, Bite | Troll Hide | prot=6",
+ 519: "46 21 13 10 . 16 12 12 | Giant Hammer, Troll Claws | Troll Hide, Giant Helmet | prot=8 flags2:goodleader",
+ 303: "8 8 12 13 . 10 12 16 | Imp Claws | | prot=2",
+ 848: "15 13 14 13 . 15 15 20 | Heavy Lance, Summer Blade, Horse Kick | Weightless Mail, Kite Shield, Gilded Helmet | size=3",
+ 580: "20 15 14 13 . 16 16 12 | Storm Trident | Coral Plates, Sea Shield, Coral Helmet | prot=2 flags2:expertleader",
+ 301: "24 15 14 14 . 18 18 14 | Star Spear | Crystal Mail, Crystal Helm | flying flags2:magicbeing flags2:expertleader prot=4",
+ 849: "16 11 11 13 . 14 18 14 | Moon Blade | Weightless Mail | flying",
+ 304: "26 16 13 12 . 14 14 14 | Demon Trident, Imp Claws | | prot=9",
+ 523: "44 20 13 9 . 15 13 14 | Dragon Bite, Searing Breath, Lashing Tail | | prot=15",
+ 88: "24 15 14 13 . 15 13 14 | Hellfire Claw, Horned Butt | | prot=7",
+ 729: "22 14 15 14 . 14 12 16 | Hellfire Claw, Spine Volley | | prot=10",
+ 982: "48 20 13 8 . 50 14 10 | Clockwork Claw, Iron Tusks | | prot=18 size=4",
+ 578: "34 18 10 8 . 14 8 10 | Bog Grip, Crush | | prot=5 size=4",
+ 259: "14 12 12 11 . 50 13 12 | Grave Scythe | Ancient Cuirass, Rusted Helmet | undead neednoteat poisonres coldres",
+ 213: "18 13 12 11 . 13 12 14 | Burning Touch, Bite | | prot=6 size=2 fireres heat",
+ 517: "10 9 13 13 5 10 6 22 | Talons, Beak | | prot=1 size=1",
+ 368: "26 16 13 12 5 13 8 20 | Gryphon Claws, Gryphon Beak | | prot=5 size=3",
+ 1064: "18 13 12 12 5 11 6 18 | Sea Dog Bite | | prot=4 size=2",
+ 1058: "26 16 11 11 5 11 6 18 | Horned Butt, Hooves | | prot=5 size=3",
+ 816: "22 15 12 10 5 12 5 18 | Shark Jaws | | prot=5 size=3",
+ 438: "110 26 12 6 5 16 10 12 | Great Tentacle, Kraken Beak, Grasping Tentacles | | prot=10",
+ 565: "60 20 12 9 5 14 9 14 | Sea Serpent Bite, Lashing Tail | | prot=10",
+ 542: "28 17 11 10 . 50 14 12 | Gargoyle Claws | | prot=16",
+ 561: "9 9 10 12 10 11 14 12 | Warpick | Bark Skin Coat | size=1 mountainsurvival stealthy",
+ 471: "70 22 11 6 . 50 18 8 | Golem Fist | | prot=20 size=5",
+ 474: "36 18 10 6 . 50 14 8 | Statue Fist | | prot=15",
+ 475: "50 24 10 5 . 50 14 8 | Monolith Crush | | prot=18 size=5",
+ 532: "22 15 11 10 . 50 12 10 | Clockwork Blade | Clockwork Plate | prot=4 size=2",
+ 543: "20 15 15 14 . 18 17 18 | Angelic Sword | Crystal Mail, Crystal Helm",
+ 768: "30 12 8 12 . 50 18 12 | Watcher Gaze, Tentacle Maw | | prot=6 size=3",
+ 198: "14 13 10 8 . 50 8 12 | Rotting Claws, Bite | | prot=2",
+ 676: "14 8 12 14 . 50 16 16 | Ghost Touch | |",
+ 528: "6 5 12 14 . 50 14 18 | Burning Touch | | size=1",
+ 675: "16 9 13 14 . 50 17 16 | Shadow Blade | |",
+ 534: "40 20 10 6 . 50 8 10 | Corpse Fist | | prot=6 size=4",
+ 315: "38 20 9 5 . 50 5 10 | Corpse Fist | | prot=4",
+ 189: "14 11 10 9 . 50 6 16 | Old Spear, Nightmare Hooves | Rotting Mail, Rusted Helmet",
+ 533: "18 14 13 11 . 50 14 12 | Wraith Blade | Rotting Mail, Rusted Helmet",
+ 442: "16 12 13 13 . 50 14 18 | Ethereal Claw, Bite | | prot=2",
+ 566: "14 8 11 14 . 50 16 14 | Chill Grip, Wail | |",
+ 694: "32 18 12 10 5 13 6 14 | Bear Claws, Bite | | prot=4 size=3",
+ 549: "20 15 11 10 5 14 6 16 | Boar Tusks | | prot=4 size=2",
+ 628: "26 17 13 11 5 13 6 18 | Lion Claws, Lion Maw | | prot=3 size=3",
+ 782: "24 15 12 10 5 12 6 16 | Spider Fangs, Insect Mandibles | | prot=8 size=3 forestsurvival",
+ 1084: "28 16 11 10 5 11 6 16 | Moose Antlers, Hooves | | prot=4 size=3 forestsurvival",
+ 361: "16 14 10 7 . 50 10 10 | Vine Lash, Thorny Branch | Bark Skin Coat | prot=2",
+ 362: "36 20 10 6 . 50 10 10 | Thorny Branch, Root Grasp | Bark Skin Coat | prot=3",
+ 313: "8 8 10 8 . 50 8 12 | Bark Fist | | prot=3 size=1",
+ 314: "10 10 10 8 . 50 10 12 | Bark Fist, Sleep Vines | | prot=4",
+ 463: "24 16 12 11 5 15 10 18 | Boar Tusks | | prot=5 size=3",
+ 520: "30 16 12 10 5 13 9 16 | Dragon Bite, Barbed Stinger | | prot=9 size=3",
+ 591: "8 8 12 14 5 10 5 24 | Dragonfly Mandibles | | prot=2 size=1",
+ 511: "16 13 12 11 5 12 7 18 | Wolf Bite, Claw | | prot=3 coldres",
+ 419: "70 26 11 8 5 14 7 14 | Mammoth Tusks, Stomp | | prot=6",
+ 394: "20 13 12 12 . 12 15 14 | Serpent Bite, Constrict | | prot=5",
+ 369: "24 16 12 11 5 14 12 22 | Nightmare Hooves, Bite | | prot=4 size=3 ethereal",
+ 399: "22 16 14 11 5 14 10 16 | Wolf Bite, Claw | | prot=5 heal",
+ 87: "28 18 13 12 . 14 12 12 | Hellfire Claw, Halberd | | prot=7",
+ 924: "24 16 10 7 . 50 12 12 | Iron Tusks | | prot=17",
+ 636: "30 16 11 8 5 14 12 10 | Basilisk Gaze, Serpent Bite | | prot=12 size=3",
+ 487: "48 20 13 9 5 15 12 16 | Chimera Heads, Searing Breath | | prot=8",
+ 150: "64 25 10 7 5 13 6 14 | Elephant Tusks, Stomp | | prot=7",
+ 522: "46 20 12 8 . 15 13 12 | Dragon Bite, Lashing Tail | | prot=18",
+ 579: "42 19 13 9 . 15 13 14 | Dragon Bite, Rime Breath | | prot=15",
+ 316: "36 21 10 7 . 50 8 10 | Giant Club | Rotting Mail, Rusted Helmet",
+ 490: "30 17 14 13 . 16 16 18 | Scimitar, Fire Bolt | | prot=4 size=3 fireres flying",
+ 179: "20 10 10 10 . 50 19 12 | Grave Scythe | Grave Wrappings, Skull Mask",
+ 185: "24 16 14 12 . 50 16 12 | Bane Blade | Ancient Cuirass, Rusted Helmet",
+ 692: "16 11 10 10 . 50 16 12 | Skull Rod | Grave Wrappings",
+ 691: "16 11 10 10 . 50 17 12 | Skull Rod | Grave Wrappings, Mitre",
+ 690: "26 16 14 12 . 50 16 12 | Grave Scythe | Ancient Cuirass, Gilded Helmet",
+ 182: "30 18 15 13 . 50 17 14 | Wraith Blade | Ancient Cuirass, Rusted Helmet",
+ 188: "28 17 14 12 . 50 16 12 | Grave Scythe | Ancient Cuirass, Gilded Helmet",
+ 1022: "22 16 13 11 . 50 12 18 | Grave Scythe, Nightmare Hooves | Rotting Mail, Rusted Helmet | mounted size=3",
+ 306: "64 22 17 15 14 30 18 16 | Hellfire Claw, Demon Whip | | prot=14",
+ 269: "110 28 13 8 10 18 16 14 | Wyrm Jaws, Searing Breath, Lashing Tail | | prot=18",
+ 531: "100 26 12 6 10 50 18 10 | Dragon Bite, Dragon Claw, Searing Breath | | prot=22",
+ 217: "10 10 11 8 . 16 10 12 | Flail | Robe",
+ 423: "14 12 11 10 . 11 . 12 | Spear, Lizard Claws | Shell Coat, Round Shield | coldblood swampsurvival",
+ 541: "30 19 11 9 9 12 13 12 | Giant Club | Fur Cloak, Giant Helmet | stealthy",
+ 1008: "11 11 11 9 . 16 10 12 | Harpoon | Sharkskin Vest",
+ 210: "26 15 11 12 5 12 6 12 | Lobster Claws | | prot=16 size=3",
+ 307: "35 20 16 14 . 50 18 16 | Horror Claws, Horror Maw | | prot=6",
+}
+S.update(SUMMON)  # an empty armour part of a summoned being means none
+# Casters of each nation in its own dress: (mage weapon, mage armour, priest weapon, priest armour)
+CASTER = {
+ 0: ('Iron Staff', 'Robe, Iron Mask', 'Mace', 'Priestly Vestments, Iron Cap'),
+ 1: ('Trident', 'Shell Coat', 'Coral Blade', 'Priestly Vestments, Shell Helmet'),
+ 2: ('Quarterstaff', 'Silk Robe', 'Mace', 'Priestly Vestments, Bronze Helmet'),
+ 3: ('Quarterstaff', 'Robe, Wolf Hood', 'Cudgel', 'Robe'),
+ 4: ('War Hammer', 'Chain Mail Hauberk, Iron Cap', 'Mace', 'Scale Coat, Iron Cap'),
+ 5: ('Serpent Staff', 'Linen Cuirass', 'Khopesh', 'Priestly Vestments, Mitre'),
+ 6: ('Quarterstaff', 'Silk Robe', 'Bronze Sword', 'Priestly Vestments'),
+ 7: ('Ice Blade', 'Feather Cloak, Ice Crown', 'Mace', 'Feather Cloak'),
+ 8: ('Skull Rod', 'Mage Robe', 'Mace', 'Priestly Vestments, Bronze Helmet'),
+ 9: ('Quarterstaff', 'Mage Robe', 'Mace', 'Priestly Vestments, Iron Cap'),
+ 10: ('Thorn Staff Strike', 'Bark Skin Coat', 'Crook', 'Hide Shirt'),
+ 11: ('Quarterstaff', 'Fur Cloak', 'Axe', 'Ring Shirt, Spangenhelm'),
+ 12: ('Frozen Staff', 'Fur Cloak', 'Giant Club', 'Fur Cloak, Giant Helmet'),
+ 13: ('Mind Lash, Dagger', 'Mage Robe, Deep Helmet', 'Sting of the Deep', 'Sharkskin Vest'),
+ 14: ('Sacrificial Knife', 'Feather Cloak, Feather Crown', 'Obsidian Blade', 'Cotton Armour, Feather Crown'),
+ 15: ('Jade Staff', 'Silk Robe', 'Nine-ringed Staff', 'Robe'),
+ 16: ('Knobkerrie', 'Lion Pelt', 'Assegai', 'Hide Shirt, Tribal Headdress'),
+ 17: ('Trident', 'Sharkskin Vest', 'Coral Blade', 'Priestly Vestments, Coral Helmet'),
+}
+def nationlists(path):
+    out = {}; cur = None
+    for line in open(path):
+        m = re.match(r'nation (\d+)', line)
+        if m: cur = int(m.group(1)); continue
+        t = line.split(None, 1)
+        if cur is not None and cur < 18 and t and t[0] == 'commanders':
+            for x in t[1].split(','):
+                if x.strip().isdigit(): out.setdefault(int(x), cur)
+    return out
+PATHS = {}; _cur = {}
+for line in open(os.path.join(D, 'magicskills.txt')):
+    t = line.split()
+    if line.startswith('magicskill'): _cur = {}
+    elif len(t) == 2 and t[0] in ('mnr', 'path'): _cur[t[0]] = int(t[1])
+    if 'mnr' in _cur and 'path' in _cur: PATHS.setdefault(_cur['mnr'], set()).add(_cur['path']); _cur = {}
+for m, n in nationlists(os.path.join(D, 'nations.txt')).items():
+    if m in S or m not in PATHS: continue
+    mw, ma, pw, pa = CASTER[n]
+    if PATHS[m] - {8, 9, 54}: S[m] = ". . . . . . . . | %s | %s | only=Quarterstaff" % (mw, ma)
+    else: S[m] = ". . . . . . . . | %s | %s | only=Mace" % (pw, pa)
 KEYS = ['hp', 'str', 'att', 'def', 'prec', 'mor', 'mr', 'ap']
 
 def rd(path, kind):
@@ -257,12 +389,18 @@ for b in blocks:
     if nr not in S: continue
     spec = [x.strip() for x in S[nr].split('|')]
     old = fields(lines); s0 = strength(old)
+    only = [x[5:] for x in (spec[3].split() if len(spec) > 3 else []) if x.startswith('only=')]
+    if only and old.get('weapon', '').split(',')[0].strip() != only[0]: continue
+    if only: spec[3] = ''
     for k, v in zip(KEYS, spec[0].split()):
         if v != '.': setf(lines, k, v)
     if len(spec) > 1 and spec[1]: setf(lines, 'weapon', spec[1])
     if len(spec) > 2 and spec[2]: setf(lines, 'armor', spec[2])
+    elif nr in SUMMON: lines[:] = [l for i, l in enumerate(lines) if not (i and l.split()[:1] == ['armor'])]
     extra = spec[3].split() if len(spec) > 3 else []
-    add = [x for x in extra if ':' not in x and '+' not in x]
+    add = [x for x in extra if ':' not in x and '+' not in x and '=' not in x]
+    for x in extra:
+        if '=' in x: setf(lines, *x.split('=', 1))
     add2 = [x.split(':')[1] for x in extra if x.startswith('flags2:')]
     bonus = sum(int(x.split('+')[1]) for x in extra if x.startswith('gold+'))
     if add:
@@ -275,6 +413,7 @@ for b in blocks:
     g1 = max(5, round(g0 + 0.33 * (s1 - s0)))
     if 'mounted' in new.get('flags', '').split() and iv(old, 'gcost', 10) < 50: g1 += 6  # a mount is worth more than its figure
     g1 += bonus
+    if 'noleader' in new.get('flags2', '').split(): g1 = max(g1, g0)  # scouts and spies are priced for their work
     setf(lines, 'gcost', g1)
     ars = [a.strip() for a in new.get('armor', '').split(',') if a.strip()]
     rc = max(1, sum(iv(ARM[a], 'prot') for a in ars) // 2 + (3 if iv(new, 'size', 2) >= 3 else 0))

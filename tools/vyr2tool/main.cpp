@@ -18,8 +18,8 @@ static const toolcommand commands[] = {
     {"fixture", "SAVEDIR GAME", "writes a small complete game directory", tool_fixture},
     {"dump", "FILE", "prints a readable summary of a game file", tool_dump},
     {"crc", "FILE", "tells whether a game file's checksum holds", tool_crc},
-    {"battle", "--scenario S --seed N [--data DIR]", "fights a built-in battle scenario hidden",
-     tool_battle},
+    {"battle", "(--scenario S | --game SAVEDIR/GAME --land N) --seed N [--data DIR] [--replay]",
+     "fights a battle hidden; --replay replays it and compares every round", tool_battle},
     {"content", "--placeholders | --report", "reports on the compiled-in armies", tool_content},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
