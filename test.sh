@@ -10,10 +10,10 @@ jobs=$(nproc)
 vyr2_build build
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 
+# The game-file readers under libFuzzer (clang), a short fixed time each.
+tests/fuzz/run.sh 10
+
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 vyr2_build build-asan -DVYR2_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
-
-# The game-file readers under libFuzzer (clang), a short fixed time each.
-tests/fuzz/run.sh 10

@@ -19,11 +19,7 @@
 namespace {
 
 // What the getters read about one unit, looked up once.
-struct who {
-  int32_t unr;
-  const unit_t* u;
-  const monster_t* m;
-  int32_t cnr;   // its commander, -1 plain unit
+struct who : unitview {
   int32_t lnr;   // its land, -1 off the map
   int32_t cold;  // the land's cold scale, 0 off the map
   int32_t sea;   // 1 in a sea land
@@ -47,13 +43,7 @@ static int32_t clamp32(int64_t v) {
 }
 
 static who lookup(int32_t unr, const char* badunr, const char* badm) {
-  fatalif(unr < 0 || unr >= maxunits, badunr);
-  who w{};
-  w.unr = unr;
-  w.u = &unit[unr];
-  fatalif(w.u->type < 0 || w.u->type >= maxmonsters, badm);
-  w.m = &monster[w.u->type];
-  w.cnr = unit2com(unr);
+  who w{viewunit(unr, badunr, badm), 0, 0, 0};
   w.lnr = w.u->lnr >= 0 && w.u->lnr < maxlands ? w.u->lnr : -1;
   if (w.lnr >= 0) {
     w.cold = land[w.lnr].scales[2];

@@ -76,10 +76,7 @@ struct weaponlist {
 };
 
 // What a walk needs to know about the unit.
-struct bearer {
-  int32_t unr, cnr;
-  const unit_t* u;
-  const monster_t* m;
+struct bearer : unitview {
   int32_t lostarm;
   int32_t shields;  // shield items in its hands
 };
@@ -97,13 +94,7 @@ static int32_t itemweapon(int32_t it, const char* msg) {
 }
 
 static bearer getbearer(int32_t unr, const char* badunr, const char* badm) {
-  fatalif(unr < 0 || unr >= maxunits, badunr);
-  bearer b{};
-  b.unr = unr;
-  b.u = &unit[unr];
-  fatalif(b.u->type < 0 || b.u->type >= maxmonsters, badm);
-  b.m = &monster[b.u->type];
-  b.cnr = unit2com(unr);
+  bearer b{viewunit(unr, badunr, badm), 0, 0};
   b.lostarm = (b.u->aff & ua_lostarm) != 0;
   if (b.cnr >= 0)
     for (int32_t s = 0; s < comslots; s++) {
@@ -146,25 +137,21 @@ static void itemweapons(const bearer& b, int32_t kind, int32_t melee, int32_t st
 
 static void meleewalk(const bearer& b, weaponlist& out) {
   const char* msg = "gmw: bad m";
-  int32_t handmelee = 0;
+  weaponlist hand;  // the melee weapons of the hand items, in slot order
   if (b.cnr >= 0)
     for (int32_t s = 0; s < comslots; s++) {
       if (unitslottype(b.unr, s) != slot_hand) continue;
       const int32_t it = com[b.cnr].items[s];
       if (it == 0) continue;
       const int32_t w = itemweapon(it, msg);
-      if (w > 0 && wpn(w, msg).range == 0) handmelee = 1;
+      if (w > 0 && wpn(w, msg).range == 0) hand.add(w);
     }
 
   int32_t nat[4];
   naturalweapons(b, nat);
-  if (handmelee) {
-    for (int32_t s = 0; s < comslots; s++) {
-      if (unitslottype(b.unr, s) != slot_hand) continue;
-      const int32_t it = com[b.cnr].items[s];
-      if (it == 0) continue;
-      const int32_t w = itemweapon(it, msg);
-      if (w <= 0 || wpn(w, msg).range != 0) continue;
+  if (hand.n > 0) {
+    for (int32_t i = 0; i < hand.n; i++) {
+      const int32_t w = hand.w[i];
       out.add(b.lostarm && (weapon[w].flags & wf_twohanded) ? wpn_fist : w);
     }
     for (int32_t i = 0; i < 4; i++)

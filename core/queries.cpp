@@ -137,6 +137,17 @@ int32_t comhassquads(int32_t cnr) {
 
 // ---- links ---------------------------------------------------------------------------
 
+unitview viewunit(int32_t unr, const char* badunr, const char* badm) {
+  fatalif(unr < 0 || unr >= maxunits, badunr);
+  unitview v{};
+  v.unr = unr;
+  v.u = &unit[unr];
+  fatalif(v.u->type < 0 || v.u->type >= maxmonsters, badm);
+  v.m = &monster[v.u->type];
+  v.cnr = unit2com(unr);
+  return v;
+}
+
 int32_t unit2com(int32_t unr) {
   if (unr < 0) return -1;
   fatalif(unr >= maxunits, "unit2com: bad unr");

@@ -35,6 +35,19 @@ int32_t comhassquads(int32_t cnr);
 // The commander whose own unit unr is, or -1. A broken link is logged and
 // fatal "unit2com inconsistency".
 int32_t unit2com(int32_t unr);
+
+struct unit_t;
+struct monster_t;
+// A unit with its monster row and its commander (-1 for a plain unit).
+struct unitview {
+  int32_t unr;
+  const unit_t* u;
+  const monster_t* m;
+  int32_t cnr;
+};
+// Looks unit unr up: fatal badunr for an index outside the unit table, badm
+// for a type outside the monster table.
+unitview viewunit(int32_t unr, const char* badunr, const char* badm);
 // 1 when the commander is among the first hofsize entries of the hall of
 // fame (its unit slot is kept and it is written for every nation), else 0.
 int32_t inhalloffame(int32_t cnr);

@@ -15,11 +15,10 @@
 #include "core/serial.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "tests/scratchfile.h"
 #include "tests/testutil.h"
 
 namespace {
-
-using bytes = std::vector<unsigned char>;
 
 class Replay : public GameDirTest {
  protected:
@@ -172,19 +171,15 @@ TEST_F(Replay, ReplaysInsideATurnFile) {
 
 TEST_F(Replay, DamagedReplaysAreRefused) {
   fight(0, 2, 1, 0, 2);
-  FILE* f = fopen(vcr(0, 0).c_str(), "rb");
-  bytes v;
-  int c;
-  while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
-  fclose(f);
+  const bytes v = slurp(vcr(0, 0));
   auto run = [&](const bytes& b) {
-    FILE* g = tmpfile();
-    if (!b.empty()) fwrite(b.data(), 1, b.size(), g);
-    rewind(g);
-    vcrparams vp{};
-    int r = findvcr(0, g) ? readvcr(&vp, 1, g) : -9;
-    int32_t k = r == 1 ? readchecksums(g) : -9;
-    fclose(g);
+    int32_t k = -9;
+    int r = readfrom(b, [&](FILE* g) {
+      vcrparams vp{};
+      int got = findvcr(0, g) ? readvcr(&vp, 1, g) : -9;
+      if (got == 1) k = readchecksums(g);
+      return got;
+    });
     return std::make_pair(r, k);
   };
   EXPECT_EQ(run(v), std::make_pair(1, 2));
@@ -250,20 +245,10 @@ TEST_F(Replay, ForcesFileLaysBackBesideSurvivors) {
   ASSERT_EQ(loadfor(f), 1);
   EXPECT_EQ(highestunit, 30000);
   // Damage: wrong opening word, truncation, bad index.
-  fflush(f);
-  long n = ftell(f);
-  rewind(f);
-  bytes v(n);
-  ASSERT_EQ(fread(v.data(), 1, n, f), (size_t)n);
+  const bytes v = contents(f);
+  ASSERT_FALSE(v.empty());
   fclose(f);
-  auto run = [](const bytes& b) {
-    FILE* g = tmpfile();
-    if (!b.empty()) fwrite(b.data(), 1, b.size(), g);
-    rewind(g);
-    int r = loadfor(g);
-    fclose(g);
-    return r;
-  };
+  auto run = [](const bytes& b) { return readfrom(b, loadfor); };
   bytes bad = v;
   bad[0] ^= 1;
   EXPECT_EQ(run(bad), 0);

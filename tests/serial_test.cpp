@@ -12,39 +12,14 @@
 #include "core/runtime.h"
 #include "core/serial.h"
 #include "core/textutil.h"
+#include "tests/scratchfile.h"
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
-
-// Everything written to an open scratch file so far.
-bytes contents(FILE* f) {
-  fflush(f);
-  long end = ftell(f);
-  bytes v(end);
-  rewind(f);
-  if (end > 0 && fread(v.data(), 1, end, f) != (size_t)end) v.clear();
-  return v;
-}
-
-// The bytes a writer produces.
-bytes image(const std::function<void(FILE*)>& put) {
-  FILE* f = tmpfile();
-  put(f);
-  bytes v = contents(f);
-  fclose(f);
-  return v;
-}
-
-// Runs a reader over the given bytes; its result.
+// Runs a reader over the given bytes from a clean refusal state; its result.
 int readback(const bytes& v, const std::function<int(FILE*)>& get) {
-  FILE* f = tmpfile();
-  if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
-  rewind(f);
   clearreadfail();
-  int r = get(f);
-  fclose(f);
-  return r;
+  return readfrom(v, get);
 }
 
 // Every strict prefix of an image is refused, never read as a whole record.
@@ -95,7 +70,7 @@ TEST_F(Serial, UnitImageAndRuntimeFields) {
   u.psn = 3;
   u.am0 = u.am3 = 5;
   u.path = 1;
-  bytes v = image([](FILE* f) { put_unit(5, f); });
+  bytes v = written([](FILE* f) { put_unit(5, f); });
   EXPECT_EQ(v.size(), 47u);
   clearunit(5);
   ASSERT_EQ(readback(v, [](FILE* f) { return get_unit(5, f); }), 1);
@@ -107,7 +82,7 @@ TEST_F(Serial, UnitImageAndRuntimeFields) {
   EXPECT_EQ(u.y, -1);
   EXPECT_EQ(u.cnr, -1);
   EXPECT_EQ(u.fatigue + u.a2 + u.a3 + u.mor + u.atk + u.ap + u.psn + u.am0 + u.am3 + u.path, 0);
-  EXPECT_EQ(image([](FILE* f) { put_unit(5, f); }), v);
+  EXPECT_EQ(written([](FILE* f) { put_unit(5, f); }), v);
   expectprefixesrefused(v, [](FILE* f) { return get_unit(5, f); });
 }
 
@@ -115,7 +90,7 @@ TEST_F(Serial, UnitValuesOutsideTheirTablesAreRefused) {
   clearunit(1);
   unit[1].type = 3;
   unit[1].owner = 2;
-  bytes good = image([](FILE* f) { put_unit(1, f); });
+  bytes good = written([](FILE* f) { put_unit(1, f); });
   struct {
     int offset, value;
   } cases[] = {{12, 0xff}, {13, 0x7f}, {40, 26}, {16, 0xf4}};  // type -1, type 32767, owner 26, lnr -12
@@ -146,7 +121,7 @@ TEST_F(Serial, CommanderLinksItsUnit) {
   for (int i = 0; i < 5; i++) c.sqx[i] = (uint8_t)(250 + i), c.sqy[i] = 1, c.sqord[i] = 2, c.sqtarg[i] = 3;
   c.cxpos = 4, c.cypos = 5, c.cord = 6, c.ctarg = 7;
   c.spellpos = 100;
-  bytes v = image([](FILE* f) { put_com(7, f); });
+  bytes v = written([](FILE* f) { put_com(7, f); });
   EXPECT_EQ(v.size(), 5u + 54u + 48u);  // "Varn" and its end, 27 i16, 48 u8
   clearcom(7);
   unit[40].cnr = -1;
@@ -156,7 +131,7 @@ TEST_F(Serial, CommanderLinksItsUnit) {
   EXPECT_EQ(unit[40].cnr, 7);
   EXPECT_EQ(c.armynr, 30000);
   EXPECT_EQ(c.sqx[4], 254);
-  EXPECT_EQ(image([](FILE* f) { put_com(7, f); }), v);
+  EXPECT_EQ(written([](FILE* f) { put_com(7, f); }), v);
 
   unit[40].cnr = -1;
   ASSERT_EQ(readback(v, [](FILE* f) { return get_godcom(8, f); }), 1);
@@ -169,10 +144,10 @@ TEST_F(Serial, CommanderLinksItsUnit) {
 
 TEST_F(Serial, TooLongNamesAreRefused) {
   // A 40-character name does not fit the 32-character field.
-  bytes v = image([](FILE* f) {
+  bytes v = written([](FILE* f) {
     put_string("0123456789012345678901234567890123456789", f);
   });
-  bytes rest = image([](FILE* f) { put_com(0, f); });
+  bytes rest = written([](FILE* f) { put_com(0, f); });
   rest.erase(rest.begin(), rest.begin() + 1);  // the empty name
   v.insert(v.end(), rest.begin(), rest.end());
   EXPECT_EQ(readback(v, [](FILE* f) { return get_com(0, f); }), 0);
@@ -191,7 +166,7 @@ TEST_F(Serial, KingdomImageAndVersionGates) {
     for (int j = 0; j < 8; j++) k.presets[i][j] = (int16_t)(i * 8 + j + 1);
   mystrncpy(k.godname, "Old Stone", namelen);
   for (int i = 0; i < 10; i++) k.godpaths[i] = (int8_t)i;
-  bytes v = image([](FILE* f) { put_kingdom(4, f); });
+  bytes v = written([](FILE* f) { put_kingdom(4, f); });
   EXPECT_EQ(v.size(), 4u + 214u + 10u + 10u + 160u);
   kingdom_t saved = k;
   k.scores[8] = 77;
@@ -199,7 +174,7 @@ TEST_F(Serial, KingdomImageAndVersionGates) {
   EXPECT_EQ(k.scores[8], 77);  // the victory points are the host's own
   EXPECT_EQ(k.scores[7], 8);
   k.scores[8] = saved.scores[8];
-  EXPECT_EQ(image([](FILE* f) { put_kingdom(4, f); }), v);
+  EXPECT_EQ(written([](FILE* f) { put_kingdom(4, f); }), v);
   expectprefixesrefused(v, [](FILE* f) { return get_kingdom(4, f); });
 
   // Version 201: the god's name as 30 raw bytes, no presets in the file;
@@ -237,7 +212,7 @@ TEST_F(Serial, LandImage) {
   l.lspare2[1] = 8;
   landgeo[3].terrain = ter_swamp;
   landgeo[3].nbrs[0] = 4;
-  bytes v = image([](FILE* f) { put_land(3, f); });
+  bytes v = written([](FILE* f) { put_land(3, f); });
   // name 6, 22, 19, knowledge 1, 2, queue 0, 18, 1, geometry 48
   EXPECT_EQ(v.size(), 6u + 22 + 19 + 1 + 2 + 18 + 1 + 48);
   EXPECT_EQ(v[6 + 22 + 19], 0xff);  // an empty knowledge table is the end byte alone
@@ -250,7 +225,7 @@ TEST_F(Serial, LandImage) {
   for (int i = 0; i < 3; i++) l.queue[i] = (int16_t)(10 + i);
   l.population = 60000;
   l.victorypoints = 0x101;
-  bytes w = image([](FILE* f) { put_land(3, f); });
+  bytes w = written([](FILE* f) { put_land(3, f); });
   EXPECT_EQ(w.size(), v.size() + 6 + 6);
   initlands();
   ASSERT_EQ(readback(w, [](FILE* f) { return getland(3, f); }), 1);
@@ -261,7 +236,7 @@ TEST_F(Serial, LandImage) {
   EXPECT_EQ(l.queue[2], 12);
   EXPECT_EQ(l.population, 60000);
   EXPECT_EQ(landgeo[3].nbrs[0], 4);
-  EXPECT_EQ(image([](FILE* f) { put_land(3, f); }), w);
+  EXPECT_EQ(written([](FILE* f) { put_land(3, f); }), w);
   expectprefixesrefused(w, [](FILE* f) { return getland(3, f); });
 
   // Knowledge triples: nation 17, slot 10; a queue of 51.
@@ -283,7 +258,7 @@ TEST_F(Serial, VyrAndMercVersionGates) {
   vyr[2].scales[0] = -3;
   mystrncpy(vyr[2].godtitle, "Keeper of Wells.", godtitlelen);
   vyr[2].specvyr = 4;
-  bytes v = image([](FILE* f) { put_vyr(2, f); });
+  bytes v = written([](FILE* f) { put_vyr(2, f); });
   EXPECT_EQ(v.size(), 6u + 17u + 4u);
   vyr[2].godtitle[0] = 0;
   ASSERT_EQ(readback(v, [](FILE* f) { return get_vyr(2, f); }), 1);
@@ -301,7 +276,7 @@ TEST_F(Serial, VyrAndMercVersionGates) {
   merc[1].mcnr = 3;
   merc[1].mowner = -1;
   merc[1].mbreakup = 6;
-  bytes m = image([](FILE* f) { put_merc(1, f); });
+  bytes m = written([](FILE* f) { put_merc(1, f); });
   EXPECT_EQ(m.size(), 5u + 14u);
   merc[1].mbreakup = 42;
   setfileversion(200);
@@ -318,21 +293,21 @@ TEST_F(Serial, MessagesAndLetters) {
   msg[3].kind = msg_battle;
   msg[3].sender = 5;
   mystrncpy(msg[3].text, "Battle at the ford.", msgtextlen);
-  bytes v = image([](FILE* f) { put_msg(3, f); });
+  bytes v = written([](FILE* f) { put_msg(3, f); });
   EXPECT_EQ(v.size(), 12u + 2 + 1 + 20);
   EXPECT_EQ(v[14], 'B');  // the first text byte raw
   msg[3] = msg_t{};
   ASSERT_EQ(readback(v, [](FILE* f) { return get_msg(3, f); }), 1);
   EXPECT_EQ(msg[3].mvalue, 0xdeadbeefu);
   EXPECT_STREQ(msg[3].text, "Battle at the ford.");
-  EXPECT_EQ(image([](FILE* f) { put_msg(3, f); }), v);
+  EXPECT_EQ(written([](FILE* f) { put_msg(3, f); }), v);
   expectprefixesrefused(v, [](FILE* f) { return get_msg(3, f); });
 
   pmsg[4][19].precipient = pmsg_allhumans;
   pmsg[4][19].pkind = 2;
   pmsg[4][19].pamount = 7;
   mystrncpy(pmsg[4][19].ptext, "A gift.", msgtextlen);
-  bytes p = image([](FILE* f) { put_pmsg(4, 19, f); });
+  bytes p = written([](FILE* f) { put_pmsg(4, 19, f); });
   EXPECT_EQ(p.size(), 2u + 4 + 8);
   pmsg[4][19] = pmsg_t{};
   ASSERT_EQ(readback(p, [](FILE* f) { return get_pmsg(4, 19, f); }), 1);
@@ -358,7 +333,7 @@ TEST_F(Serial, GameInfoAndMods) {
     gameinfo.modcrc[i] = 0xabcdef00u + i;
     gameinfo.modspec[i] = 9;
   }
-  bytes v = image([](FILE*f) { put_gameinfo(f); });
+  bytes v = written([](FILE*f) { put_gameinfo(f); });
   EXPECT_EQ(v.size(), 12u + 6 + 4 + 2 + 2 * (4 + 8 + 8));
   gameinfo_t saved = gameinfo;
   gameinfo.modcount = -1;
@@ -367,7 +342,7 @@ TEST_F(Serial, GameInfoAndMods) {
   EXPECT_EQ(gameinfo.modcount, 1);
   EXPECT_STREQ(gameinfo.modnames[1], "mod1.vm");
   EXPECT_EQ(gameinfo.modcrc[1], saved.modcrc[1]);
-  EXPECT_EQ(image([](FILE* f) { put_gameinfo(f); }), v);
+  EXPECT_EQ(written([](FILE* f) { put_gameinfo(f); }), v);
   expectprefixesrefused(v, [](FILE* f) { return get_gameinfo(f); });
 
   // Before 202 there is no mod list; before 187 the winner is reset.
@@ -392,15 +367,15 @@ TEST_F(Serial, GameInfoAndMods) {
 
 TEST_F(Serial, EndStats) {
   endstats.laststatturn = -1;
-  EXPECT_EQ(image([](FILE* f) { put_endstats(f); }), (bytes{0, 0, 0, 0}));
+  EXPECT_EQ(written([](FILE* f) { put_endstats(f); }), (bytes{0, 0, 0, 0}));
   endstats.laststatturn = 299;
-  bytes full = image([](FILE* f) { put_endstats(f); });
+  bytes full = written([](FILE* f) { put_endstats(f); });
   EXPECT_EQ(full.size(), 4u + 8 * 250 * 17 * 2);
   EXPECT_EQ(full[0], 250);
 
   endstats.laststatturn = 1;
   endstats.series[st_army][1][16] = 4321;
-  bytes two = image([](FILE* f) { put_endstats(f); });
+  bytes two = written([](FILE* f) { put_endstats(f); });
   EXPECT_EQ(two.size(), 4u + 8 * 2 * 17 * 2);
   endstats.series[st_army][1][16] = 0;
   endstats.laststatturn = 40;
@@ -416,21 +391,21 @@ TEST_F(Serial, EndStats) {
 
 TEST_F(Serial, SmallBlocks) {
   ench[9] = ench_t{12, 1, 300, 2, 17, 3, 8};
-  bytes e = image([](FILE* f) { put_ench(9, f); });
+  bytes e = written([](FILE* f) { put_ench(9, f); });
   EXPECT_EQ(e.size(), 14u);
   ench[9] = ench_t{};
   ASSERT_EQ(readback(e, [](FILE* f) { return get_ench(9, f); }), 1);
   EXPECT_EQ(ench[9].eland, 17);
   hof[2] = 2499;
-  bytes h = image([](FILE* f) { put_hofentry(2, f); });
+  bytes h = written([](FILE* f) { put_hofentry(2, f); });
   EXPECT_EQ(h, (bytes{0xc3, 0x09}));
   EXPECT_EQ(readback(bytes{0xc4, 0x09}, [](FILE* f) { return get_hofentry(2, f); }), 0);
   warmatrix[16][15] = war_allied;
-  bytes w = image([](FILE* f) { put_warmatrix(f); });
+  bytes w = written([](FILE* f) { put_warmatrix(f); });
   ASSERT_EQ(w.size(), 289u);
   EXPECT_EQ(w[16 * 17 + 15], 0xff);
   itemsinplay[399] = 3;
-  bytes it = image([](FILE* f) { put_itemsinplay(f); });
+  bytes it = written([](FILE* f) { put_itemsinplay(f); });
   ASSERT_EQ(it.size(), 400u);
   EXPECT_EQ(it[399], 3);
 }
@@ -438,7 +413,7 @@ TEST_F(Serial, SmallBlocks) {
 TEST_F(Serial, SpellbookEntriesAreChecked) {
   spellbook[3][0] = 12;
   research[3].rshare[7] = 40;
-  bytes v = image([](FILE* f) { put_spellbook(3, f); });
+  bytes v = written([](FILE* f) { put_spellbook(3, f); });
   EXPECT_EQ(v.size(), 1248u);
   spellbook[3][0] = -1;
   ASSERT_EQ(readback(v, [](FILE* f) { return get_spellbook(3, f); }), 1);

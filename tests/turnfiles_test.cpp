@@ -15,32 +15,10 @@
 #include "core/serial.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "tests/scratchfile.h"
 #include "tests/testutil.h"
 
 namespace {
-
-using bytes = std::vector<unsigned char>;
-
-bytes written(const std::function<void(FILE*)>& put) {
-  FILE* f = tmpfile();
-  put(f);
-  fflush(f);
-  long n = ftell(f);
-  bytes v(n);
-  rewind(f);
-  if (n > 0 && fread(v.data(), 1, n, f) != (size_t)n) v.clear();
-  fclose(f);
-  return v;
-}
-
-int readfrom(const bytes& v, const std::function<int(FILE*)>& get) {
-  FILE* f = tmpfile();
-  if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
-  rewind(f);
-  int r = get(f);
-  fclose(f);
-  return r;
-}
 
 class TurnFiles : public GameDirTest {
  protected:

@@ -8,17 +8,8 @@
 #include "core/records.h"
 #include "core/replay.h"
 #include "core/turnfiles.h"
+#include "tests/fileutil.h"
 #include "tests/fuzz/targets.h"
-
-static std::vector<unsigned char> slurp(const std::string& path) {
-  std::vector<unsigned char> v;
-  if (FILE* f = fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = fgetc(f)) != EOF) v.push_back((unsigned char)c);
-    fclose(f);
-  }
-  return v;
-}
 
 // One seed: the version byte (for body targets) and the bytes from..to.
 static void seed(const std::string& out, int target, const char* name,
