@@ -16,7 +16,10 @@
 #include "battle/grid.h"
 #include "battle/damage.h"
 #include "battle/melee.h"
-#include "battle/minimal.h"
+#include "battle/spellcast.h"
+#include "battle/spellchoice.h"
+#include "battle/spellscore.h"
+#include "battle/communion.h"
 #include "battle/missiles.h"
 #include "battle/sprites.h"
 #include "battle/orders.h"
@@ -431,7 +434,7 @@ int32_t compturn(int32_t side) {
     const int32_t u = comunit(c);
     if (u < 0 || unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
     unit_t& v = unit[u];
-    if ((v.ben & 0x40000000) && commasters(v.lnr) > 0 && v.ap < 0) v.ap = 0;
+    if ((v.ben & 0x40000000) && commasters(c) > 0 && v.ap < 0) v.ap = 0;
     int32_t noorder = 0;
     if (com[c].spellpos < 100) {
       if (v.ap <= 0) continue;

@@ -14,7 +14,10 @@
 #include "core/tables.h"
 #include "battle/damage.h"
 #include "battle/grid.h"
-#include "battle/minimal.h"
+#include "battle/spellcast.h"
+#include "battle/spellchoice.h"
+#include "battle/spellscore.h"
+#include "battle/communion.h"
 #include "battle/sprites.h"
 #include "battle/state.h"
 

@@ -18,6 +18,11 @@ int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round)
 void clearspellaicache();
 // Empties the square memo of the target scan.
 void clearsquarememo();
+// Brackets one pass of weighing spells, within which no unit changes:
+// repeated land-wide questions are answered from a memo that the outermost
+// endscoring forgets. Nested pairs are allowed.
+void beginscoring();
+void endscoring();
 
 // Supporting queries over the living units of land lnr.
 int32_t enemycasters(int32_t owner, int32_t lnr);

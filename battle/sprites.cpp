@@ -8,7 +8,10 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "battle/grid.h"
-#include "battle/minimal.h"
+#include "battle/spellcast.h"
+#include "battle/spellchoice.h"
+#include "battle/spellscore.h"
+#include "battle/communion.h"
 #include "battle/state.h"
 #include "battle/view.h"
 
@@ -27,7 +30,7 @@ static constexpr int32_t maxchain = 32;
 
 // The spell-arrival routine belongs to the battle spells, which are not in
 // this library yet; until they are, a spell in flight arrives without effect.
-static void pending_spellarrive(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
 
 // ---- effect sprites ----------------------------------------------------------------
 
@@ -76,6 +79,7 @@ void blastbattlespr(int32_t lnr, int32_t index) {
   const battlespr_t b = battlespr[index];
   if (b.sprite == -1 || b.blast == 0) return;
   blastland = lnr;
+  blastowner = b.side;
   // The owner override of the area routine is set here once that routine
   // has one (the record's side).
   blastsqr(b.ownerunit, b.x, b.y, b.blastvalue, 1, b.blast, b.blastextra, -1, 0, 1, -1);
@@ -242,9 +246,10 @@ void unitvisfx(int32_t unr, int32_t vf) {
 }
 
 // The weapon chain of a missile on arrival: each link strikes the square.
-static void weaponarrives(int32_t ownerunit, int32_t w, int32_t x, int32_t y) {
+static void weaponarrives(int32_t ownerunit, int32_t w, int32_t x, int32_t y, int32_t side) {
   for (int32_t i = 0; i < maxchain && w > 0 && w < maxweapons; i++) {
     const weapon_t& W = weapon[w];
+    blastowner = side;
     blastsqr(ownerunit, x, y, W.dmg, W.aoe, W.effect, static_cast<int32_t>(W.flags), W.hitspr, W.hitdur, 1,
              -1);
     w = std::abs(W.next);
@@ -275,8 +280,8 @@ int32_t tickspr(int32_t slot, int32_t dt, int32_t draw) {
     const uint32_t gen = msgeneration;
     const int32_t owner = m.ownerunit, w = m.weapon, sp = m.spell, power = m.power;
     const int32_t x = m.x1, y = m.y1;
-    if (w > 0) weaponarrives(owner, w, x, y);
-    if (sp > 0) pending_spellarrive(owner >= 0 && owner < maxunits ? unit[owner].cnr : -1, sp, power, x, y);
+    if (w > 0) weaponarrives(owner, w, x, y, m.blastside);
+    if (sp > 0) spellarrive(owner >= 0 && owner < maxunits ? unit[owner].cnr : -1, sp, power, x, y);
     if (gen != msgeneration) return 1;
     if (m.linger > 0) {
       m.progress = mslinger;

@@ -129,15 +129,52 @@ void defspellbook(int32_t knr) {
 
 // The spells the independents' casters bring to a battle, by monster type:
 // a list of its own, then a tail several types share.
-static const char* const list_sylvan[] = {"Barkskin", "Poison Touch", "Sleep Cloud", "Agony",
-                                          "Sabbath Master", "Sabbath Slave", "Blood Rain",
-                                          "Resist Poison", nullptr};
-static const char* const list_frost[] = {"Cold Resistance", "Breath of Winter", "Desiccation",
-                                         "Resist Fire", "Quickness", "Cold Blast", nullptr};
-static const char* const list_hedge[] = {"Barkskin", "Quickness", nullptr};
-static const char* const tail_battle[] = {"Flare", "Lightning Spark", "Communion Master",
-                                          "Communion Slave", nullptr};
+static const char* const list_sylvan[] = {"Barkskin",   "Poison Touch",   "Sleep Cloud",
+                                          "Agony",      "Sabbath Master", "Sabbath Slave",
+                                          "Blood Rain", "Resist Poison",  nullptr};
+static const char* const list_frost[] = {"Cold Resistance", "Breath of Winter", "Desiccation", "Resist Fire",
+                                         "Quickness",       "Cold Blast",       nullptr};
+static const char* const list_storm[] = {"Thunderclap", "Forked Bolt", "Shock Ward", "Storm Call", nullptr};
+static const char* const list_gale[] = {"Gust", "Thunderclap", "Arrow Ward", "Quickness", nullptr};
+static const char* const list_conjurer[] = {"Mind Lash", "Fire Dart", "Twist of Fate", nullptr};
+static const char* const list_circle[] = {"Mind Lash", "Fire Blast", "Antimagic Veil", "Confusion", nullptr};
+static const char* const list_pyro[] = {"Searing Ray", "Fire Blast", "Hearth Ward", nullptr};
+static const char* const list_pyroadept[] = {"Cinder Burst", "Flash of Heat", "Resist Fire", nullptr};
+static const char* const list_deep[] = {"Brine Lash", "Quench", "Mending Waters", nullptr};
+static const char* const list_hydro[] = {"Frost Bolt", "Water Shield", "Stoneskin", nullptr};
+static const char* const list_druid[] = {"Thorn Volley", "Barkskin", "Regrowth", "Gust", nullptr};
+static const char* const list_shaman[] = {"Thorn Lash", "Panic", "Beast Skin", nullptr};
+static const char* const list_lich[] = {"Life Drain", "Darkness", "Bone Splinters", "Body Ethereal", nullptr};
+static const char* const list_bane[] = {"Grave Chill", "Terror", nullptr};
+static const char* const list_wail[] = {"Hollow Wind", "Terror", "Curse", nullptr};
+static const char* const list_wight[] = {"Wither", "Grave Chill", "Decay", nullptr};
+static const char* const list_wizard[] = {"Mind Lash", "Fire Dart", "Stone Throw", "Twist of Fate", nullptr};
+static const char* const list_icedruid[] = {"Frost Bolt", "Chilling Mist", "Barkskin", nullptr};
+static const char* const list_necro[] = {"Wither", "Bone Splinters", "Decay", "Mend the Dead", nullptr};
+static const char* const list_spectral[] = {"Ghost Grip", "Wailing Winds", "Terror", nullptr};
+static const char* const list_illusion[] = {"Dream Fog", "Confusion", "Sleep", "Mind Lash", nullptr};
+static const char* const list_sorceress[] = {"Star Glimmer", "Mind Lash", "Blood Sting", nullptr};
+static const char* const list_jade[] = {"Thorn Volley", "Luck", "Hunter's Mark", "Healing Breath", nullptr};
+static const char* const list_jadepriest[] = {"Barkskin", "Luck", nullptr};
+static const char* const list_lamia[] = {"Poison Touch", "Blood Sting", "Agony", "Terror Mark", nullptr};
+static const char* const list_lamiaqueen[] = {"Venom Mist", "Sleep Cloud", "Crimson Lash", "Pain Transfer",
+                                              nullptr};
+static const char* const list_triton[] = {"Water Jet", "Quench", nullptr};
+static const char* const list_lizard[] = {"Thorn Lash", "Poison Touch", "Wither", "Grave Chill", nullptr};
+static const char* const list_troll[] = {"Stone Fist", "Barkskin", "Stoneskin", nullptr};
+static const char* const list_amber[] = {"Water Jet", "Mending Waters", nullptr};
+static const char* const list_seaking[] = {"Ice Shards", "Water Shield", "Water Power", "Drown", nullptr};
+static const char* const list_merman[] = {"Brine Lash", "Cold Blast", "Thorn Lash", nullptr};
+static const char* const list_harab[] = {"Gust", "Arrow Ward", nullptr};
+static const char* const list_priest[] = {"Rally the Faithful", "Martyr's Ward", nullptr};
+static const char* const list_highpriest[] = {"Word of Dawn", "Holy Avenger", nullptr};
 static const char* const tail_none[] = {nullptr};
+static const char* const tail_battle[] = {"Flare", "Lightning Spark", "Communion Master", "Communion Slave",
+                                          nullptr};
+static const char* const tail_communion[] = {"Communion Master", "Communion Slave", nullptr};
+static const char* const tail_death[] = {"Curse", nullptr};
+static const char* const tail_wild[] = {"Healing Breath", "Howl", nullptr};
+static const char* const tail_sea[] = {"Friendly Currents", nullptr};
 
 namespace {
 struct indeplist {
@@ -148,12 +185,51 @@ struct indeplist {
 }  // namespace
 
 static const indeplist indeptable[] = {
-    // mnr  own spells   shared tail
-    {122, list_sylvan, tail_none},
-    {96, list_frost, tail_battle},
-    {97, list_frost, tail_battle},
-    {8, list_hedge, tail_battle},
-    {9, list_hedge, tail_none},
+    // mnr  own spells         shared tail
+    {122,  list_sylvan,      tail_none},       // Bloodhenge Druid
+    {96,   list_frost,       tail_battle},     // Azure Initiate
+    {97,   list_frost,       tail_battle},     // Azure Mage
+    {92,   list_gale,        tail_communion},  // Cloud Mage
+    {93,   list_storm,       tail_communion},  // Wind Master
+    {94,   list_conjurer,    tail_communion},  // Conjurer
+    {95,   list_circle,      tail_communion},  // Circle Master
+    {98,   list_pyro,        tail_communion},  // Pyromancer
+    {99,   list_pyroadept,   tail_communion},  // Adept of Pyriphlegeton
+    {102,  list_deep,        tail_sea},        // Initiate of the Deep
+    {103,  list_hydro,       tail_sea},        // Hydromancer
+    {105,  list_druid,       tail_wild},       // Druid
+    {170,  list_shaman,      tail_wild},       // Shaman
+    {321,  list_shaman,      tail_wild},       // Shaman
+    {839,  list_shaman,      tail_wild},       // Troll Shaman
+    {178,  list_lich,        tail_death},      // Demilich
+    {179,  list_lich,        tail_death},      // Lich
+    {185,  list_bane,        tail_none},       // Bane
+    {255,  list_wail,        tail_none},       // Wailing Lady
+    {299,  list_wight,       tail_death},      // Wight Mage
+    {302,  list_wizard,      tail_communion},  // Wizard
+    {312,  list_wizard,      tail_communion},  // Wizard
+    {309,  list_icedruid,    tail_wild},       // Ice Druid
+    {310,  list_necro,       tail_death},      // Necromancer
+    {329,  list_spectral,    tail_death},      // Spectral Mage
+    {341,  list_illusion,    tail_communion},  // Illusionist
+    {344,  list_sorceress,   tail_communion},  // Sorceress
+    {349,  list_sorceress,   tail_communion},  // Garnet Sorceress
+    {355,  list_sorceress,   tail_communion},  // Onyx Sorceress
+    {352,  list_jade,        tail_wild},       // Jade Sorceress
+    {353,  list_jadepriest,  tail_wild},       // Jade Priestess
+    {394,  list_lamia,       tail_none},       // Lamia
+    {609,  list_lamiaqueen,  tail_wild},       // Lamia Queen
+    {406,  list_triton,      tail_sea},        // Triton Lord
+    {424,  list_lizard,      tail_wild},       // Lizard Shaman
+    {519,  list_troll,       tail_none},       // Troll King
+    {576,  list_amber,       tail_sea},        // Amber Clan Priest
+    {580,  list_seaking,     tail_sea},        // Sea King
+    {1068, list_merman,      tail_sea},        // Merman Shaman
+    {252,  list_harab,       tail_none},       // Harab Seraph
+    {240,  list_priest,      tail_none},       // Priest
+    {350,  list_priest,      tail_none},       // Garnet Priestess
+    {356,  list_priest,      tail_none},       // Onyx Priestess
+    {241,  list_highpriest,  tail_none},       // High Priest
 };
 
 void cispellbook(int32_t knr, int32_t lnr) {

@@ -86,11 +86,15 @@ TEST(ContentTest, EveryListedTypeAndNationHasItsTexts) {
   for (int n = 0; n <= 74; n++) {
     for (int i = 0; i < reclistlen && reclist[n][i] != -1; i++) {
       int m = reclist[n][i];
-      if (m >= 0) EXPECT_GT(getmondescr(m), 0) << "nation " << n << " lists " << monster[m].name;
+      if (m >= 0) {
+        EXPECT_GT(getmondescr(m), 0) << "nation " << n << " lists " << monster[m].name;
+      }
     }
   }
   for (int m = 0; m < nbrofmonsters(); m++) {
-    if (real(m)) EXPECT_GT(getmondescr(m), 0) << m << " " << monster[m].name;
+    if (real(m)) {
+      EXPECT_GT(getmondescr(m), 0) << m << " " << monster[m].name;
+    }
   }
   for (int n = 0; n <= 17; n++) {
     const char* nm = nation[n].name;

@@ -60,13 +60,6 @@ std::vector<std::string> templateproblems() {
   return out;
 }
 
-// Sure items the content's wearing rules refuse to their bearer, to be
-// cleared when the item rows change: "Crown of Command" has the picture that
-// lifeless beings cannot wear, and template 70's golem is lifeless.
-bool wearconflict(int32_t t, const char* itemname) {
-  return t == 70 && strcmp(itemname, "Crown of Command") == 0;
-}
-
 std::string join(const std::vector<std::string>& v) {
   std::string s;
   for (const std::string& x : v) s += x + "\n";
@@ -157,7 +150,7 @@ TEST_F(Garrison, EveryTemplateBuildsFromTheContent) {
             for (int32_t c : comsin(home)) found |= strcmp(com[c].name, p->text) == 0;
             if (!found) problems.insert(where + "no commander named " + p->text);
           }
-          if (p->op == gs_item && p->a == 100 && name2item(p->text) > 0 && !wearconflict(t, p->text)) {
+          if (p->op == gs_item && p->a == 100 && name2item(p->text) > 0) {
             bool found = false;
             for (int32_t c : comsin(home))
               for (int16_t it : com[c].items) found |= it == name2item(p->text);

@@ -1,8 +1,16 @@
 # Authoring script: drafts data/descr.txt from the monster rows (their role,
 # nation and statistics) plus the hand-written texts below.
 # Usage: python3 descr.py data/ > data/descr.txt
+#        python3 descr.py --budget data/   (free lines, keys still missing)
+# The texts from the line HANDMARK on (item, site, theme, path and screen
+# texts, and monster texts written by hand) are carried over from the
+# current data/descr.txt as they stand; a drafted monster whose name has a
+# key there is left out.
 import re, sys, zlib, os
-D = sys.argv[1]
+BUDGET = sys.argv[1] == '--budget'
+D = sys.argv[2] if BUDGET else sys.argv[1]
+HANDMARK = '// Monster types written by hand after the drafting pass.'
+FILLTO = 2597
 
 def blocks(path, kind):
     rows = {}; cur = None
@@ -378,10 +386,31 @@ SCALES = {
  'Magic': "Magic: magic is strong in your dominion; research prospers.",
 }
 
+def sectionlines(lines):
+    # the lines the table holds: no comments, no blank lines
+    return [l for l in lines if l.strip() and not l.startswith('//')]
+
+CUR = open(os.path.join(D, 'descr.txt')).read().split('\n')
+BODY = CUR[CUR.index('%lines descr') + 1:[i for i, l in enumerate(CUR) if l.startswith('%fill-to')][0]]
+TAIL = BODY[BODY.index(HANDMARK):] if HANDMARK in BODY else []
+if BUDGET:
+    keys = {l[1:].lower() for l in BODY if l.startswith(':')}
+    want = [('item', r['name']) for n, r in sorted(blocks('items.txt', 'item').items()) if n > 0]
+    want += [('site', r['name']) for n, r in sorted(blocks('sites.txt', 'site').items()) if n > 0]
+    want += [('theme', 'specvyr ' + r['name']) for n, r in sorted(blocks('specvyr.txt', 'specvyr').items())
+             if r['name'] != '.']
+    want += [('monster', r['name']) for n, r in sorted(MON.items())
+             if r['name'] not in ('', 'placeholder', 'Unused') and 'mon%d' % n not in keys]
+    # the table generator needs two lines of room before its end marker
+    print('free lines: %d' % (FILLTO - 3 - len(sectionlines(BODY))))
+    for kind, k in want:
+        if k.lower() not in keys: print('missing %s: %s' % (kind, k))
+    sys.exit(0)
+
 # the look-up sits in front of the monster texts; its first lines stay
-HEAD = open(os.path.join(D, 'descr.txt')).read().split(':mon326')[0]
+HEAD = '\n'.join(CUR).split(':mon326')[0]
 out = [HEAD.rstrip('\n')]
-seen = set()
+seen = {l[1:].lower() for l in TAIL if l.startswith(':')}
 out += [':mon326', ':Blood Slave', HAND['Blood Slave']]
 seen.add('blood slave')
 # types with the same text share it: their keys stand in a row above it
@@ -398,5 +427,6 @@ for n in range(18):
     nm, brief, summ = NATTEXT[n][0], NATTEXT[n][1], NATTEXT[n][2]
     out += [':' + NATION[n][0], nm, ':brief ' + NATION[n][0], brief, ':summary ' + NATION[n][0], summ]
 for k, v in SCALES.items(): out += [':brief ' + k, v]
-out.append('%fill-to 2597')
+out += TAIL
+out.append('%%fill-to %d' % FILLTO)
 print('\n'.join(out))
