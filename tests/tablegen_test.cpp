@@ -18,15 +18,39 @@ struct TablegenRun : ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-  // Runs the generator on the real content plus the extra file; returns its stderr.
-  std::string run(const std::string& extra, int& status) {
+  // Runs the generator on the real content plus the extra files; returns its stderr.
+  std::string run(const std::string& extra, int& status, const std::string& extra2 = "") {
     std::string cmd = std::string("cd '") + VYR2_SOURCE_DIR + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir +
-                      "' $(ls data/*.txt | grep -v CMakeLists) '" + dir + "/" + extra + "' 2>'" + dir + "/err'";
+                      "' $(ls data/*.txt | grep -v CMakeLists) '" + dir + "/" + extra + "'" +
+                      (extra2.empty() ? "" : " '" + dir + "/" + extra2 + "'") + " 2>'" + dir + "/err'";
     status = std::system(cmd.c_str());
+    return readerr();
+  }
+  std::string readerr() {
     std::ifstream in(dir + "/err");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // A copy of the content under dir/data, to be broken in place.
+  std::string readcopy(const std::string& name) {
+    std::string cmd = std::string("mkdir -p '") + dir + "/data' && cp '" + VYR2_SOURCE_DIR + "'/data/*.txt '" + dir +
+                      "/data/' && rm '" + dir + "/data/CMakeLists.txt'";
+    if (std::system(cmd.c_str()) != 0) return "";
+    std::ifstream in(dir + "/data/" + name);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  // Runs the generator on the copy; returns its stderr.
+  std::string runcopy(int& status) {
+    std::string cmd = std::string("cd '") + dir + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir + "' data/*.txt 2>err";
+    status = std::system(cmd.c_str());
+    return readerr();
+  }
 };
+
+int lineof(const std::string& text, size_t at) {
+  int line = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i) line += text[i] == '\n';
+  return line;
+}
 
 TEST_F(TablegenRun, RealContentPasses) {
   write("extra.txt", "# nothing\n");
@@ -65,23 +89,75 @@ TEST_F(TablegenRun, BrokenRulesNameFileAndLine) {
 
 TEST_F(TablegenRun, FortyFirstRecruitFails) {
   // a copy of the content with 41 recruits in Abysia's list
-  std::string cmd = std::string("mkdir '") + dir + "/data' && cp '" + VYR2_SOURCE_DIR + "'/data/*.txt '" + dir + "/data/' && rm '" + dir + "/data/CMakeLists.txt'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::ifstream in(dir + "/data/nations.txt");
-  std::string text((std::istreambuf_iterator<char>(in)), {}), extra;
-  in.close();
+  std::string text = readcopy("nations.txt"), extra;
   for (int i = 0; i < 40; ++i) extra += ", 18";
   size_t at = text.find("\n", text.find("  units ", text.find("nation 0 Abysia")));
   ASSERT_NE(at, std::string::npos);
-  int line = 1;
-  for (size_t i = 0; i < at; ++i) line += text[i] == '\n';
+  int line = lineof(text, at);
   text.insert(at, extra);
   std::ofstream(dir + "/data/nations.txt") << text;
-  cmd = std::string("cd '") + dir + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir + "' data/*.txt 2>err";
-  EXPECT_NE(std::system(cmd.c_str()), 0);
-  std::ifstream e(dir + "/err");
-  std::string msg((std::istreambuf_iterator<char>(e)), {});
+  int st = 0;
+  std::string msg = runcopy(st);
+  EXPECT_NE(st, 0);
   EXPECT_NE(msg.find("data/nations.txt:" + std::to_string(line) + ": more than 40 entries"), std::string::npos) << msg;
+}
+
+TEST_F(TablegenRun, RegistryWeaponsListsAndCounts) {
+  // the three kinds by name where they take one, on the real content
+  write("fixedpoints_ok.txt",
+        "hasweapon monster 91 Hydra Heads\nhasweapon monster 91 weapon:Hydra Heads\nnonempty reclist 0\n"
+        "count spell effect 10001 83\n");
+  int st = 0;
+  std::string e = run("fixedpoints_ok.txt", st);
+  EXPECT_EQ(st, 0) << e;
+
+  struct {
+    const char* block;     // extra content rows, or empty
+    const char* registry;  // the registry file fixedpoints_z.txt
+    const char* want;
+  } tab[] = {
+      {"monster 1097 Stump\n  weapon 92\n", "# c\nhasweapon monster 1097 Hydra Heads\n",
+       "fixedpoints_z.txt:2: monster 1097 does not carry weapon Hydra Heads"},
+      {"monster 1097 Stump\n  weapon 92\n", "hasweapon monster 1097 30\n",
+       "fixedpoints_z.txt:1: monster 1097 does not carry weapon 30"},
+      {"", "\n\nhasweapon monster 91 No Such Weapon\n", "fixedpoints_z.txt:3: weapon 'No Such Weapon' does not exist"},
+      {"", "nonempty reclist 75\n", "fixedpoints_z.txt:1: reclist row '75' does not exist"},
+      {"", "count spell effect 10081 35\n", "fixedpoints_z.txt:1: 36 spell rows have effect 10081, not 35"},
+      {"spell 615 Extra Enchantment\n  effect 10081\n  damage 999\n", "\ncount spell effect 10081 36\n",
+       "fixedpoints_z.txt:2: 37 spell rows have effect 10081, not 36"},
+      {"", "count spell name Storm 1\n", "fixedpoints_z.txt:1: bad count line"},
+  };
+  for (auto& c : tab) {
+    SCOPED_TRACE(c.want);
+    write("extra.txt", *c.block ? c.block : "# nothing\n");
+    write("fixedpoints_z.txt", c.registry);
+    e = run("extra.txt", st, "fixedpoints_z.txt");
+    EXPECT_NE(st, 0);
+    EXPECT_NE(e.find(c.want), std::string::npos) << e;
+  }
+}
+
+TEST_F(TablegenRun, EmptiedRecruitListFailsItsRegistryLine) {
+  // a copy of the content with Abysia's recruitment list emptied
+  std::string text = readcopy("nations.txt");
+  size_t row = text.find("nation 0 Abysia");
+  ASSERT_NE(row, std::string::npos);
+  for (const char* key : {"\n  units ", "\n  commanders "}) {
+    size_t a = text.find(key, row);
+    ASSERT_LT(a, text.find("\nnation ", row));
+    text.erase(a, text.find('\n', a + 1) - a);
+  }
+  std::ofstream(dir + "/data/nations.txt") << text;
+  std::ifstream in(dir + "/data/fixedpoints.txt");
+  std::string reg((std::istreambuf_iterator<char>(in)), {});
+  size_t at = reg.find("\nnonempty reclist 0\n");
+  ASSERT_NE(at, std::string::npos);
+  int st = 0;
+  std::string msg = runcopy(st);
+  EXPECT_NE(st, 0);
+  EXPECT_NE(msg.find("data/fixedpoints.txt:" + std::to_string(lineof(reg, at) + 1) + ": reclist 0 is empty"),
+            std::string::npos)
+      << msg;
 }
 
 }  // namespace

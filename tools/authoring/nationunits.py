@@ -3,7 +3,7 @@
 # content report's figure), keeping each row's old premium for its role.
 # Usage: python3 nationunits.py data/monsters.txt   (rewrites the file; one pass
 # over the archetype draft: costs move from the old figures, so a second run moves them again)
-# Spec: "hp str att def prec mor mr ap | weapons | armours | flags to add"; '.' keeps.
+# Row format: "hp str att def prec mor mr ap | weapons | armours | flags to add"; '.' keeps.
 import re, sys, os
 SRC = sys.argv[1]
 D = os.path.dirname(SRC)

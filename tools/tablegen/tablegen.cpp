@@ -681,6 +681,18 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
       if (!found) err(where, w[1] + " has no key '" + restafter(2) + "'");
       continue;
     }
+    if (cmd == "nonempty" && w.size() >= 2 && w[1] == "reclist") {
+      // reclist rows are the nation rows' units and commanders
+      long long n;
+      tabledata& nat = tables["nation"];
+      if (w.size() != 3 || !parseint(w[2], n) || !nat.rows.count(int(n))) {
+        err(where, "reclist row '" + (w.size() > 2 ? w[2] : "") + "' does not exist");
+        continue;
+      }
+      row& r = nat.rows[int(n)];
+      if (r.ints["units"].empty() && r.ints["commanders"].empty()) err(where, "reclist " + w[2] + " is empty");
+      continue;
+    }
     const tableschema* sc = w.size() >= 2 ? findschema(w[1]) : nullptr;
     if (!sc || !tables.count(w[1])) {
       err(where, "unknown registry line");
@@ -699,6 +711,22 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
         if (!r.placeholder && fold(r.name) == fold(name)) ++c;
       if (c == 0) err(where, w[1] + " '" + name + "' does not exist");
       if (cmd == "unique" && c > 1) err(where, w[1] + " '" + name + "' is not unique");
+      continue;
+    }
+    if (cmd == "count") {
+      // count TABLE FIELD VALUE N: N real rows hold VALUE in a number field
+      const fielddef* f = w.size() == 5 ? findfield(sc, w[2]) : nullptr;
+      long long v, want;
+      if (!f || (f->kind != fk_int && f->kind != fk_flags) || !parseint(w[4], want)) {
+        err(where, "bad count line");
+        continue;
+      }
+      if (!resolve(w[3], f->reftable, where, v)) continue;
+      long long have = 0;
+      for (auto& [nr, r] : t.rows)
+        if (!r.placeholder && ival(r, f->cname, 0, f->def) == v) ++have;
+      if (have != want)
+        err(where, std::to_string(have) + " " + w[1] + " rows have " + w[2] + " " + w[3] + ", not " + w[4]);
       continue;
     }
     long long n = -1;
@@ -733,6 +761,14 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
       for (size_t j = 0; j < kk.size(); ++j)
         if (kk[j] == k && (w.size() == 4 || vv[j] == v)) ok = true;
       if (!ok) err(where, w[1] + " " + w[2] + " lacks " + cmd + " " + restafter(3));
+    } else if (cmd == "hasweapon" && w.size() >= 4 && findfield(sc, "weapon") &&
+               findfield(sc, "weapon")->kind == fk_array) {
+      std::string want = restafter(3);
+      long long v;
+      if (!resolve(want, "weapon", where, v)) continue;
+      const std::vector<long long>& have = r.ints["weapon"];
+      if (std::find(have.begin(), have.end(), v) == have.end())
+        err(where, w[1] + " " + w[2] + " does not carry weapon " + want);
     } else if (cmd == "field" && w.size() >= 5) {
       const fielddef* f = findfield(sc, w[3]);
       if (!f) {
