@@ -8,6 +8,7 @@
 #include "core/create.h"
 #include "core/paths.h"
 #include "core/queries.h"
+#include "core/randtab.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
@@ -100,6 +101,41 @@ int32_t comunit(int32_t c) {
   return (u >= 0 && u <= highestunit) ? u : -1;
 }
 
+// Answers of one search, by the drawn value: nothing in the world changes
+// while a search draws, so each value is judged once.
+uint32_t memostamp[maxunits];
+uint8_t memoyes[maxunits];
+uint32_t memogen = 0;
+
+void newmemo() {
+  if (++memogen == 0) {
+    for (uint32_t& m : memostamp) m = 0;
+    memogen = 1;
+  }
+}
+
+// Draws rnd(n) for tries i = from..to-1 until ok(value) holds: the value,
+// or -1 after every try failed; the draws made are those of the plain loop.
+// Once every value has been judged false the rest are skipped.
+template <class Ok>
+int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
+  for (int32_t i = from; i < to; i++) {
+    if (n >= 1 && *judged >= n) {
+      rndskip(to - i);
+      return -1;
+    }
+    const int32_t v = rnd(n);
+    fatalif(v < 0 || v >= maxunits, "drawuntil: bad n");
+    if (memostamp[v] != memogen) {
+      memostamp[v] = memogen;
+      memoyes[v] = ok(v) ? 1 : 0;
+      ++*judged;
+    }
+    if (memoyes[v]) return v;
+  }
+  return -1;
+}
+
 int32_t haskind(int32_t u, int32_t kind, int32_t picks) {
   const int32_t t = unit[u].type;
   if (t < 0 || t >= maxmonsters) return 0;
@@ -134,13 +170,22 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
   }
   int32_t found = -1;
   if (kind == 7) {
-    for (int32_t i = 0; i < 1500 && found < 0; i++) {
-      const int32_t c = rnd(highestcom + 1), u = comunit(c);
-      if (u >= 0 && kindok(a, u) && ismage(c)) found = u;
-    }
-    for (int32_t i = 0; i < 1500 && found < 0; i++) {
-      const int32_t c = rnd(highestcom + 1), u = comunit(c);
-      if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
+    const int32_t nc = highestcom + 1;
+    int32_t judged = 0;
+    newmemo();
+    found = drawuntil(nc, 0, 1500, &judged, [&](int32_t c) {
+      const int32_t u = comunit(c);
+      return u >= 0 && kindok(a, u) && ismage(c);
+    });
+    if (found >= 0) found = comunit(found);
+    if (found < 0) {
+      judged = 0;
+      newmemo();
+      found = drawuntil(nc, 0, 1500, &judged, [&](int32_t c) {
+        const int32_t u = comunit(c);
+        return u >= 0 && kindok(a, u) && iscaster(c);
+      });
+      if (found >= 0) found = comunit(found);
     }
     if (found < 0)
       for (int32_t c = 0; c <= highestcom; c++) {
@@ -150,14 +195,25 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
     if (found < 0) kind = 1;
   }
   if (kind == 1 && found < 0) {
-    for (int32_t i = 0; i < 2500 && found < 0; i++) {
-      const int32_t u = comunit(rnd(highestcom + 1));
-      if (u >= 0 && kindok(a, u)) found = u;
-    }
+    int32_t judged = 0;
+    newmemo();
+    found = drawuntil(highestcom + 1, 0, 2500, &judged, [&](int32_t c) {
+      const int32_t u = comunit(c);
+      return u >= 0 && kindok(a, u);
+    });
+    if (found >= 0) found = comunit(found);
   } else if (kind == 2 || kind == 3 || kind == 4 || kind == 8) {
-    for (int32_t i = 0; i < 15000 && found < 0; i++) {
-      const int32_t u = rnd(highestunit + 1);
-      if (kindok(a, u) && haskind(u, kind, i)) found = u;
+    // Kind 8 accepts smaller units from the 5000th pick on.
+    const int32_t split = kind == 8 ? 5000 : 15000;
+    int32_t judged = 0;
+    newmemo();
+    found = drawuntil(highestunit + 1, 0, split, &judged,
+                      [&](int32_t u) { return kindok(a, u) && haskind(u, kind, 0); });
+    if (found < 0 && split < 15000) {
+      judged = 0;
+      newmemo();
+      found = drawuntil(highestunit + 1, split, 15000, &judged,
+                        [&](int32_t u) { return kindok(a, u) && haskind(u, kind, split); });
     }
   } else if (kind == 9) {
     dbgprint("Rearmost enemy (for unr %d)\n", unr);
@@ -189,11 +245,12 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
       }
     }
   } else if (kind == 6) {
-    for (int32_t i = 0; i < 15000 && found < 0; i++) {
-      const int32_t u = rnd(highestunit + 1);
+    int32_t judged = 0;
+    newmemo();
+    found = drawuntil(highestunit + 1, 0, 15000, &judged, [&](int32_t u) {
       const unit_t& v = unit[u];
-      if (v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000)) found = u;
-    }
+      return v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000);
+    });
     if (found < 0)
       for (int32_t u = 0; u <= highestunit; u++) {
         const unit_t& v = unit[u];
@@ -201,12 +258,12 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
       }
   }
   if (found < 0) {
-    for (int32_t i = 0; i < 15000 && found < 0; i++) {
-      const int32_t u = rnd(highestunit + 1);
-      if (fallbackok(a, u) && !unit[u].tmp) found = u;
-    }
+    int32_t judged = 0;
+    newmemo();
+    found = drawuntil(highestunit + 1, 0, 15000, &judged,
+                      [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
     if (found < 0)
-      for (int32_t u = 0; u <= highestunit; u++)
+      for (int32_t u = highestunit; u >= 0 && found < 0; u--)
         if (fallbackok(a, u)) found = u;
   }
   dbgprint("gettarget player %d targtype %d unr %d eu %d mode %d\n", side, kind, unr, found, mode);
@@ -259,13 +316,15 @@ void po(int32_t side) {
 // The unit a fire order aims at: a random unit of squad a2, else a1.
 static int32_t firetarget(const unit_t& v, int32_t randomly) {
   if (v.a2 != -1) {
-    const int32_t t = randomly ? randsquadunit(v.a2) : firstsquadunit(v.a2);
+    const int32_t t = randomly ? randsquadunit(v.a2) : snapfirst(v.a2);
     if (t >= 0) return t;
   }
   return (v.a1 >= 0 && v.a1 <= highestunit) ? v.a1 : -1;
 }
 
 void roo(int32_t side) {
+  // Orders change here, never hit points or squads.
+  snapsquadfirsts();
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
     if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order <= 0) continue;
@@ -284,7 +343,7 @@ void roo(int32_t side) {
       int32_t counts = 0;
       if (v.a1 >= 0 && v.a1 <= highestunit && unit[v.a1].hp > 0 && unit[v.a1].owner != side) counts = 1;
       if (!counts) {
-        const int32_t f = firstsquadunit(v.a2);
+        const int32_t f = snapfirst(v.a2);
         if (f >= 0 && unit[f].owner != side) counts = 1;
       }
       if (!counts) {

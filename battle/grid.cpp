@@ -192,6 +192,30 @@ int32_t notoutnumbered(int32_t unr) {
 int32_t squarevolume(int32_t, int32_t) { return 255; }
 int32_t squarepan(int32_t, int32_t) { return 128; }
 
+static constexpr int32_t snapsquads = 32768;
+static int32_t snapunit[snapsquads];
+static uint32_t snapstamp[snapsquads];
+static uint32_t snapgen = 0;
+
+void snapsquadfirsts() {
+  if (++snapgen == 0) {
+    for (uint32_t& m : snapstamp) m = 0;
+    snapgen = 1;
+  }
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    const int32_t s = unit[u].snr;
+    if (unit[u].hp >= 1 && s >= 0 && s < snapsquads && snapstamp[s] != snapgen) {
+      snapstamp[s] = snapgen;
+      snapunit[s] = u;
+    }
+  }
+}
+
+int32_t snapfirst(int32_t snr) {
+  if (snr < 0 || snr >= snapsquads) return firstsquadunit(snr);
+  return snapstamp[snr] == snapgen ? snapunit[snr] : -1;
+}
+
 int32_t randsquadunit(int32_t snr) {
   if (snr < 0) return -1;
   int32_t found[20];
@@ -231,12 +255,13 @@ int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
     dbgprint("deploycom %s at %d %d\n", com[c].name, x, y);
     placenear(u, x, y, rightside);
   }
+  snapsquadfirsts();
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
     if (v.owner != side || v.hp < 1 || v.lnr != lnr || v.x >= 0) continue;
     v.facing = rightside ? 1 : 0;
     if (v.snr >= 0) {
-      const int32_t f = firstsquadunit(v.snr);
+      const int32_t f = snapfirst(v.snr);
       if (f >= 0 && unit[f].x > 0) {
         placeinformation(u, unit[f].x, unit[f].y, rightside);
         continue;

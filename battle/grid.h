@@ -53,6 +53,11 @@ int32_t squarepan(int32_t x, int32_t y);
 
 // Squads (sumsquadsize, firstsquadunit, nbrofsquadunits and squad2com are in
 // core/squads.h).
+// firstsquadunit from a snapshot: snapsquadfirsts records every squad's
+// first living unit; snapfirst answers from it until the next snapshot (valid
+// while no unit's hit points, squad or highestunit change).
+void snapsquadfirsts();
+int32_t snapfirst(int32_t snr);
 // One of the squad's first 20 living units in the battle land, by rnd; -1.
 int32_t randsquadunit(int32_t snr);
 void marksquadacted(int32_t snr);

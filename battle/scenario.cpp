@@ -12,8 +12,10 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/serial.h"
+#include "core/spells.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
+#include "battle/communion.h"
 #include "battle/driver.h"
 #include "battle/setup.h"
 #include "battle/state.h"
@@ -51,6 +53,27 @@ static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int3
     }
     count -= n;
   }
+}
+
+// n mages for owner: two paths each (a varying elemental one of strength 2..4
+// and a sorcery one of 2), three gems of every kind; the first leads a
+// communion that the next two serve. The book holds every spell.
+static void mages(int32_t owner, int32_t n) {
+  for (int32_t i = 0; i < n; i++) {
+    const int32_t c = newcom(leader, owner);
+    if (c < 0) return;
+    for (int8_t& p : com[c].paths) p = 0;
+    com[c].paths[i % 4] = static_cast<int8_t>(2 + i % 3);
+    com[c].paths[4 + (i + owner) % 4] = 2;
+    for (int8_t& g : com[c].gems) g = 3;
+    com[c].cord = 0;
+    const int32_t cu = com[c].unr;
+    unit[cu].lnr = scenland;
+    unit[cu].home = scenland;
+    if (i == 0) unit[cu].ben |= ub_commaster;
+    else if (i < 3) unit[cu].ben |= ub_comslave;
+  }
+  fullspellbook(owner, 9);
 }
 
 static void immobile(int32_t i, int32_t type) {
@@ -111,6 +134,21 @@ int32_t buildscenario(const char* name, int32_t* castlemode) {
   } else if (std::strcmp(name, "rout") == 0) {
     army(a, infantry, 100, 1, 0);
     army(d, infantry, 50, 1, 1);
+  } else if (std::strcmp(name, "mages") == 0) {
+    army(a, infantry, 100, 1, 1);
+    army(a, archer, 100, 2, 1);
+    army(d, infantry, 100, 1, 1);
+    army(d, archer, 100, 2, 1);
+    mages(a, 15);
+    mages(d, 15);
+  } else if (std::strcmp(name, "stress") == 0) {
+    // The largest field: 2 x 10000 with archers and mages.
+    army(a, infantry, 6000, 1, 1);
+    army(a, archer, 3985, 2, 1);
+    army(d, infantry, 6000, 1, 1);
+    army(d, archer, 3985, 2, 1);
+    mages(a, 15);
+    mages(d, 15);
   } else {
     return 0;
   }

@@ -9,7 +9,7 @@
 constexpr int32_t scenattacker = 0, scendefender = 1, scenland = 1;
 
 // Builds the named scenario ("skirmish", "archers", "dense", "huge",
-// "stalemate", "castle", "rout") into a reset world: 1, or 0 for an unknown
+// "stalemate", "castle", "rout", "mages", "stress") into a reset world: 1, or 0 for an unknown
 // name. *castlemode is set for the battle.
 int32_t buildscenario(const char* name, int32_t* castlemode);
 // Undoes the scenario's changes to the game tables.

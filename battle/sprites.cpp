@@ -28,11 +28,11 @@ static constexpr int32_t sqtime = 32;    // time units per square of flight
 static constexpr int32_t lingerunit = 20;
 static constexpr int32_t maxchain = 32;
 
-// The spell-arrival routine belongs to the battle spells, which are not in
-// this library yet; until they are, a spell in flight arrives without effect.
-
-
 // ---- effect sprites ----------------------------------------------------------------
+
+int32_t peakbattlespr = 0, peakms = 0;
+
+void resetspritepeaks() { peakbattlespr = peakms = 0; }
 
 void clearbattlespr() {
   for (battlespr_t& b : battlespr) b.sprite = -1;
@@ -51,6 +51,7 @@ int32_t addbattlespr(int32_t x, int32_t y, int32_t sprite, int32_t frames, int32
     return -1;
   }
   if (i > highestbattlespr) highestbattlespr = i;
+  if (i >= peakbattlespr) peakbattlespr = i + 1;
   battlespr_t& b = battlespr[i];
   b.x = static_cast<int16_t>(x);
   b.y = static_cast<int16_t>(y);
@@ -80,8 +81,6 @@ void blastbattlespr(int32_t lnr, int32_t index) {
   if (b.sprite == -1 || b.blast == 0) return;
   blastland = lnr;
   blastowner = b.side;
-  // The owner override of the area routine is set here once that routine
-  // has one (the record's side).
   blastsqr(b.ownerunit, b.x, b.y, b.blastvalue, 1, b.blast, b.blastextra, -1, 0, 1, -1);
 }
 
@@ -149,6 +148,7 @@ static int32_t newms(const char* full, int32_t x0, int32_t y0, int32_t x1, int32
     return -1;
   }
   highestms = s;
+  if (s >= peakms) peakms = s + 1;
   ms_t& m = ms[s];
   m.x0 = static_cast<int16_t>(x0);
   m.y0 = static_cast<int16_t>(y0);

@@ -37,6 +37,10 @@ void agebattlesprs();
 // The side's looping records with a blast strike again at the end of its
 // turn. Fatal "non repeating effect sprite" for one that does not loop.
 void repeatbattlesprs(int32_t side);
+// High-water marks of highestbattlespr + 1 and highestms + 1 since the last
+// resetspritepeaks (for benchmarks; they change no battle).
+extern int32_t peakbattlespr, peakms;
+void resetspritepeaks();
 // Animation and drawing; true while any record is in use.
 bool drawbattlesprs(int32_t elapsed);
 

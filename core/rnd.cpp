@@ -51,6 +51,15 @@ int32_t rnd(int32_t n) {
   return scale12(r, n);
 }
 
+void rndskip(int32_t k) {
+  if (k <= 0) return;
+  const int64_t idx = static_cast<int64_t>(rndindex) + k;
+  const int64_t shifts = rndshift + idx / randtabsize;
+  rndindex = static_cast<int32_t>(idx % randtabsize);
+  rndshift = static_cast<int32_t>(shifts % 17);
+  rndxor = static_cast<int32_t>(static_cast<uint32_t>(rndxor) + 4113u * static_cast<uint32_t>(shifts / 17));
+}
+
 int32_t rndpeek(int32_t n) { return scale12(drawraw(), n); }
 
 int32_t roll(int32_t n) { return rnd(n) + 1; }

@@ -17,6 +17,8 @@ void seedrndtime();
 // Next game random number: 0..n-1 for n >= 1, 0 for n = 0, n+1..0 for n < 0.
 int32_t rnd(int32_t n);
 
+// Moves the generator on by k draws, as k calls of rnd would.
+void rndskip(int32_t k);
 // What rnd(n) would return now, without advancing the state.
 int32_t rndpeek(int32_t n);
 

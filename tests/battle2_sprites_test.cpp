@@ -1,6 +1,8 @@
 // Effect sprites and moving sprites.
 #include "battle/sprites.h"
 
+#include <vector>
+
 #include "tests/battle2_fixture.h"
 
 class Battle2Sprites : public Battle2 {};
@@ -90,4 +92,47 @@ TEST_F(Battle2Sprites, EffectSpritesAgeAndRepeat) {
   EXPECT_EQ(battlespr[1].sprite, -1);
   EXPECT_EQ(battlespr[0].sprite, 10);
   EXPECT_EQ(fx_fatalmessage([] { drawvisfx(300, 0, 0, 0); }), "drawvisfx: bad vf");
+}
+
+// A missile whose strike kills a unit that bursts on death: the burst plays
+// the moving sprites out from inside the arrival and empties the list; the
+// outer play-out must stop cleanly, with every other missile having struck.
+TEST_F(Battle2Sprites, DeathBurstPlaysOutInsideAnArrival) {
+  mktype(b2_type);
+  weapon_t& w = mkweapon(b2_weapon);
+  w.dmg = 50;
+  w.flags = 0x80 | 0x4000;  // never misses, ignores armour
+  const int32_t shooter = put(b2_type, 0, 1, 1, 1000);
+  const int32_t near = put(b2_type, 1, 5, 5, 1), far = put(b2_type, 1, 15, 12, 1);
+  unit[near].ben2 |= 0x4000000;  // bursts when it dies
+  ASSERT_EQ(addmw(1, 1, 5, 5, 0, 1, 1, -1, 0, shooter, b2_weapon, 0, 0), 0);
+  ASSERT_EQ(addmw(1, 1, 15, 12, 0, 1, 1, -1, 3, shooter, b2_weapon, 0, 0), 1);
+  EXPECT_EQ(tickallspr(), 1);
+  EXPECT_LE(unit[near].hp, 0);
+  EXPECT_EQ(unit[near].ben2 & 0x4000000, 0u);  // it burst
+  EXPECT_LE(unit[far].hp, 0);                   // struck by the nested play-out
+  EXPECT_EQ(highestms, -1);
+  EXPECT_EQ(tickallspr(), 0);
+}
+
+// A looping effect sprite of side 3 strikes after side 3's turns only.
+TEST_F(Battle2Sprites, SideThreeSpriteStrikesAfterSideThree) {
+  mktype(b2_type);
+  const int32_t victim = put(b2_type, 1, 8, 8, 1000);
+  const int32_t e = addbattlespr(8, 8, 10, 1, 1);
+  ASSERT_GE(e, 0);
+  battlespr[e].side = 3;
+  battlespr[e].blast = 2;
+  battlespr[e].blastvalue = 5;
+  battlespr[e].blastextra = 0x80 | 0x4000;
+  battlespr[e].value2 = 30;
+  std::vector<int32_t> struck;
+  const int32_t sides[] = {1, 3, 24};
+  for (int32_t round = 0; round < 3; round++)
+    for (int32_t side : sides) {
+      const int32_t before = unit[victim].hp;
+      repeatbattlesprs(side);
+      if (unit[victim].hp != before) struck.push_back(side);
+    }
+  EXPECT_EQ(struck, (std::vector<int32_t>{3, 3, 3}));
 }

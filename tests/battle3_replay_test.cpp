@@ -15,6 +15,8 @@
 #include "battle/communion.h"
 #include "battle/mapgen.h"
 #include "battle/scenario.h"
+#include "core/gamefile.h"
+#include "tests/fixture.h"
 
 namespace {
 
@@ -79,6 +81,125 @@ TEST(Battle3Replay, MagesReplayAsFought) {
   for (const char* f : battlemapfiles) std::remove((maps + "/" + f).c_str());
   rmdir(maps.c_str());
   setfatalcatch(0);
+}
+
+size_t countof(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) n++;
+  return n;
+}
+
+// Scratch maps and temporary directory; the log goes to a log of its own
+// (the working directory is the temporary one meanwhile), at level 1.
+struct scratchworld {
+  std::string maps, tmp;
+  int32_t level = 0;
+  char cwd[4096] = "";
+  scratchworld() {
+    setfatalcatch(1);
+    maps = scratchdir();
+    tmp = scratchdir();
+    writebattlemaps(maps.c_str());
+    snprintf(datapath, sizeof datapath, "%s", maps.c_str());
+    snprintf(temppath, sizeof temppath, "%s", tmp.c_str());
+    level = dbglevel;
+    dbglevel = 1;
+    if (!getcwd(cwd, sizeof cwd) || chdir(tmp.c_str()) != 0) cwd[0] = 0;
+  }
+  ~scratchworld() {
+    dbglevel = level;
+    clearlog();
+    if (cwd[0] && chdir(cwd) != 0) std::perror("chdir");
+    rmdir(tmp.c_str());
+    for (const char* f : battlemapfiles) std::remove((maps + "/" + f).c_str());
+    rmdir(maps.c_str());
+    setfatalcatch(0);
+  }
+};
+
+// Every built-in scenario (but the two largest) over several seeds: fought
+// with a replay written, then fought again from the file with the log
+// confirming the set-up once and every stored round.
+TEST(Battle3Replay, EveryScenarioReplaysIdentically) {
+  scratchworld w;
+  ASSERT_FALSE(w.maps.empty());
+  ASSERT_FALSE(w.tmp.empty());
+  ASSERT_TRUE(w.cwd[0]);
+  const struct {
+    const char* name;
+    int32_t seeds[3];
+  } rows[] = {{"skirmish", {1, 8, 333}}, {"archers", {2, 77, 0}}, {"dense", {5, 0, 0}},
+              {"stalemate", {3, 4, 0}},  {"castle", {6, 91, 0}}, {"rout", {7, 12, 0}},
+              {"mages", {1, 4, 0}}};
+  for (const auto& r : rows)
+    for (const int32_t seed : r.seeds) {
+      if (seed == 0) continue;
+      int32_t castle = 0;
+      ASSERT_EQ(buildscenario(r.name, &castle), 1) << r.name;
+      char path[pathlen + 32];
+      battleresult fought{}, again{};
+      ASSERT_EQ(recordbattle(scenland, scendefender, scenattacker, castle, seed, scenattacker, path, sizeof path,
+                             &fought),
+                1);
+      clearlog();
+      EXPECT_EQ(replaybattle(path, &again), -1) << r.name << " seed " << seed;
+      const std::string log = fx_readlog();
+      const size_t stored = static_cast<size_t>(fought.rounds < maxbtlchecks ? fought.rounds : maxbtlchecks - 1);
+      EXPECT_EQ(countof(log, "This battle looks just like I have forseen\n"), 1u) << r.name << " seed " << seed;
+      EXPECT_EQ(countof(log, "Battle running along just as I have forseen\n"), stored) << r.name << " seed " << seed;
+      EXPECT_EQ(countof(log, "Battle inconsistency"), 0u) << r.name << " seed " << seed;
+      EXPECT_EQ(again.winner, fought.winner) << r.name << " seed " << seed;
+      EXPECT_EQ(again.rounds, fought.rounds) << r.name << " seed " << seed;
+      EXPECT_EQ(again.survivors[0], fought.survivors[0]) << r.name << " seed " << seed;
+      EXPECT_EQ(again.survivors[1], fought.survivors[1]) << r.name << " seed " << seed;
+      EXPECT_GT(fought.start[0] - fought.survivors[0] + fought.start[1] - fought.survivors[1], 0) << r.name;
+      remove(path);
+      endscenario();
+    }
+}
+
+// A replay whose world differs by one unit's hit points is caught at set-up.
+TEST(Battle3Replay, ChangedHitPointsAreAnInconsistency) {
+  scratchworld w;
+  ASSERT_FALSE(w.maps.empty());
+  ASSERT_TRUE(w.cwd[0]);
+  int32_t castle = 0;
+  ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+  char path[pathlen + 32], changed[pathlen + 32];
+  battleresult fought{}, again{};
+  ASSERT_EQ(recordbattle(scenland, scendefender, scenattacker, castle, 5, scenattacker, path, sizeof path, &fought),
+            1);
+  endscenario();
+
+  // The replay's world read back, one unit hurt, written as a new replay
+  // with the same values and checksums.
+  resetgame(1);
+  FILE* f = std::fopen(path, "rb");
+  ASSERT_NE(f, nullptr);
+  vcrparams vp{};
+  ASSERT_EQ(findvcr(0, f), 1);
+  ASSERT_EQ(readvcr(&vp, 1, f), 1);
+  ASSERT_GT(readchecksums(f), 1);
+  std::fclose(f);
+  int32_t hurt = -1;
+  for (int32_t u = 0; u <= highestunit && hurt < 0; u++)
+    if (unit[u].hp > 1 && unit[u].lnr == vp.land) hurt = u;
+  ASSERT_GE(hurt, 0);
+  unit[hurt].hp--;
+  std::snprintf(changed, sizeof changed, "%s", path);
+  remove(path);
+  FILE* g = crvcr(scenattacker, vp.land, vp.defender, vp.attacker, vp.castle, vp.seed, vp.laststandatt,
+                  vp.laststanddef, vp.eighth);
+  ASSERT_NE(g, nullptr);
+  writechecksums(g);
+  closegamefile(g, 0);
+
+  clearlog();
+  EXPECT_EQ(replaybattle(changed, &again), 0);
+  const std::string log = fx_readlog();
+  EXPECT_EQ(countof(log, "***** Warning: Battle inconsistency (turn 0)\n"), 1u);
+  EXPECT_EQ(countof(log, "This battle looks just like I have forseen\n"), 0u);
+  remove(changed);
 }
 
 }  // namespace

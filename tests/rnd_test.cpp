@@ -182,3 +182,24 @@ TEST(Rnd, LibraryGeneratorRanges) {
     EXPECT_LT(crnd(INT32_MAX), 524288);  // wraps, never overflows
   }
 }
+
+// Skipping draws leaves the generator where as many draws would, across the
+// table's end, the shift's wrap and the xor word's step.
+TEST(Rnd, SkippedDrawsMatchDrawnOnes) {
+  const int32_t seeds[] = {1, 499, 15 << 10 | 498, 7777};
+  const int32_t counts[] = {0, 1, 2, 499, 500, 501, 8499, 8500, 15000, 40000};
+  for (int32_t seed : seeds)
+    for (int32_t k : counts) {
+      seedrnd(seed);
+      for (int32_t i = 0; i < k; i++) rnd(10);
+      const rndstate drawn = getrndstate();
+      const int32_t next = rnd(1000);
+      seedrnd(seed);
+      rndskip(k);
+      const rndstate skipped = getrndstate();
+      EXPECT_EQ(skipped.index, drawn.index) << seed << " " << k;
+      EXPECT_EQ(skipped.shift, drawn.shift) << seed << " " << k;
+      EXPECT_EQ(skipped.xorword, drawn.xorword) << seed << " " << k;
+      EXPECT_EQ(rnd(1000), next) << seed << " " << k;
+    }
+}

@@ -16,7 +16,7 @@ data=$(dirname "$tool")/../gamedata
 
 battle() { "$tool" battle --data "$data" "$@"; }
 
-for s in skirmish archers stalemate castle rout dense; do
+for s in skirmish archers stalemate castle rout dense mages; do
   battle --scenario $s --seed 5 > "$work/$s.a" || fail "$s: exit $?"
   battle --scenario $s --seed 5 > "$work/$s.b" || fail "$s: second run"
   cmp -s "$work/$s.a" "$work/$s.b" || fail "$s: two runs differ"

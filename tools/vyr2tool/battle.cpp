@@ -17,7 +17,7 @@ static int battleusage() {
   fprintf(stderr,
           "usage: vyr2tool battle (--scenario NAME | --game SAVEDIR/GAME --land N) --seed N"
           " [--data DIR] [--replay]\n"
-          "scenarios: skirmish archers dense huge stalemate castle rout\n");
+          "scenarios: skirmish archers dense huge stalemate castle rout mages stress\n");
   return 2;
 }
 
