@@ -209,40 +209,41 @@ int32_t com_castspl(int32_t cnr, int32_t favspell, int32_t sound, int32_t round,
   int32_t best = 0, bestspell = 0, bx = u.x, by = u.y;
   bool itemspell = false;
   const int32_t owner = u.owner;
+  // Weighs one spell from the book or from an item and keeps the best.
+  auto consider = [&](int32_t s, int32_t fromitem, int32_t gems) {
+    int32_t x, y;
+    int32_t score = evalspell(cnr, s, fromitem, round, gems, &x, &y);
+    if (score >= 1 && s == favspell) score += 100000;
+    if (score > best) {
+      best = score;
+      bestspell = s;
+      bx = x;
+      by = y;
+      itemspell = fromitem != 0;
+      if (fromitem) {
+        dbgprint("best spl so far (item) %s (score%d)\n", spell[s].name, score);
+      } else {
+        dbgprint("best spell so far  %s (score%d)\n", spell[s].name, score);
+      }
+    } else if (score > 0) {
+      if (fromitem) {
+        dbgprint2("looser spell (item) %s (score %d)\n", spell[s].name, score);
+      } else {
+        dbgprint2("looser spell %s (score %d)\n", spell[s].name, score);
+      }
+    }
+  };
   for (int32_t i = 0; i < spellbooklen && owner >= 0 && owner < maxkingdoms; i++) {
     const int32_t s = spellbook[owner][i];
     if (s == -1) break;
     if (s < 0 || s >= maxspells) continue;
     if (spell[s].fatiguecost >= 100 && mayusegems == 0) continue;
-    int32_t x, y;
-    int32_t score = evalspell(cnr, s, 0, round, mayusegems, &x, &y);
-    if (score >= 1 && s == favspell) score += 100000;
-    if (score > best) {
-      best = score;
-      bestspell = s;
-      bx = x;
-      by = y;
-      dbgprint("best spell so far  %s (score%d)\n", spell[s].name, score);
-    } else if (score > 0) {
-      dbgprint2("looser spell %s (score %d)\n", spell[s].name, score);
-    }
+    consider(s, 0, mayusegems);
   }
   for (int32_t n = 0; n < maxitemspells; n++) {
     const int32_t s = gispl(cnr, n);
     if (s < 1) break;
-    int32_t x, y;
-    int32_t score = evalspell(cnr, s, 1, round, 0, &x, &y);
-    if (score >= 1 && s == favspell) score += 100000;
-    if (score > best) {
-      best = score;
-      bestspell = s;
-      bx = x;
-      by = y;
-      itemspell = true;
-      dbgprint("best spl so far (item) %s (score%d)\n", spell[s].name, score);
-    } else if (score > 0) {
-      dbgprint2("looser spell (item) %s (score %d)\n", spell[s].name, score);
-    }
+    consider(s, 1, 0);
   }
   endscoring();
   if (best <= 0) return -9;
