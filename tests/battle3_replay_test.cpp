@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "core/capacity.h"
 #include "core/config.h"
+#include "core/tables.h"
 #include "core/create.h"
 #include "core/records.h"
 #include "core/replay.h"
@@ -200,6 +204,168 @@ TEST(Battle3Replay, ChangedHitPointsAreAnInconsistency) {
   EXPECT_EQ(countof(log, "***** Warning: Battle inconsistency (turn 0)\n"), 1u);
   EXPECT_EQ(countof(log, "This battle looks just like I have forseen\n"), 0u);
   remove(changed);
+}
+
+
+// One battle of a prepared world: fought with a replay written (the log of
+// the fight into *foughtlog), then fought again from the file after between
+// (when given) has run, with the log confirming set-up and every round.
+void replaysame(const char* what, int32_t lnr, int32_t castle, int32_t seed, std::string* foughtlog,
+                void (*between)() = nullptr) {
+  char path[pathlen + 32];
+  battleresult fought{}, again{};
+  clearlog();
+  ASSERT_EQ(recordbattle(lnr, scendefender, scenattacker, castle, seed, scenattacker, path, sizeof path, &fought),
+            1)
+      << what;
+  if (foughtlog) *foughtlog = fx_readlog();
+  if (between) between();
+  clearlog();
+  EXPECT_EQ(replaybattle(path, &again), -1) << what;
+  const std::string log = fx_readlog();
+  const size_t stored = static_cast<size_t>(fought.rounds < maxbtlchecks ? fought.rounds : maxbtlchecks - 1);
+  EXPECT_EQ(countof(log, "This battle looks just like I have forseen\n"), 1u) << what;
+  EXPECT_EQ(countof(log, "Battle running along just as I have forseen\n"), stored) << what;
+  EXPECT_EQ(countof(log, "Battle inconsistency"), 0u) << what;
+  EXPECT_EQ(again.winner, fought.winner) << what;
+  EXPECT_EQ(again.rounds, fought.rounds) << what;
+  EXPECT_EQ(again.survivors[0], fought.survivors[0]) << what;
+  EXPECT_EQ(again.survivors[1], fought.survivors[1]) << what;
+  remove(path);
+}
+
+// The spells cast in a log ("castspell: cnr.. spl N ..."), by number.
+std::vector<int32_t> castspells(const std::string& log) {
+  std::vector<int32_t> out;
+  const std::string key = "castspell: cnr";
+  for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+    const size_t s = log.find(" spl", at);
+    if (s == std::string::npos) break;
+    out.push_back(std::atoi(log.c_str() + s + 4));
+  }
+  return out;
+}
+
+// Mages cast summons and lead communions, and with books of clouds only
+// (every path mastered) they raise clouds; all replayed exactly.
+TEST(Battle3Replay, SpellsCloudsSummonsAndCommunions) {
+  scratchworld w;
+  ASSERT_TRUE(w.cwd[0]);
+  int32_t clouds = 0, summons = 0;
+  for (const int32_t cloudsonly : {0, 1})
+    for (const int32_t seed : {2, 9}) {
+      int32_t castle = 0;
+      ASSERT_EQ(buildscenario("mages", &castle), 1);
+      if (cloudsonly) {
+        int32_t n = 0;
+        for (int32_t s = 1; s < maxspells && n < spellbooklen - 1; s++)
+          if (spell[s].name && spell[s].effect >= 1000 && spell[s].effect < 10000 && spell[s].path[0] >= 0)
+            spellbook[scenattacker][n] = spellbook[scendefender][n] = static_cast<int16_t>(s), n++;
+        ASSERT_GT(n, 0);
+        spellbook[scenattacker][n] = spellbook[scendefender][n] = -1;
+        for (int32_t c = 0; c <= highestcom; c++)
+          if (com[c].unr >= 0 && com[c].cord == 0)
+            for (int8_t& p : com[c].paths) p = 5;
+      }
+      std::string log;
+      replaysame(cloudsonly ? "clouds" : "mages", scenland, castle, seed, &log);
+      for (const int32_t s : castspells(log)) {
+        if (s <= 0 || s >= maxspells) continue;
+        const int32_t e = spell[s].effect;
+        if (e >= 1000 && e < 10000) clouds++;
+        if (e == 1 || e == 21 || e == 31 || e == 43) summons++;
+      }
+      endscenario();
+    }
+  EXPECT_GT(clouds, 0);
+  EXPECT_GT(summons, 0);
+}
+
+// A sea battle, blood slaves brought out at set-up, and a battle in the
+// scratch land 0.
+TEST(Battle3Replay, SeaBloodSlavesAndLandZero) {
+  scratchworld w;
+  ASSERT_TRUE(w.cwd[0]);
+  int32_t castle = 0;
+
+  ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+  landgeo[scenland].terrain |= ter_sea;
+  replaysame("sea", scenland, castle, 4, nullptr);
+  endscenario();
+
+  ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+  int32_t carriers = 0;
+  for (int32_t c = 0; c <= highestcom; c++)
+    if (com[c].unr >= 0) {
+      com[c].gems[7] = 12;
+      carriers++;
+    }
+  ASSERT_GT(carriers, 1);
+  const int32_t before = highestunit;
+  replaysame("blood slaves", scenland, castle, 6, nullptr);
+  int32_t slaves = 0;
+  for (int32_t u = before + 1; u <= highestunit; u++)
+    if (unit[u].type == 326) slaves++;
+  EXPECT_GT(slaves, 0);
+  endscenario();
+
+  ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+  land[0] = land[scenland];
+  landgeo[0] = landgeo[scenland];
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].lnr == scenland) {
+      unit[u].lnr = 0;
+      unit[u].home = 0;
+    }
+  replaysame("land 0", 0, castle, 8, nullptr);
+  endscenario();
+}
+
+int32_t famouscom = -1, famousfell = 0;
+void notefamous() {
+  const int32_t u = com[famouscom].unr;
+  famousfell = u >= 0 && unit[u].hp < 1 && unit[u].cnr == famouscom;
+}
+
+// A commander kept in the hall of fame who falls in the battle.
+// Off until the commander is sure to fall and replays keep the hall of fame.
+TEST(Battle3Replay, DISABLED_FallenHallOfFameCommander) {
+  scratchworld w;
+  ASSERT_TRUE(w.cwd[0]);
+  int32_t castle = 0;
+  ASSERT_EQ(buildscenario("rout", &castle), 1);
+  int32_t famous = -1;
+  for (int32_t c = 0; c <= highestcom && famous < 0; c++)
+    if (com[c].unr >= 0 && unit[com[c].unr].owner == scendefender) famous = c;
+  ASSERT_GE(famous, 0);
+  unit[com[famous].unr].hp = 1;
+  com[famous].cord = 1;
+  gameinfo.hofsize = 5;
+  hof[0] = static_cast<int16_t>(famous);
+  famouscom = famous;
+  replaysame("hall of fame", scenland, castle, 3, nullptr, notefamous);
+  EXPECT_EQ(famousfell, 1);
+  endscenario();
+}
+
+// Units whose hit points change with the season, fought in the last month
+// of a season and replayed a turn later, in the next season.
+// Off until a replay fights in the season its battle was fought in.
+TEST(Battle3Replay, DISABLED_SeasonalHitPointsAcrossASeason) {
+  scratchworld w;
+  ASSERT_TRUE(w.cwd[0]);
+  const int32_t keepturn = turnnbr;
+  const monster_t keep = monster[30];
+  monster[30].speck[5] = 231;
+  monster[30].specv[5] = 60;
+  int32_t castle = 0;
+  ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+  turnnbr = 14;
+  ASSERT_EQ(getseason(), 0);
+  replaysame("seasons", scenland, castle, 5, nullptr, [] { turnnbr = 15; });
+  endscenario();
+  monster[30] = keep;
+  turnnbr = keepturn;
 }
 
 }  // namespace
