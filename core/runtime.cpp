@@ -46,10 +46,6 @@ void fatal(const char* message) {
   exit(status);
 }
 
-void fatalif(int cond, const char* message) {
-  if (cond & 0xffff) fatal(message);
-}
-
 // Appends the text to "log.txt", opening and closing the file for every line.
 static void logwrite(const char* text) {
   FILE* f = fopen("log.txt", "ab");

@@ -18,8 +18,11 @@ extern int dbglevel;  // 0 silent, 1 dbgprint, 2 also dbgprint2
 // a sixth returns to its caller at once.
 void fatal(const char* message);
 
-// fatal(message) when the low 16 bits of cond are non-zero.
-void fatalif(int cond, const char* message);
+// fatal(message) when the low 16 bits of cond are non-zero. Inline: it
+// guards nearly every index on the battle engine's hot path.
+inline void fatalif(int cond, const char* message) {
+  if (cond & 0xffff) fatal(message);
+}
 
 // Ends the process with the given status without any clean-up; for the
 // command-line options that stop before anything was set up.
