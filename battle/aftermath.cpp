@@ -1,5 +1,6 @@
 #include "battle/aftermath.h"
 
+#include "core/squads.h"
 #include "core/abilities.h"
 #include "core/msg.h"
 #include "core/queries.h"
@@ -90,7 +91,7 @@ void battleaftermath() {
   clearbattlespr();
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
-    if (v.snr >= 19000 && v.snr <= 19999) v.snr = -1;
+    if (v.snr >= 19000 && v.snr <= 19999) setsnr(u, -1);
     if (v.hp < 1) continue;
     for (int32_t fx : {186, 250}) {
       const int32_t cur = getslotfx(u, fx, 0, 1);
@@ -105,7 +106,7 @@ void battleaftermath() {
     clearbattlefx(u);
     const int32_t c = unit2com(u);
     if (c >= 0) getiba(c);
-    if (v.snr != -1 && findsquadcom(v.snr) < 0) v.snr = -1;
+    if (v.snr != -1 && findsquadcom(v.snr) < 0) setsnr(u, -1);
     revertshape(u);
     if (v.lnr == lnr_away) {
       const int32_t ow = v.owner;
@@ -116,7 +117,7 @@ void battleaftermath() {
       } else {
         v.order = 10;
         v.a1 = btlland;
-        v.snr = -1;
+        setsnr(u, -1);
         v.lnr = lnr_fleeing;
         v.x = v.y = -1;
       }

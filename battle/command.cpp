@@ -31,14 +31,15 @@ static int32_t snrof(int32_t u) { return u >= 0 ? unit[u].snr : -1; }
 
 void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {
   if (snr < 0) return;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  eachsquadunit(snr, [&](int32_t u) {
     unit_t& v = unit[u];
-    if (v.snr != snr || v.hp < 1) continue;
+    if (v.hp < 1) return 0;
     v.order = static_cast<int8_t>(order);
     v.a1 = a1;
     v.a2 = a2;
     v.a3 = a3;
-  }
+    return 0;
+  });
 }
 
 void putgrouporder(int32_t unr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/squads.h"
 #include "core/abilities.h"
 #include "core/battlefx.h"
 #include "core/capacity.h"
@@ -248,7 +249,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
       dbgprint("auto returning (hp left %d)\n", u.hp);
       offfield(unr);
       u.lnr = lnr_returned;
-      u.snr = -1;
+      setsnr(unr, -1);
       u.order = 0;
       u.ben2 &= ~ub2_autoreturn;
     }
@@ -344,7 +345,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
       }
       u.hp = 1;
       u.lnr = lnr_returned;
-      u.snr = -1;
+      setsnr(unr, -1);
       u.order = 0;
       const uint32_t nottwice = mf_undead | mf_inanimate | mf_demon;
       if ((u.ben2 & ub2_twiceborn) && !(mon(unr).flags & nottwice)) {
@@ -401,7 +402,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
     }
   }
   clearbattlefx(unr);
-  u.snr = -1;
+  setsnr(unr, -1);
   if (c >= 0) {
     com_t& k = com[c];
     survived(c, 0);
@@ -511,7 +512,7 @@ static int32_t takeover(int32_t att, int32_t vic, bool charm) {
     }
   }
   v.owner = unit[att].owner;
-  v.snr = static_cast<int16_t>(newsquadnr(v.owner));
+  setsnr(vic, newsquadnr(v.owner));
   v.order = 0;
   if (x >= 0) placeanywhere(vic, x, y);
   return 1;
@@ -722,7 +723,7 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
       dbgprint("unr %d returning\n", vic);
       offfield(vic);
       v.lnr = lnr_returned;
-      v.snr = -1;
+      setsnr(vic, -1);
       v.order = 0;
       return 1;
     case 17:

@@ -220,23 +220,29 @@ int32_t randsquadunit(int32_t snr) {
   if (snr < 0) return -1;
   int32_t found[20];
   int32_t n = 0;
-  for (int32_t u = 0; u <= highestunit && n < 20; u++)
-    if (unit[u].snr == snr && unit[u].hp > 0 && unit[u].lnr == btlland) found[n++] = u;
+  eachsquadunit(snr, [&](int32_t u) {
+    if (unit[u].hp > 0 && unit[u].lnr == btlland) found[n++] = u;
+    return n >= 20;
+  });
   if (n == 0) return -1;
   return found[rnd(n)];
 }
 
 void marksquadacted(int32_t snr) {
   if (snr < 0) return;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].snr == snr && unit[u].hp > 0) unit[u].acted = 1;
+  eachsquadunit(snr, [](int32_t u) {
+    if (unit[u].hp > 0) unit[u].acted = 1;
+    return 0;
+  });
 }
 
 int32_t sumsquadmor(int32_t snr) {
   if (snr < 0) return -1;
   int32_t s = 0;
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].snr == snr && unit[u].hp > 0) s += std::min<int32_t>(unit[u].mor, 50);
+  eachsquadunit(snr, [&](int32_t u) {
+    if (unit[u].hp > 0) s += std::min<int32_t>(unit[u].mor, 50);
+    return 0;
+  });
   return s;
 }
 

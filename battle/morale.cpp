@@ -53,13 +53,14 @@ int32_t moraleloss(int32_t unr, int32_t threat) {
 
 int32_t squadmoraleloss(int32_t snr, int32_t threat) {
   if (snr < 0) return 1;
-  for (int32_t u = 0; u <= highestunit; u++) {
-    if (unit[u].snr != snr || unit[u].hp < 1) continue;
+  eachsquadunit(snr, [&](int32_t u) {
+    if (unit[u].hp < 1) return 0;
     const int32_t m = getmaxmorale(u);
-    if (m >= threat + 2) continue;
+    if (m >= threat + 2) return 0;
     const int32_t add = m < threat - 3 ? 4 : (m < threat ? 2 : 1);
     unit[u].mor = static_cast<int8_t>(std::min(127, unit[u].mor + add));
-  }
+    return 0;
+  });
   return 1;
 }
 
@@ -305,8 +306,10 @@ static void breaktests(int32_t side) {
     dbgprint2("Squad morale test m=%d size=%d\n", m, s);
     const int32_t r1 = openrollsum(6, 2), r2 = openrollsum(6, 2);
     if (r1 + (m / s - (3 * s) / 4) > r2) {
-      for (int32_t w = 0; w <= highestunit; w++)
-        if (unit[w].snr == snr && unit[w].hp > 0) unit[w].order = 5;
+      eachsquadunit(snr, [](int32_t w) {
+        if (unit[w].hp > 0) unit[w].order = 5;
+        return 0;
+      });
       dbgprint("squad %d failed break test m=%d size=%d\n", snr, m, s);
       const int32_t i = sideindex(side);
       if (i >= 0) brokencount[i]++;

@@ -371,7 +371,7 @@ void leavefield(int32_t unr) {
     for (int32_t i = 0; i < 5; i++) unitroundfx(unr, 1);
     removefrombg(unr);
     v.lnr = lnr_away;
-    v.snr = -1;
+    setsnr(unr, -1);
   }
   highestfounditem = found;
   showbattle = shown;

@@ -263,6 +263,8 @@ int32_t replaybattle(const char* path, battleresult* out) {
   vcrparams vp{};
   int ok = findvcr(0, f) && readvcr(&vp, 1, f);
   const int32_t stored = ok ? readchecksums(f) : -2;
+  vcrextra extra;
+  if (stored >= 0) readvcrextra(f, &extra);
   std::fclose(f);
   // Values the battle would stop on are refused like damaged content.
   if (!ok || stored < 1 || vp.seed == 0 || vp.land < 0 || vp.land >= maxlands || vp.defender < 0 ||
@@ -271,11 +273,13 @@ int32_t replaybattle(const char* path, battleresult* out) {
     resetgame(1);
     return -2;
   }
+  const vcrextra before = usevcrextra(extra);
   seedrnd(vp.seed);
   initbtl(vp.land, vp.defender, vp.attacker, vp.castle, vp.laststanddef, vp.laststandatt);
   out->start[0] = living(vp.land, vp.attacker);
   out->start[1] = living(vp.land, vp.defender);
   out->winner = dobatl(vp.defender, vp.attacker, 0, 1, vp.eighth);
+  usevcrextra(before);
   out->rounds = btlround;
   out->survivors[0] = living(vp.land, vp.attacker);
   out->survivors[1] = living(vp.land, vp.defender);

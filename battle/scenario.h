@@ -47,8 +47,9 @@ int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t ca
                      int32_t watcher, char* path, int32_t pathsize, battleresult* out);
 
 // Fights the first replay of the file again as a player's replay does (reset
-// world, stored checksums, the replay's seed, shown and abortable) into
-// *out. -1 when every stored checksum matched and the battle stored as many
+// world, stored checksums, the replay's seed, its turn and hall of fame when
+// stored, shown and abortable) into *out; the reader's turn and hall of
+// fame are put back afterwards. -1 when every stored checksum matched and the battle stored as many
 // as it had rounds for; else the first round whose checksum differed or was
 // missing on one side; -2 when the file cannot be read or holds no usable
 // replay (the world is then reset).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/squads.h"
 #include "core/abilities.h"
 #include "core/battlefx.h"
 #include "core/combat.h"
@@ -288,7 +289,7 @@ static int32_t makeunits(int32_t type, int32_t owner, int32_t count, int32_t lnr
     if (u < 0) break;
     unit[u].lnr = static_cast<int16_t>(lnr);
     unit[u].home = static_cast<int16_t>(lnr);
-    unit[u].snr = static_cast<int16_t>(squad);
+    setsnr(u, squad);
     if (temp) {
       unit[u].tmp = 1;
       unit[u].hp = static_cast<int16_t>(getmaxhp(u));
@@ -336,7 +337,7 @@ static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
       return 0;
     }
   }
-  unit[u].snr = static_cast<int16_t>(squad);
+  setsnr(u, squad);
   placeanywhere(u, x, y);
   return 1;
 }
@@ -367,7 +368,7 @@ void cms(int32_t side) {
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
     if (v.owner == side && v.lnr == btlland && v.hp > 0 && v.snr == -1 && unit2com(u) < 0)
-      v.snr = static_cast<int16_t>(s);
+      setsnr(u, s);
   }
 }
 

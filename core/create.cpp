@@ -1,5 +1,6 @@
 // Creation of units, commanders, squad numbers, gangs, items and mercenary
 // bands, and the emptying of a land.
+#include "core/squads.h"
 #include "core/create.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@ int32_t norandompaths = 0, randompathlevels = 0;
 // ---- squad numbers --------------------------------------------------------------
 
 int32_t squadfree(int32_t snr) {
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp >= 1 && unit[u].snr == snr) return 0;
-  return 1;
+  int32_t taken = 0;
+  eachsquadunit(snr, [&](int32_t u) { return taken = unit[u].hp >= 1; });
+  return !taken;
 }
 
 int32_t newsquadnr(int32_t side) {
@@ -42,18 +43,22 @@ int32_t newsquadnr(int32_t side) {
     start = 25000;
     size = 7000;
   }
-  // One pass marks the numbers in use, so each try below is squadfree's
-  // answer without another pass over the units.
+  // Without the squad index one pass marks the numbers in use, so each try
+  // below is squadfree's answer without another pass over the units.
   static std::bitset<32768> used;
-  used.reset();
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp >= 1 && unit[u].snr >= 0) used.set(static_cast<size_t>(unit[u].snr));
+  const bool indexed = sqindexon;
+  if (!indexed) {
+    used.reset();
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+      if (unit[u].hp >= 1 && unit[u].snr >= 0) used.set(static_cast<size_t>(unit[u].snr));
+  }
+  auto isfree = [&](int32_t n) { return indexed ? squadfree(n) : !used.test(static_cast<size_t>(n)); };
   for (int32_t i = 0; i < 500; i++) {
     const int32_t n = rnd(size) + start;
-    if (!used.test(static_cast<size_t>(n))) return n;
+    if (isfree(n)) return n;
   }
   for (int32_t n = start; n < start + size; n++)
-    if (!used.test(static_cast<size_t>(n))) return n;
+    if (isfree(n)) return n;
   dbgprint("***** Warning: out of squads, player %d\n", side);
   return -1;
 }
@@ -142,7 +147,8 @@ int32_t newunit(int32_t type, int32_t owner) {
   x.ap = 0;
   for (int32_t i = 0; i < 4; i++) x.abkind[i] = x.abval[i] = 0;
   x.x = x.y = -1;
-  x.lnr = x.snr = x.home = -1;
+  x.lnr = x.home = -1;
+  setsnr(u, -1);
   x.a1 = x.a2 = x.a3 = -1;
   x.cnr = -1;
   if (u > highestunit) highestunit = u;
@@ -165,7 +171,7 @@ int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32
     if (u < 0) break;
     unit[u].lnr = static_cast<int16_t>(land);
     unit[u].home = static_cast<int16_t>(land);
-    unit[u].snr = static_cast<int16_t>(squad);
+    setsnr(u, squad);
     last = u;
   }
   return last;
@@ -405,11 +411,13 @@ int32_t newmerc(const char* bandname, const char* leadername, int32_t unittype, 
            monster[comtype].name, monster[unittype].name);
   if (c < 0) return -1;
   if (gangsquad >= 0)
-    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-      if (unit[u].hp >= 1 && unit[u].snr == gangsquad && unit[u].cnr < 0) {
+    eachsquadunit(gangsquad, [&](int32_t u) {
+      if (unit[u].hp >= 1 && unit[u].cnr < 0) {
         unit[u].home = home_merc;
         unit[u].xp = static_cast<int16_t>(xp);
       }
+      return 0;
+    });
   unit_t& lead = unit[com[c].unr];
   lead.home = home_merc;
   lead.xp = static_cast<int16_t>(2 * xp);

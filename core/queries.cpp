@@ -196,7 +196,7 @@ void fixunitsquads() {
     const unit_t* lead = c >= 0 ? comunit(c) : nullptr;
     const bool valid = lead && lead->hp >= 1 && lead->owner == x.owner &&
                        (lead->lnr == x.lnr || lead->lnr == 0);
-    if (!valid) x.snr = -1;
+    if (!valid) setsnr(u, -1);
   }
 }
 

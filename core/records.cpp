@@ -1,4 +1,5 @@
 // The world's record tables and the helpers that free one record.
+#include "core/squads.h"
 #include "core/records.h"
 
 #include <cstring>
@@ -39,7 +40,7 @@ void clearunit(int32_t unr) {
   unit_t& u = unit[unr];
   std::memset(&u, 0, sizeof u);
   u.lnr = -1;
-  u.snr = -1;
+  setsnr(unr, -1);
   u.home = -1;
   u.cnr = -1;
   u.owner = -1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/capacity.h"
 #include "core/config.h"
 #include "core/files.h"
 #include "core/gamefile.h"
@@ -70,6 +71,12 @@ void writechecksums(FILE* f) {
   fputshort(c, f);
   for (int i = 0; i < c; i++) fputint(btlchecks[i], f);
   fputint(vcrcheckend, f);
+  const int32_t n = gameinfo.hofsize < maxhof ? gameinfo.hofsize : maxhof;
+  fputint(vcrextramagic, f);
+  fputint(turnnbr, f);
+  fputbyte(n, f);
+  for (int32_t i = 0; i < n; i++) fputshort(hof[i], f);
+  fputint(vcrextraend, f);
 }
 
 // ---- finding and reading -------------------------------------------------------
@@ -163,6 +170,51 @@ int32_t readchecksums(FILE* f) {
     return -2;
   }
   return c;
+}
+
+static_assert(sizeof(vcrextra::hof) / sizeof(int16_t) == maxhof, "vcrextra: hall of fame size");
+
+int readvcrextra(FILE* f, vcrextra* out) {
+  *out = vcrextra{};
+  const long at = ftell(f);
+  if (at < 0) return 0;
+  clearreadfail();
+  vcrextra x;
+  int ok = fgetint(f) == vcrextramagic && !recfail;
+  if (ok) {
+    x.turn = fgetint(f);
+    x.hofsize = fgetbyte(f);
+    ok = !recfail && x.turn >= 0 && x.turn <= 30000 && x.hofsize >= 0 && x.hofsize <= maxhof;
+  }
+  for (int32_t i = 0; i < maxhof; i++) x.hof[i] = -1;
+  for (int32_t i = 0; ok && i < x.hofsize; i++) {
+    const int32_t c = fgetshort(f);
+    x.hof[i] = static_cast<int16_t>(c < maxcoms ? c : -1);
+    ok = !recfail && (c < maxcoms || c == 0xffff);
+  }
+  ok = ok && fgetint(f) == vcrextraend && !recfail;
+  clearreadfail();
+  if (!ok) {
+    fseek(f, at, SEEK_SET);
+    return 0;
+  }
+  x.present = 1;
+  *out = x;
+  return 1;
+}
+
+vcrextra usevcrextra(const vcrextra& x) {
+  vcrextra before;
+  before.present = 1;
+  before.turn = turnnbr;
+  before.hofsize = gameinfo.hofsize;
+  std::memcpy(before.hof, hof, sizeof before.hof);
+  if (x.present) {
+    turnnbr = x.turn;
+    gameinfo.hofsize = static_cast<uint8_t>(x.hofsize);
+    std::memcpy(hof, x.hof, sizeof hof);
+  }
+  return before;
 }
 
 void deletevcrs() {

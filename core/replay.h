@@ -30,7 +30,8 @@ constexpr int32_t tmpflmagic = 5533;      // opens the parked forces
 FILE* crvcr(int32_t p, int32_t land, int32_t defender, int32_t attacker, int32_t castle,
             int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth);
 
-// Writes the checksum block from btlchecks (its leading non-zero entries).
+// Writes the checksum block from btlchecks (its leading non-zero entries),
+// then the block of the turn and the hall of fame.
 void writechecksums(FILE* f);
 
 // Moves past the n-th whole marker (n from 0) found from the stream's
@@ -49,6 +50,28 @@ int readvcr(vcrparams* out, int whole, FILE* f);
 // Reads the checksum block into btlchecks: the count, -1 for a replay
 // without checksums (table cleared), -2 for a damaged block (table cleared).
 int32_t readchecksums(FILE* f);
+
+// What a battle reads besides the records of a replay: the turn (seasonal
+// hit points) and the hall of fame (a famous commander who falls keeps his
+// slot). Written after the checksum block; a replay without it reads as
+// before (present 0) and fights with the reader's own values.
+constexpr int32_t vcrextramagic = 61777;  // opens the block
+constexpr int32_t vcrextraend = 61778;    // closes it
+struct vcrextra {
+  int32_t present = 0;
+  int32_t turn = 0;
+  int32_t hofsize = 0;
+  int16_t hof[15] = {};
+};
+
+// After readchecksums: reads the block when it follows, else leaves the
+// stream where it stood. 1 read, 0 none (out->present 0).
+int readvcrextra(FILE* f, vcrextra* out);
+
+// Puts a read block's turn and hall of fame in force (nothing when not
+// present) and returns what was in force before, for putting back after
+// the battle with the same call.
+vcrextra usevcrextra(const vcrextra& x);
 
 // Removes the replay files of every nation from the temporary directory.
 void deletevcrs();

@@ -54,7 +54,7 @@ int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
   fatalif(cnr >= maxcoms, "addtosquad: bad cnr");
   unit_t& x = unit[unr];
   const int16_t oldsnr = x.snr;
-  x.snr = -1;
+  setsnr(unr, -1);
   if (cnr < 0) return 0;
   com_t& c = com[cnr];
   fatalif(c.unr < 0 || c.unr >= maxunits, "addtosquad: bad u");
@@ -101,14 +101,14 @@ int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
   }
 
   if (joined) {
-    x.snr = static_cast<int16_t>(snr);
+    setsnr(unr, snr);
     if (c.ordercode == 2 && getstealth(unr) < 1) c.ordercode = 1;
     if ((c.ordercode == 1 || c.ordercode == 2) && mapmovecheck && !mapmovecheck(cnr, c.hosta1))
       c.ordercode = 0;
     return 1;
   }
   if (created >= 0) c.squads[created] = -1;
-  x.snr = (dropoff || keepnone) ? -1 : oldsnr;
+  setsnr(unr, (dropoff || keepnone) ? -1 : oldsnr);
   return 0;
 }
 

@@ -40,26 +40,108 @@ int32_t squad2com(int32_t snr) {
 int32_t nbrofsquadunits(int32_t snr) {
   if (snr == -1) return -1;
   int32_t n = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp >= 1 && unit[u].snr == snr) n++;
+  eachsquadunit(snr, [&](int32_t u) {
+    if (unit[u].hp >= 1) n++;
+    return 0;
+  });
   return n;
 }
 
 int32_t firstsquadunit(int32_t snr) {
   if (snr == -1) return -1;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp >= 1 && unit[u].snr == snr) return u;
-  return -1;
+  int32_t first = -1;
+  eachsquadunit(snr, [&](int32_t u) {
+    if (unit[u].hp >= 1) first = u;
+    return first >= 0;
+  });
+  return first;
 }
 
 int32_t sumsquadsize(int32_t snr) {
   if (snr == -1) return 0;
   int32_t sum = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  eachsquadunit(snr, [&](int32_t u) {
     const unit_t& x = unit[u];
-    if (x.hp < 1 || x.snr != snr) continue;
+    if (x.hp < 1) return 0;
     fatalif(x.type < 0 || x.type >= maxmonsters, "sumsquadsize: bad type");
     sum += monster[x.type].size;
-  }
+    return 0;
+  });
   return sum;
+}
+
+// ---- the squad index ----------------------------------------------------------
+
+int32_t sqhead[sqnumbers];
+int32_t sqnext[maxunits];
+int32_t sqindexon = 0, sqindexcheck = 0;
+static int32_t sqprev[maxunits];
+static int16_t sqfiled[maxunits];  // the number a unit is filed under, -1 none
+static int32_t sqdepth = 0;
+
+static void squnfile(int32_t u) {
+  const int32_t s = sqfiled[u];
+  if (s < 0) return;
+  if (sqprev[u] >= 0) sqnext[sqprev[u]] = sqnext[u];
+  else sqhead[s] = sqnext[u];
+  if (sqnext[u] >= 0) sqprev[sqnext[u]] = sqprev[u];
+  sqfiled[u] = -1;
+  sqnext[u] = sqprev[u] = -1;
+}
+
+// Files u under s in table order (s a valid number).
+static void sqfile(int32_t u, int32_t s) {
+  int32_t before = -1, at = sqhead[s];
+  while (at >= 0 && at < u) {
+    before = at;
+    at = sqnext[at];
+  }
+  sqprev[u] = before;
+  sqnext[u] = at;
+  if (before >= 0) sqnext[before] = u;
+  else sqhead[s] = u;
+  if (at >= 0) sqprev[at] = u;
+  sqfiled[u] = static_cast<int16_t>(s);
+}
+
+void sqindexstart() {
+  if (sqdepth++ > 0) return;
+  for (int32_t& h : sqhead) h = -1;
+  for (int32_t u = 0; u < maxunits; u++) {
+    sqnext[u] = sqprev[u] = -1;
+    sqfiled[u] = -1;
+  }
+  // Filed from the top down, each at the front: the lists come out in order.
+  for (int32_t u = (highestunit < maxunits ? highestunit : maxunits - 1); u >= 0; u--) {
+    const int32_t s = unit[u].snr;
+    if (s < 0) continue;
+    sqnext[u] = sqhead[s];
+    if (sqhead[s] >= 0) sqprev[sqhead[s]] = u;
+    sqhead[s] = u;
+    sqfiled[u] = static_cast<int16_t>(s);
+  }
+  sqindexon = 1;
+}
+
+void sqindexstop() {
+  if (sqdepth > 0 && --sqdepth > 0) return;
+  sqindexon = 0;
+}
+
+void setsnr(int32_t unr, int32_t snr) {
+  fatalif(unr < 0 || unr >= maxunits, "setsnr: bad unr");
+  unit[unr].snr = static_cast<int16_t>(snr);
+  if (!sqindexon) return;
+  squnfile(unr);
+  if (unit[unr].snr >= 0) sqfile(unr, unit[unr].snr);
+}
+
+void sqindexverify(int32_t snr) {
+  int32_t at = sqhead[snr];
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (unit[u].snr != snr) continue;
+    fatalif(at != u, "squad index out of step");
+    at = sqnext[at];
+  }
+  fatalif(at >= 0 && at <= highestunit, "squad index out of step");
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/records.h"
+
 // The slot 0..4 in which the last squad2com found its squad, -1 when none.
 extern int32_t squadslot;
 
@@ -19,3 +21,49 @@ int32_t firstsquadunit(int32_t snr);
 
 // The sum of the monster sizes of the squad's living units.
 int32_t sumsquadsize(int32_t snr);
+
+// ---- the squad index ----------------------------------------------------------
+// While a battle runs the squads' units are also kept in one list per squad
+// number, in table order, so that squad queries walk a squad instead of the
+// whole unit table. While it is on, every change of a unit's squad goes
+// through setsnr.
+
+constexpr int32_t sqnumbers = 32768;
+extern int32_t sqhead[sqnumbers];  // first unit filed under the number, -1 none
+extern int32_t sqnext[maxunits];   // the next unit of the same number, -1 none
+extern int32_t sqindexon;
+// Tests set it: every walk is compared with a walk over the whole table and
+// a difference stops the program ("squad index out of step").
+extern int32_t sqindexcheck;
+
+// Files every unit 0..highestunit under its squad number and turns the index
+// on; sqindexstop turns it off. Nested starts count.
+void sqindexstart();
+void sqindexstop();
+// Sets a unit's squad number, keeping the index when it is on.
+void setsnr(int32_t unr, int32_t snr);
+// With sqindexcheck: stops the program when the list of snr differs from
+// the table.
+void sqindexverify(int32_t snr);
+
+// Calls f(u) for the units 0..highestunit whose squad number is snr, in
+// table order, until f returns nonzero; whatever their hit points.
+template <class F>
+void eachsquadunit(int32_t snr, F f) {
+  if (sqindexon && snr >= 0 && snr < sqnumbers) {
+    if (sqindexcheck) sqindexverify(snr);
+    for (int32_t u = sqhead[snr]; u >= 0 && u <= highestunit; u = sqnext[u])
+      if (f(u)) return;
+    return;
+  }
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].snr == snr && f(u)) return;
+}
+
+// Keeps the index on for a scope (a battle); off again however it is left.
+struct sqindexscope {
+  sqindexscope() { sqindexstart(); }
+  ~sqindexscope() { sqindexstop(); }
+  sqindexscope(const sqindexscope&) = delete;
+  sqindexscope& operator=(const sqindexscope&) = delete;
+};

@@ -328,30 +328,34 @@ void notefamous() {
 }
 
 // A commander kept in the hall of fame who falls in the battle.
-// Off until the commander is sure to fall and replays keep the hall of fame.
-TEST(Battle3Replay, DISABLED_FallenHallOfFameCommander) {
+TEST(Battle3Replay, FallenHallOfFameCommander) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
-  int32_t castle = 0;
-  ASSERT_EQ(buildscenario("rout", &castle), 1);
-  int32_t famous = -1;
-  for (int32_t c = 0; c <= highestcom && famous < 0; c++)
-    if (com[c].unr >= 0 && unit[com[c].unr].owner == scendefender) famous = c;
-  ASSERT_GE(famous, 0);
-  unit[com[famous].unr].hp = 1;
-  com[famous].cord = 1;
-  gameinfo.hofsize = 5;
-  hof[0] = static_cast<int16_t>(famous);
-  famouscom = famous;
-  replaysame("hall of fame", scenland, castle, 3, nullptr, notefamous);
+  const int32_t keepsize = gameinfo.hofsize;
+  famousfell = 0;
+  for (int32_t seed = 1; seed <= 12 && !famousfell; seed++) {
+    int32_t castle = 0;
+    ASSERT_EQ(buildscenario("skirmish", &castle), 1);
+    int32_t famous = -1;
+    for (int32_t c = 0; c <= highestcom && famous < 0; c++)
+      if (com[c].unr >= 0 && unit[com[c].unr].owner == scendefender) famous = c;
+    ASSERT_GE(famous, 0);
+    unit[com[famous].unr].hp = 1;
+    com[famous].cord = 1;
+    gameinfo.hofsize = 5;
+    hof[0] = static_cast<int16_t>(famous);
+    famouscom = famous;
+    replaysame("hall of fame", scenland, castle, seed, nullptr, notefamous);
+    endscenario();
+  }
   EXPECT_EQ(famousfell, 1);
-  endscenario();
+  gameinfo.hofsize = static_cast<uint8_t>(keepsize);
+  hof[0] = -1;
 }
 
 // Units whose hit points change with the season, fought in the last month
 // of a season and replayed a turn later, in the next season.
-// Off until a replay fights in the season its battle was fought in.
-TEST(Battle3Replay, DISABLED_SeasonalHitPointsAcrossASeason) {
+TEST(Battle3Replay, SeasonalHitPointsAcrossASeason) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
   const int32_t keepturn = turnnbr;

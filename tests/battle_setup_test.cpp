@@ -555,11 +555,13 @@ class BattleReplay : public BattleSetup {
   }
 };
 
-// The checksum slot k of a replay file (the block closes the file).
+// The checksum slot k of a replay file (the block of the turn and the hall
+// of fame closes the file).
 void patchcheck(const char* path, int32_t stored, int32_t k, int32_t value) {
   FILE* f = std::fopen(path, "r+b");
   ASSERT_NE(f, nullptr);
-  std::fseek(f, -4 - 4 * (stored - k), SEEK_END);
+  const long extra = 13 + 2 * gameinfo.hofsize;
+  std::fseek(f, -extra - 4 - 4 * (stored - k), SEEK_END);
   fputint(value, f);
   std::fclose(f);
 }

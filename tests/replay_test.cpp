@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/capacity.h"
 #include "core/config.h"
 #include "core/gamefile.h"
+#include "core/queries.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/replay.h"
@@ -183,7 +185,8 @@ TEST_F(Replay, DamagedReplaysAreRefused) {
     return std::make_pair(r, k);
   };
   EXPECT_EQ(run(v), std::make_pair(1, 2));
-  for (size_t n = 8; n < v.size(); n += (n + 40 < v.size() ? 13 : 1)) {
+  const size_t extra = 13 + 2 * gameinfo.hofsize, checkend = v.size() - extra;
+  for (size_t n = 8; n < checkend; n += (n + 40 < checkend ? 13 : 1)) {
     auto r = run(bytes(v.begin(), v.begin() + n));
     EXPECT_TRUE(r.first == 0 || r.second < 0) << n;
   }
@@ -191,9 +194,66 @@ TEST_F(Replay, DamagedReplaysAreRefused) {
   bad[5] = 'X';  // "_vcr_XCR"
   EXPECT_EQ(run(bad).first, -9);
   bad = v;
-  bad[v.size() - 1] ^= 1;  // the closing word of the checksum block
+  bad[checkend - 1] ^= 1;  // the closing word of the checksum block
   EXPECT_EQ(run(bad), std::make_pair(1, -2));
   for (int32_t x : btlchecks) EXPECT_EQ(x, 0);
+}
+
+// The turn and the hall of fame follow the checksums; a replay without them
+// (or with a damaged block) reads as before and changes nothing.
+TEST_F(Replay, TurnAndHallOfFameAfterTheChecksums) {
+  const int32_t keepturn = turnnbr;
+  const uint8_t keepsize = gameinfo.hofsize;
+  turnnbr = 14;
+  gameinfo.hofsize = 6;
+  for (int i = 0; i < maxhof; i++) hof[i] = static_cast<int16_t>(i < 6 ? 10 + i : -1);
+  hof[7] = 99;  // beyond the size: not stored
+  fight(0, 2, 1, 0, 3);
+  turnnbr = 20;
+  gameinfo.hofsize = 5;
+  for (int16_t& h : hof) h = -1;
+  const bytes v = slurp(vcr(0, 0));
+  const size_t extra = 13 + 2 * 6, checkend = v.size() - extra;
+  auto read = [&](const bytes& b, vcrextra* x, long* left) {
+    return readfrom(b, [&](FILE* g) {
+      vcrparams vp{};
+      if (!findvcr(0, g) || readvcr(&vp, 1, g) != 1 || readchecksums(g) != 3) return -1;
+      const long at = ftell(g);
+      const int r = readvcrextra(g, x);
+      *left = ftell(g) - at;
+      return r;
+    });
+  };
+  vcrextra x;
+  long moved = 0;
+  ASSERT_EQ(read(v, &x, &moved), 1);
+  EXPECT_EQ(moved, static_cast<long>(extra));
+  EXPECT_EQ(x.turn, 14);
+  EXPECT_EQ(x.hofsize, 6);
+  EXPECT_EQ(x.hof[5], 15);
+  EXPECT_EQ(x.hof[6], -1);
+  EXPECT_EQ(x.hof[7], -1);
+
+  const vcrextra before = usevcrextra(x);
+  EXPECT_EQ(turnnbr, 14);
+  EXPECT_EQ(inhalloffame(15), 1);
+  usevcrextra(before);
+  EXPECT_EQ(turnnbr, 20);
+  EXPECT_EQ(gameinfo.hofsize, 5);
+  EXPECT_EQ(inhalloffame(15), 0);
+
+  // An old replay, a cut block and a block with a wrong closing word.
+  bytes cut(v.begin(), v.begin() + static_cast<long>(v.size()) - 3), wrong = v;
+  wrong.back() ^= 1;
+  for (const bytes& b : {bytes(v.begin(), v.begin() + static_cast<long>(checkend)), cut, wrong}) {
+    ASSERT_EQ(read(b, &x, &moved), 0);
+    EXPECT_EQ(x.present, 0);
+    EXPECT_EQ(moved, 0);
+    usevcrextra(x);
+    EXPECT_EQ(turnnbr, 20);
+  }
+  turnnbr = keepturn;
+  gameinfo.hofsize = keepsize;
 }
 
 TEST_F(Replay, NamesAndDeletion) {

@@ -24,7 +24,11 @@ inline const char* const fuzzname[fz_count] = {"header", "world", "turn", "order
 inline void fuzzreplays(FILE* f) {
   for (int n = 0; n < 100 && findvcr(0, f); n++) {
     vcrparams vp{};
-    if (!readvcr(&vp, 1, f) || readchecksums(f) == -2) return;
+    if (!readvcr(&vp, 1, f)) return;
+    const int32_t c = readchecksums(f);
+    if (c == -2) return;
+    vcrextra x;
+    if (c >= 0) readvcrextra(f, &x);
   }
 }
 
