@@ -170,6 +170,7 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
     }
   }
   int32_t found = -1;
+  int32_t scanned = 0;  // every unit was judged by kindok
   if (kind == 7) {
     const int32_t nc = highestcom + 1;
     int32_t judged = 0;
@@ -233,6 +234,7 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
     }
   } else if (kind == 5) {
     if (asker >= 0) {
+      scanned = 1;
       dbgprint("Closest enemy (for unr %d)\n", unr);
       int32_t best = 9999;
       for (int32_t u = 0; u <= highestunit; u++) {
@@ -258,7 +260,11 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
         if (v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000)) found = u;
       }
   }
-  if (found < 0) {
+  if (found < 0 && scanned) {
+    // fallbackok holds only where kindok holds, and kindok held nowhere:
+    // the fallback's draws are made and find nothing.
+    rndskip(15000);
+  } else if (found < 0) {
     int32_t judged = 0;
     newmemo();
     found = drawuntil(highestunit + 1, 0, 15000, &judged,

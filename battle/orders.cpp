@@ -179,6 +179,9 @@ int32_t strike(int32_t unr, int32_t x, int32_t y) {
   return r;
 }
 
+// Strikes the first enemy beside the unit. When it returns 0 it has changed
+// nothing (a step onto an enemy square either strikes or fails before any
+// change), which lets the orders skip asking twice.
 int32_t automeele(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "automeele: bad unr");
   const unit_t& v = unit[unr];
@@ -415,14 +418,15 @@ int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad) {
     unit[unr].order = 0;
     return 0;
   }
-  if (canfly(unr) && flyunit(unr, unit[t].x, unit[t].y)) return 1;
+  if (!canfly(unr)) return oneautomove(unr, unit[t].x, unit[t].y, 0);  // automeele just found nothing
+  if (flyunit(unr, unit[t].x, unit[t].y)) return 1;
   return ord_m(unr, unit[t].x, unit[t].y);
 }
 
 int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "ord_fly: bad unr");
   if (automeele(unr)) return 1;
-  if (!canfly(unr)) return ord_m(unr, x, y);
+  if (!canfly(unr)) return oneautomove(unr, x, y, 0);  // ord_m's automeele would find nothing again
   unit_t& v = unit[unr];
   int32_t r = 0;
   if (x >= 0 && y >= 0) r = flyunit(unr, x, y);
@@ -572,7 +576,9 @@ int32_t ord_rear(int32_t unr) {
   unit_t& v = unit[unr];
   const int32_t side = v.owner;
   int32_t f = -1, c = 0;
-  if (hasfrontline(unr)) {
+  // The leftmost or rightmost front friend exists exactly when there is a
+  // front line, so each search stands for the test too.
+  {
     if (side == btlattacker) {
       f = leftmostfriend(unr);
       if (f >= 0) c = unit[f].x - (sidebetween(side, unit[f].x + 1, bgw - 1) ? 0 : 1);

@@ -35,21 +35,44 @@ static const monster_t& typeof_unit(const unit_t& u, const char* msg) {
   return monster[u.type];
 }
 
+// The sums of the three sources without their argument checks; the
+// effect lookups of every unit on every step go through these.
+static inline int64_t slotsum(const unit_t& u, int32_t fx, int32_t start, int32_t adding) {
+  int64_t v = 0;
+  for (int32_t i = start; i < 4; i++)
+    if (u.abkind[i] == fx) v = combine(v, u.abval[i], adding);
+  return v;
+}
+
+static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr);
+
+// The effect numbers that getcalcfx computes; the rest are 0 there.
+static inline bool calculated(int32_t fx) {
+  switch (fx) {
+    case ab_fear: case ab_regen: case ab_reinvig: case ab_shockres: case ab_poisonres:
+    case ab_fireres: case ab_coldres: case ab_airshield: case ab_fireshield: case ab_flying:
+    case ab_berserk:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
   if (unr < 0 || fx < 1) return 0;
   fatalif(unr >= maxunits, "getslotfx: bad unr");
   fatalif(start < 0, "getslotfx: bad start");
-  const unit_t& u = unit[unr];
-  int64_t v = 0;
-  for (int32_t i = start; i < 4; i++)
-    if (u.abkind[i] == fx) v = combine(v, u.abval[i], adding);
-  return clamp32(v);
+  return clamp32(slotsum(unit[unr], fx, start, adding));
 }
 
 int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
   fatalif(mnr < 0 || mnr >= maxmonsters, "getmonfx: bad mnr");
   fatalif(lnr >= maxlands, "getmonfx: bad lnr");
   if (fx < 1) return 0;
+  return monsum(mnr, fx, lnr);
+}
+
+static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
   const monster_t& m = monster[mnr];
   int32_t v = 0;
   for (int32_t i = 0; i < 6; i++)
@@ -87,15 +110,7 @@ int32_t getcalcfx(int32_t unr, int32_t fx, int32_t adding) {
   const unit_t& u = unit[unr];
   if (u.type < 0) return 0;
   const monster_t& m = typeof_unit(u, "getcalcfx: bad mnr");
-  // Only these numbers have computed values; the rest skip the work below.
-  switch (fx) {
-    case ab_fear: case ab_regen: case ab_reinvig: case ab_shockres: case ab_poisonres:
-    case ab_fireres: case ab_coldres: case ab_airshield: case ab_fireshield: case ab_flying:
-    case ab_berserk:
-      break;
-    default:
-      return 0;
-  }
+  if (!calculated(fx)) return 0;
   const int32_t blessed = isblessed(unr);
   auto god = [&](int32_t p) { return blessed ? godpathlevel(u.owner, p) : 0; };
   int64_t v = 0;
@@ -256,16 +271,17 @@ int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
 int32_t getunitfx(int32_t unr, int32_t fx, int32_t adding) {
   if (unr < 0 || fx < 1) return 0;
   fatalif(unr >= maxunits, "getunitfx: bad unr");
-  const int32_t c = unit2com(unr);
+  const unit_t& u = unit[unr];
+  const int32_t c = u.cnr >= 0 ? unit2com(unr) : -1;
   if (c >= 0) return getitemfx(c, fx, adding);
   fxitemslot = -9;
-  const unit_t& u = unit[unr];
   typeof_unit(u, "getunitfx: bad mnr");
   const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
-  int64_t v = getslotfx(unr, fx, 0, adding);
-  v = combine(v, getmonfx(u.type, fx, lnr), adding);
-  v = combine(v, getcalcfx(unr, fx, adding), adding);
-  if (fx == ab_regen && getmonfx(u.type, ab_homeregen, -1) != 0 && u.lnr != u.home) return 0;
+  fatalif(lnr >= maxlands, "getmonfx: bad lnr");
+  int64_t v = slotsum(u, fx, 0, adding);
+  v = combine(v, monsum(u.type, fx, lnr), adding);
+  if (calculated(fx)) v = combine(v, getcalcfx(unr, fx, adding), adding);
+  if (fx == ab_regen && monsum(u.type, ab_homeregen, -1) != 0 && u.lnr != u.home) return 0;
   return clamp32(v);
 }
 

@@ -562,10 +562,13 @@ int32_t getstealth(int32_t unr) {
 // ---- predicates ------------------------------------------------------------
 
 int32_t cantmove(int32_t unr) {
-  const who w = lookup(unr, "cantmove: bad unr", "cantmove: bad m");
-  if (w.u->fatigue >= 100) return 1;
-  if (w.u->aff & ua_helpless) return 1;
-  return fx(w, ab_paralysed) > 0;
+  // Asked on every step: the unit's record alone, not the whole view.
+  fatalif(unr < 0 || unr >= maxunits, "cantmove: bad unr");
+  const unit_t& u = unit[unr];
+  fatalif(u.type < 0 || u.type >= maxmonsters, "cantmove: bad m");
+  if (u.fatigue >= 100) return 1;
+  if (u.aff & ua_helpless) return 1;
+  return getunitfx(unr, ab_paralysed, 1) > 0;
 }
 
 int32_t canfly(int32_t unr) {
