@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/roster.h"
 #include "core/abilities.h"
 #include "core/capacity.h"
 #include "core/combat.h"
@@ -116,4 +117,5 @@ void revertshape(int32_t unr) {
   const int32_t loss = u.hp > oldmax ? 0 : oldmax - u.hp;
   u.type = static_cast<int16_t>(t);
   u.hp = static_cast<int16_t>(std::max(1, getmaxhp(unr) - loss / 2));
+  rosteradd(unr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/roster.h"
 #include "core/capacity.h"
 #include "core/combat.h"
 #include "core/create.h"
@@ -220,32 +221,34 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
   } else if (kind == 9) {
     dbgprint("Rearmost enemy (for unr %d)\n", unr);
     int32_t best = -9999;
-    for (int32_t u = 0; u <= highestunit; u++) {
-      if (!kindok(a, u)) continue;
+    eachalive(btlland, [&](int32_t u) {
+      if (!kindok(a, u)) return 0;
       int32_t v;
       if (unit[u].owner == btldefender) v = unit[u].x;
       else if (unit[u].owner == btlattacker) v = -unit[u].x;
-      else continue;
+      else return 0;
       if (unit[u].order == 5) v -= 50;
       if (v > best) {
         best = v;
         found = u;
       }
-    }
+      return 0;
+    });
   } else if (kind == 5) {
     if (asker >= 0) {
       scanned = 1;
       dbgprint("Closest enemy (for unr %d)\n", unr);
       int32_t best = 9999;
-      for (int32_t u = 0; u <= highestunit; u++) {
-        if (!kindok(a, u)) continue;
+      eachalive(btlland, [&](int32_t u) {
+        if (!kindok(a, u)) return 0;
         int32_t d = std::abs(unit[u].x - unit[asker].x) + std::abs(unit[u].y - unit[asker].y) / 2 + rnd(3);
         if (unit[u].order == 5) d += 50;
         if (d < best) {
           best = d;
           found = u;
         }
-      }
+        return 0;
+      });
     }
   } else if (kind == 6) {
     int32_t judged = 0;
@@ -269,9 +272,11 @@ int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
     newmemo();
     found = drawuntil(highestunit + 1, 0, 15000, &judged,
                       [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
-    if (found < 0)
-      for (int32_t u = highestunit; u >= 0 && found < 0; u--)
+    if (found < 0)  // the last unit in table order that would do
+      eachalive(btlland, [&](int32_t u) {
         if (fallbackok(a, u)) found = u;
+        return 0;
+      });
   }
   dbgprint("gettarget player %d targtype %d unr %d eu %d mode %d\n", side, kind, unr, found, mode);
   return found;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/roster.h"
 #include "core/squads.h"
 #include "core/abilities.h"
 #include "core/battlefx.h"
@@ -287,6 +288,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
         const int32_t f = openroll(20);
         u.fatigue = clamp16(static_cast<int64_t>(u.fatigue) + f + 30);
         u.hp = clamp16(getmaxhp(unr));
+        rosteradd(unr);
         survived(c, 0);
         hitunit(unr, unr, 1, 20, 0x4080, 1, 0);
       }
@@ -295,6 +297,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
       dbgprint("Crystal Heart com %d pos %d\n", c, fxitemslot);
       com[c].items[fxitemslot] = 0;
       u.hp = clamp16(getmaxhp(unr));
+      rosteradd(unr);
       u.fatigue = 0;
       survived(c, 0);
     }
@@ -323,6 +326,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
       if (temp > 0) u.tmp = 1;
       u.type = static_cast<int16_t>(f);
       u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(f)));
+      rosteradd(unr);
       u.mor = 0;
       cureafflictions(unr);
       fullammo(unr);
@@ -369,6 +373,7 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
     if (t >= 0) {
       u.type = static_cast<int16_t>(t);
       u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(t)));
+      rosteradd(unr);
       u.fatigue = 0;
       fullammo(unr);
       u.aff &= ~ua_plague;
@@ -463,6 +468,7 @@ static void heal(int32_t vic, int32_t h) {
   unit_t& v = unit[vic];
   const int32_t top = basehp(v.type);
   if (v.hp < top) v.hp = clamp16(std::min<int64_t>(top, static_cast<int64_t>(v.hp) + h));
+  rosteradd(vic);
 }
 
 // Fatigue of effects 3 and 46.
@@ -749,6 +755,7 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
       if (v.type != value) {
         v.type = static_cast<int16_t>(value);
         v.hp = clamp16(getmaxhp(vic));
+        rosteradd(vic);
       }
       return 1;
     case 56:

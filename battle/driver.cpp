@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/roster.h"
 #include "core/squads.h"
 #include "core/capacity.h"
 #include "core/combat.h"
@@ -156,6 +157,7 @@ static void checkslot(int32_t r, uint32_t c) {
 int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
   dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
   const sqindexscope squads;
+  const rosterscope roster(btlland);
   battle_incheck();
   btlabort = 0;
   btlinconsistent = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/roster.h"
 #include "core/abilities.h"
 #include "core/capacity.h"
 #include "core/combat.h"
@@ -55,6 +56,7 @@ int32_t shapechange(int32_t unr) {
     return 0;
   }
   u.hp = clamp16(std::max(1, getmaxhp(unr) - lost));
+  rosteradd(unr);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/roster.h"
 #include "core/abilities.h"
 #include "core/combat.h"
 #include "core/paths.h"
@@ -134,7 +135,9 @@ int32_t ord_s(int32_t unr, int32_t kind) {
   return did;
 }
 
-int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
+// One step as move makes it. *stuck caches cantmove across the tries of one
+// search (-1 not asked yet): a failed step changes nothing cantmove reads.
+static int32_t step(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull, int32_t* stuck) {
   fatalif(unr < 0 || unr > highestunit, "move: bad unr");
   unit_t& v = unit[unr];
   const int32_t nx = v.x + dx, ny = v.y + dy;
@@ -142,7 +145,8 @@ int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
   if (v.ap <= 0) return -3;
   if (v.fatigue >= 100) return -4;
   if (bgobst[nx][ny]) return -5;
-  if (cantmove(unr)) return -6;
+  if (*stuck < 0) *stuck = cantmove(unr) ? 1 : 0;
+  if (*stuck) return -6;
   if (dx > 0) v.facing = 0;
   if (dx < 0) v.facing = 1;
   const int32_t ox = v.x, oy = v.y;
@@ -166,6 +170,11 @@ int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
   return 1;
 }
 
+int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
+  int32_t stuck = -1;
+  return step(unr, dx, dy, strikefull, &stuck);
+}
+
 int32_t strike(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "strike: bad unr");
   unit_t& v = unit[unr];
@@ -186,6 +195,7 @@ int32_t automeele(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "automeele: bad unr");
   const unit_t& v = unit[unr];
   if (v.hp < 1 || v.lnr != btlland || onring(v.x, v.y)) return 0;
+  int32_t stuck = -1;
   static const int32_t rows[3] = {0, -1, 1};
   for (int32_t dy : rows) {
     for (int32_t dx = -1; dx <= 1; dx++) {
@@ -206,7 +216,7 @@ int32_t automeele(int32_t unr) {
         return 0;
       }
       if (unit[f].owner == v.owner) continue;
-      if (move(unr, dx, dy, 0) > 0) return 1;
+      if (step(unr, dx, dy, 0, &stuck) > 0) return 1;
     }
   }
   return 0;
@@ -246,30 +256,30 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
   if (sx == 0 && sy == 0) return 0;  // already there
   const int32_t d = std::abs(x - v.x);
   const int32_t syp = y > v.y + d / 3 ? 1 : (y < v.y - d / 3 ? -1 : 0);
-  int32_t r = 0, moved = 0;
+  int32_t r = 0, moved = 0, stuck = -1;
   if ((v.order == 2 || v.order == 12) && ubptarg(unr) == 9 && v.path == 0 && btlround <= 9 && sx != 0 &&
       d > 2) {
-    r = move(unr, sx, 0, strikefull);
+    r = step(unr, sx, 0, strikefull, &stuck);
     moved = r > 0;
   }
   if (!moved && v.path == 0) {
-    r = move(unr, sx, syp, strikefull);
+    r = step(unr, sx, syp, strikefull, &stuck);
     moved = r > 0;
   }
   if (!moved) {
-    r = move(unr, sx, sy, strikefull);
+    r = step(unr, sx, sy, strikefull, &stuck);
     if (r > 0) {
       moved = 1;
       v.path = 0;
     } else if (v.path == 0) {
       if (sx && sy) {
-        r = move(unr, sx, 0, strikefull);
-        if (r <= 0) r = move(unr, 0, sy, strikefull);
-        if (r <= 0) r = move(unr, sx, -sy, strikefull);
+        r = step(unr, sx, 0, strikefull, &stuck);
+        if (r <= 0) r = step(unr, 0, sy, strikefull, &stuck);
+        if (r <= 0) r = step(unr, sx, -sy, strikefull, &stuck);
       } else if (sx) {
-        r = move(unr, sx, rnd(3) - 1, strikefull);
+        r = step(unr, sx, rnd(3) - 1, strikefull, &stuck);
       } else {
-        r = move(unr, rnd(3) - 1, sy, strikefull);
+        r = step(unr, rnd(3) - 1, sy, strikefull, &stuck);
       }
       moved = r > 0;
     }
@@ -279,7 +289,7 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
     int32_t dx = 0, dy = 0;
     const int32_t k = fbp(unr, x, y, &dx, &dy);
     dbgprint("findbattlepath ret %d (%d %d)\n", k, dx, dy);
-    if (k) r = move(unr, dx, dy, strikefull);
+    if (k) r = step(unr, dx, dy, strikefull, &stuck);
   }
   return r > 0;
 }
@@ -544,31 +554,36 @@ static int32_t frontfriend(int32_t self, int32_t u) {
 }
 
 int32_t hasfrontline(int32_t unr) {
-  for (int32_t u = 0; u <= highestunit; u++)
-    if (frontfriend(unr, u)) return 1;
-  return 0;
+  int32_t any = 0;
+  eachalive(btlland, [&](int32_t u) { return any = frontfriend(unr, u); });
+  return any;
 }
 
 int32_t leftmostfriend(int32_t unr) {
   int32_t best = -1;
-  for (int32_t u = 0; u <= highestunit; u++)
+  eachalive(btlland, [&](int32_t u) {
     if (frontfriend(unr, u) && (best < 0 || unit[u].x < unit[best].x)) best = u;
+    return 0;
+  });
   return best;
 }
 
 int32_t rightmostfriend(int32_t unr) {
   int32_t best = -1;
-  for (int32_t u = 0; u <= highestunit; u++)
+  eachalive(btlland, [&](int32_t u) {
     if (frontfriend(unr, u) && (best < 0 || unit[u].x > unit[best].x)) best = u;
+    return 0;
+  });
   return best;
 }
 
 int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
-  for (int32_t u = 0; u <= highestunit; u++) {
+  int32_t any = 0;
+  eachalive(btlland, [&](int32_t u) {
     const unit_t& v = unit[u];
-    if (v.owner == side && v.hp > 0 && v.lnr == btlland && v.order != 5 && v.x >= x0 && v.x <= x1) return 1;
-  }
-  return 0;
+    return any = v.owner == side && v.order != 5 && v.x >= x0 && v.x <= x1;
+  });
+  return any;
 }
 
 int32_t ord_rear(int32_t unr) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/roster.h"
 #include "core/squads.h"
 #include "core/abilities.h"
 #include "core/battlefx.h"
@@ -153,6 +154,7 @@ static void tempcom(int32_t c, int32_t lnr) {
   unit[u].tmp = 1;
   unit[u].lnr = static_cast<int16_t>(lnr);
   unit[u].hp = static_cast<int16_t>(getmaxhp(u));
+  rosteradd(u);
 }
 
 void autodefence(int32_t lnr) {
@@ -294,6 +296,7 @@ static int32_t makeunits(int32_t type, int32_t owner, int32_t count, int32_t lnr
       unit[u].tmp = 1;
       unit[u].hp = static_cast<int16_t>(getmaxhp(u));
     }
+    rosteradd(u);
     last = u;
   }
   return last;
@@ -311,6 +314,7 @@ int32_t newunitstosquad(int32_t type, int32_t owner, int32_t count, int32_t lnr,
     if (u < 0) break;
     unit[u].lnr = static_cast<int16_t>(lnr);
     unit[u].home = static_cast<int16_t>(lnr);
+    rosteradd(u);
     if (c >= 0) addtosquad(u, c, squad, 1);
     last = u;
   }
@@ -328,6 +332,7 @@ int32_t getmagicskill2(int32_t type, int32_t path) {
 static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
   unit[u].tmp = 1;
   unit[u].lnr = static_cast<int16_t>(btlland);
+  rosteradd(u);
   unit[u].ap = static_cast<int16_t>(getmaxap(u, 1) / 2);
   if (squad == -1) {
     squad = newsquadnr(battlesquads);

@@ -1,5 +1,6 @@
 // Creation of units, commanders, squad numbers, gangs, items and mercenary
 // bands, and the emptying of a land.
+#include "core/roster.h"
 #include "core/squads.h"
 #include "core/create.h"
 
@@ -161,6 +162,7 @@ int32_t newunit(int32_t type, int32_t owner) {
     if (rnd(100) < 5) randaffliction(u);
   }
   x.hp = static_cast<int16_t>(getmaxhp(u));
+  rosteradd(u);
   return u;
 }
 
@@ -170,6 +172,7 @@ int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32
     const int32_t u = newunit(type, owner);
     if (u < 0) break;
     unit[u].lnr = static_cast<int16_t>(land);
+    rosteradd(u);
     unit[u].home = static_cast<int16_t>(land);
     setsnr(u, squad);
     last = u;
@@ -279,6 +282,7 @@ static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32
       const int32_t u = com[c].unr;
       fatalif(u < 0 || u >= maxunits, "popgang: bad u");
       unit[u].lnr = static_cast<int16_t>(lnr);
+      rosteradd(u);
       if (temp) unit[u].tmp = 1;
       const monster_t& m = monster[comtype];
       const int32_t caster = iscaster(c);

@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/squads.h"
 
 namespace {
 
-// Every test of the suite walks squads with the check on, so a battle that
-// changes a squad number behind the index's back stops the test.
+// Every test of the suite walks squads and the roster with the checks on,
+// so a battle that changes a unit behind their back stops the test.
 struct squadcheck : ::testing::Environment {
-  void SetUp() override { sqindexcheck = 1; }
+  void SetUp() override {
+    sqindexcheck = 1;
+    rostercheck = 1;
+  }
 };
 const auto* const squadcheckenv = ::testing::AddGlobalTestEnvironment(new squadcheck);
 
