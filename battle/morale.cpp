@@ -129,10 +129,11 @@ void unitroundfx(int32_t unr, int32_t closing) {
   }
   if (u.hp <= 0) return;
   const int32_t regen = getunitfx(unr, 189, 1);
-  const int32_t maxhp = getmaxhp(unr);
   if (regen > 0) {
+    const int32_t maxhp = getmaxhp(unr);
     if (u.hp > 0 && u.hp < maxhp) u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
   } else if (closing) {
+    const int32_t maxhp = getmaxhp(unr);
     if (u.aff & 0x100) damage(unr, maxhp / 4 + 1, 0x2000);
     if ((u.aff & 0x8) && !undeadordemon && u.hp > 0) damage(unr, maxhp / 4 + 1, 0x2000);
   }

@@ -257,29 +257,50 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
   const int32_t d = std::abs(x - v.x);
   const int32_t syp = y > v.y + d / 3 ? 1 : (y < v.y - d / 3 ? -1 : 0);
   int32_t r = 0, moved = 0, stuck = -1;
-  if ((v.order == 2 || v.order == 12) && ubptarg(unr) == 9 && v.path == 0 && btlround <= 9 && sx != 0 &&
-      d > 2) {
-    r = step(unr, sx, 0, strikefull, &stuck);
+  // A step that failed changed nothing but the facing (when it got as far
+  // as the square, -2), so the same step tried again fails the same way.
+  uint16_t failed = 0;
+  int8_t why[9] = {};
+  auto step1 = [&](int32_t dx, int32_t dy) {
+    const bool near = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+    const int32_t k9 = near ? (dx + 1) * 3 + dy + 1 : 0;
+    if (near && (failed & (1u << k9))) {
+      if (why[k9] == -2) {
+        if (dx > 0) v.facing = 0;
+        if (dx < 0) v.facing = 1;
+      }
+      return static_cast<int32_t>(why[k9]);
+    }
+    const int32_t k = step(unr, dx, dy, strikefull, &stuck);
+    if (near && k <= 0) {
+      failed = static_cast<uint16_t>(failed | (1u << k9));
+      why[k9] = static_cast<int8_t>(k);
+    }
+    return k;
+  };
+  if ((v.order == 2 || v.order == 12) && v.path == 0 && btlround <= 9 && sx != 0 && d > 2 &&
+      ubptarg(unr) == 9) {
+    r = step1(sx, 0);
     moved = r > 0;
   }
   if (!moved && v.path == 0) {
-    r = step(unr, sx, syp, strikefull, &stuck);
+    r = step1(sx, syp);
     moved = r > 0;
   }
   if (!moved) {
-    r = step(unr, sx, sy, strikefull, &stuck);
+    r = step1(sx, sy);
     if (r > 0) {
       moved = 1;
       v.path = 0;
     } else if (v.path == 0) {
       if (sx && sy) {
-        r = step(unr, sx, 0, strikefull, &stuck);
-        if (r <= 0) r = step(unr, 0, sy, strikefull, &stuck);
-        if (r <= 0) r = step(unr, sx, -sy, strikefull, &stuck);
+        r = step1(sx, 0);
+        if (r <= 0) r = step1(0, sy);
+        if (r <= 0) r = step1(sx, -sy);
       } else if (sx) {
-        r = step(unr, sx, rnd(3) - 1, strikefull, &stuck);
+        r = step1(sx, rnd(3) - 1);
       } else {
-        r = step(unr, rnd(3) - 1, sy, strikefull, &stuck);
+        r = step1(rnd(3) - 1, sy);
       }
       moved = r > 0;
     }
@@ -289,7 +310,7 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
     int32_t dx = 0, dy = 0;
     const int32_t k = fbp(unr, x, y, &dx, &dy);
     dbgprint("findbattlepath ret %d (%d %d)\n", k, dx, dy);
-    if (k) r = step(unr, dx, dy, strikefull, &stuck);
+    if (k) r = step1(dx, dy);
   }
   return r > 0;
 }

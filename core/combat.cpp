@@ -572,11 +572,17 @@ int32_t cantmove(int32_t unr) {
 }
 
 int32_t canfly(int32_t unr) {
-  const who w = lookup(unr, "canfly: bad unr", "canfly: bad m");
-  const int32_t flying = (w.m->flags & mf_flying) != 0;
-  if (w.sea) return flying && waterborn(w);
-  if (isstorm(w.lnr) && fx(w, ab_stormpower) < 1 && fx(w, ab_stormimmune) < 1) return 0;
-  return flying || (w.u->ben & ub_flying) || fx(w, ab_flying) > 0;
+  // Asked before every flight and step: the records alone, not the whole view.
+  fatalif(unr < 0 || unr >= maxunits, "canfly: bad unr");
+  const unit_t& u = unit[unr];
+  fatalif(u.type < 0 || u.type >= maxmonsters, "canfly: bad m");
+  if (u.cnr >= 0) unit2com(unr);  // a broken link is reported as the view would
+  const monster_t& m = monster[u.type];
+  const int32_t lnr = u.lnr >= 0 && u.lnr < maxlands ? u.lnr : -1;
+  const int32_t flying = (m.flags & mf_flying) != 0;
+  if (lnr >= 0 && (landgeo[lnr].terrain & ter_sea)) return flying && (m.flags & (mf_amphibian | mf_aquatic)) != 0;
+  if (isstorm(lnr) && getunitfx(unr, ab_stormpower, 1) < 1 && getunitfx(unr, ab_stormimmune, 1) < 1) return 0;
+  return flying || (u.ben & ub_flying) || getunitfx(unr, ab_flying, 1) > 0;
 }
 
 int32_t isblessed(int32_t unr) {
