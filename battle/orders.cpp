@@ -580,23 +580,39 @@ int32_t hasfrontline(int32_t unr) {
   return any;
 }
 
-int32_t leftmostfriend(int32_t unr) {
+// The front friend furthest left (or right), the first in table order among
+// equals, by walking the fighting units.
+static int32_t edgefriendwalk(int32_t unr, bool left) {
   int32_t best = -1;
   eachalive(btlland, [&](int32_t u) {
-    if (frontfriend(unr, u) && (best < 0 || unit[u].x < unit[best].x)) best = u;
+    if (frontfriend(unr, u) &&
+        (best < 0 || (left ? unit[u].x < unit[best].x : unit[u].x > unit[best].x)))
+      best = u;
     return 0;
   });
   return best;
 }
 
-int32_t rightmostfriend(int32_t unr) {
-  int32_t best = -1;
-  eachalive(btlland, [&](int32_t u) {
-    if (frontfriend(unr, u) && (best < 0 || unit[u].x > unit[best].x)) best = u;
-    return 0;
-  });
-  return best;
+// The same from the field's columns, starting at that edge: a unit on the
+// field (x 0 or more) is listed on its square, so the first column holding
+// a front friend holds the answer. Asked by every rear commander on every
+// tick, this stops at the rear instead of passing every unit.
+static int32_t edgefriend(int32_t unr, bool left) {
+  int32_t found = -1;
+  for (int32_t i = 0; i < bgw && i < bgcols && found < 0; i++) {
+    const int32_t x = left ? i : std::min(bgw, bgcols) - 1 - i;
+    for (int32_t y = 0; y < bgh && y < bgrows; y++)
+      for (int32_t k = 0; k < bgslots && bg[x][y][k] >= 0; k++) {
+        const int32_t o = bg[x][y][k];
+        if (unit[o].x == x && (found < 0 || o < found) && frontfriend(unr, o)) found = o;
+      }
+  }
+  if (rostercheck) fatalif(found != edgefriendwalk(unr, left), "front line search out of step");
+  return found;
 }
+
+int32_t leftmostfriend(int32_t unr) { return edgefriend(unr, true); }
+int32_t rightmostfriend(int32_t unr) { return edgefriend(unr, false); }
 
 int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
   int32_t any = 0;

@@ -503,7 +503,6 @@ int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round)
   c.s = v.owner == unit[cu].owner ? 1 : -1;
   c.hp = v.hp;
   c.basehp = m.hp;
-  c.prot = fact(unr, f_prot);
   c.lvl = casterlevel(cnr, sp.path[0]);
   c.land = btlland;
   const int32_t above = c.lvl - sp.pathlevel[0];
@@ -569,6 +568,7 @@ int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round)
   if (immune) d = 0;
   if (d == 0) return 0;
   if (e == 54 || e == 29 || e == 28) d = 999;
+  c.prot = fact(unr, f_prot);  // only the units still in question need it
 
   int64_t h;
   if (fl & 0x80) h = d + 1;
