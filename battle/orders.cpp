@@ -49,7 +49,8 @@ void sideturn(int32_t side) {
   for (;;) {
     int32_t any = 0;
     for (int32_t pass = 0; pass < 2; pass++) {
-      for (int32_t u = 0; u <= highestunit; u++) {
+      rosterwalk walk(btlland);
+      for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
         unit_t& v = unit[u];
         if (v.lnr != btlland || v.hp < 1 || v.ap <= 0 || v.fatigue >= 100 || v.acted) continue;
         if (side != -1 && v.owner != side) continue;

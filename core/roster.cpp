@@ -9,6 +9,7 @@ int32_t rosteron = 0, rosterland = -1, rostercheck = 0;
 int32_t rosterunits[maxunits];
 int32_t rostercount = 0;
 uint8_t rosterfiled[maxunits];
+uint32_t rosterchanges = 0;
 static int32_t depth = 0;
 
 void rosterstart(int32_t lnr) {
@@ -22,6 +23,7 @@ void rosterstart(int32_t lnr) {
     }
   rosterland = lnr;
   rosteron = 1;
+  rosterchanges++;
 }
 
 void rosterstop() {
@@ -36,6 +38,7 @@ void rosteradd(int32_t unr) {
   std::copy_backward(at, rosterunits + rostercount, rosterunits + rostercount + 1);
   *at = unr;
   rostercount++;
+  rosterchanges++;
   rosterfiled[unr] = 1;
 }
 

@@ -29,6 +29,7 @@ inline int32_t aliveinbattle(const unit_t& u, int32_t lnr) { return u.lnr == lnr
 extern int32_t rosterunits[maxunits];  // ascending
 extern int32_t rostercount;
 extern uint8_t rosterfiled[maxunits];
+extern uint32_t rosterchanges;  // counts every change of the list's layout
 
 // Calls f(u) for the units 0..highestunit alive in lnr (the battle land
 // while the roster is on), in table order, until f returns nonzero. f must
@@ -52,12 +53,46 @@ void eachalive(int32_t lnr, F f) {
       }
     }
     while (r < rostercount) rosterunits[w++] = rosterunits[r++];
+    if (w != rostercount) rosterchanges++;
     rostercount = w;
     return;
   }
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
     if (aliveinbattle(unit[u], lnr) && f(u)) return;
 }
+
+// Steps through the units 0..highestunit alive in lnr in table order while
+// the step's own work may file or drop units: with the roster on it keeps
+// its place in the list and finds it again after a change; the caller tests
+// each unit (dropped entries may still be met).
+struct rosterwalk {
+  int32_t lnr, u = -1, p = -1;
+  uint32_t seen = 0;
+  bool filed;
+  explicit rosterwalk(int32_t land) : lnr(land), filed(rosteron && land == rosterland) {
+    if (filed && rostercheck) rosterverify();
+  }
+  int32_t next() {
+    if (!filed) {
+      u = u + 1 <= highestunit && u + 1 < maxunits ? u + 1 : -1;
+      return u;
+    }
+    if (p < 0 || seen != rosterchanges) {
+      int32_t lo = 0, hi = rostercount;  // the first entry above u
+      while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (rosterunits[mid] <= u) lo = mid + 1;
+        else hi = mid;
+      }
+      p = lo;
+      seen = rosterchanges;
+    } else {
+      p++;
+    }
+    u = p < rostercount && rosterunits[p] <= highestunit ? rosterunits[p] : -1;
+    return u;
+  }
+};
 
 struct rosterscope {
   explicit rosterscope(int32_t lnr) { rosterstart(lnr); }
