@@ -48,8 +48,12 @@ void GEMD(FILE* f) {
   highststatobj = n;
   regridstatobjs();
   fatalif(fgetint(f) != battlemapcheck, "GEMD: bad check 1\n");
-  for (int32_t cx = 0; cx < terrw; cx++)
-    for (int32_t cz = 0; cz < terrd; cz++) cellflags[cx][cz] = static_cast<uint16_t>(fgetshort(f));
+  static uint8_t row[maxterrain * 2];  // one column of cell flags, read at once
+  for (int32_t cx = 0; cx < terrw; cx++) {
+    const size_t got = fread(row, 2, static_cast<size_t>(terrd), f);
+    for (int32_t cz = 0; cz < terrd; cz++)
+      cellflags[cx][cz] = static_cast<size_t>(cz) < got ? static_cast<uint16_t>(row[2 * cz] | (row[2 * cz + 1] << 8)) : 0;
+  }
   fatalif(fgetint(f) != battlemapcheck, "GEMD: bad check 2\n");
   for (int32_t j = 0; j < bgh; j++)
     for (int32_t i = 0; i < bgw; i++)

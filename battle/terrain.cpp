@@ -86,10 +86,11 @@ void readterrain(FILE* f) {
   clearrecfail();
   const int32_t w = fgetint(f), d = fgetint(f);
   fatalif(recfail || w < 1 || d < 1 || w > maxterrain || d > maxterrain, "readterrain: bad size");
-  for (int32_t x = 0; x < w; x++) {
-    for (int32_t z = 0; z < d; z++) {
-      uint8_t b[4];
-      if (fread(b, 1, 4, f) != 4) recfail = 1;
+  static uint8_t row[maxterrain * 4];  // one column of heights, read at once
+  for (int32_t x = 0; x < w && !recfail; x++) {
+    if (fread(row, 4, static_cast<size_t>(d), f) != static_cast<size_t>(d)) recfail = 1;
+    for (int32_t z = 0; z < d && !recfail; z++) {
+      const uint8_t* b = row + 4 * z;
       uint32_t v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
       float h;
       std::memcpy(&h, &v, 4);
