@@ -484,36 +484,70 @@ static int64_t ben2score(const unitctx& c, uint32_t mask) {
   return score;
 }
 
+// What one caster's spell brings to every unit it is weighed against: the
+// same for all the units of one target scan.
+struct spellctx {
+  int32_t cnr, cu, spellnr, round, lvl, above, e, owner;
+  uint32_t fl;
+  int64_t d;  // the damage before the unit's own terms
+  const spell_t* sp;
+};
+
+static spellctx makespellctx(int32_t cnr, int32_t cu, int32_t spellnr, int32_t round) {
+  const spell_t& sp = spell[spellnr];
+  spellctx k;
+  k.cnr = cnr;
+  k.cu = cu;
+  k.spellnr = spellnr;
+  k.round = round;
+  k.sp = &sp;
+  k.fl = sp.flags;
+  k.owner = unit[cu].owner;
+  k.lvl = casterlevel(cnr, sp.path[0]);
+  k.above = k.lvl - sp.pathlevel[0];
+  k.e = sp.effect % 1000;
+  k.d = masknoscale(k.e) ? sp.damage : scaledvalue(sp.damage, k.lvl);
+  return k;
+}
+
+static int32_t unitscore(const spellctx& k, int32_t unr);
+
 int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round) {
   fatalif(cnr < 0 || cnr >= maxcoms, "spellunitscore: bad cnr");
   const int32_t cu = com[cnr].unr;
   fatalif(cu < 0 || cu >= maxunits, "spellunitscore: bad unr");
   fatalif(unr < 0 || unr >= maxunits, "spellunitscore: bad vic");
   fatalif(spellnr < 0 || spellnr >= maxspells, "spellunitscore: bad spell");
-  const spell_t& sp = spell[spellnr];
+  return unitscore(makespellctx(cnr, cu, spellnr, round), unr);
+}
+
+static int32_t unitscore(const spellctx& k, int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "spellunitscore: bad vic");
+  const int32_t cnr = k.cnr, cu = k.cu, round = k.round;
+  const spell_t& sp = *k.sp;
   const unit_t& v = unit[unr];
   const monster_t& m = monster[v.type];
-  const uint32_t fl = sp.flags;
+  const uint32_t fl = k.fl;
   unitctx c;
   c.cnr = cnr;
   c.cu = cu;
   c.vic = unr;
   c.v = &v;
   c.m = &m;
-  c.s = v.owner == unit[cu].owner ? 1 : -1;
+  c.s = v.owner == k.owner ? 1 : -1;
   c.hp = v.hp;
   c.basehp = m.hp;
-  c.lvl = casterlevel(cnr, sp.path[0]);
+  c.lvl = k.lvl;
   c.land = btlland;
-  const int32_t above = c.lvl - sp.pathlevel[0];
+  const int32_t above = k.above;
   if (round == 0 || round == 1) {
     c.w1 = (2 - round) * 2;
     c.w2 = unr == cu ? 2 : 1;
   } else {
     c.w1 = c.w2 = 1;
   }
-  const int32_t e = sp.effect % 1000;
-  int64_t d = masknoscale(e) ? sp.damage : scaledvalue(sp.damage, c.lvl);
+  const int32_t e = k.e;
+  int64_t d = k.d;
   const bool undead = m.flags & mf_undead, demon = m.flags & mf_demon;
   const bool inanimate = m.flags & mf_inanimate, magicbeing = m.flags2 & mf2_magicbeing;
   const bool routing = v.order == 5 || v.order == 3;
@@ -690,15 +724,15 @@ static void newscan() {
   }
 }
 
-static void squarevalue(int32_t cnr, int32_t spellnr, int32_t round, int32_t x, int32_t y, int32_t owner,
-                        int64_t* sum, bool* enemy, int32_t* count) {
+static void squarevalue(const spellctx& k, int32_t x, int32_t y, int32_t owner, int64_t* sum, bool* enemy,
+                        int32_t* count) {
   if (sqstamp[x][y] != scanstamp) {
     int64_t s = 0;
     bool en = false;
     int32_t i = 0;
     for (; i < bgslots && bg[x][y][i] >= 0; i++) {
       const int32_t u = bg[x][y][i];
-      s += spellunitscore(cnr, spellnr, u, round);
+      s += unitscore(k, u);
       if (unit[u].owner != owner && s > 0) en = true;
     }
     sqstamp[x][y] = scanstamp;
@@ -719,6 +753,7 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
   beginscoring();
   const spell_t& sp = spell[spellnr];
   const int32_t lvl = casterlevel(cnr, sp.path[0]);
+  const spellctx sk = makespellctx(cnr, cu, spellnr, round);
   const int32_t range = scaledvalue(sp.range, lvl);
   int32_t a = sp.aoe;
   if (a >= 10000) a %= 10000;
@@ -778,7 +813,7 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
             int64_t value, fresh;
             bool en;
             int32_t cnt;
-            squarevalue(cnr, spellnr, round, xx, yy, owner, &fresh, &en, &cnt);
+            squarevalue(sk, xx, yy, owner, &fresh, &en, &cnt);
             if (mm.x == xx && mm.y == yy) {
               value = mm.sum;
             } else {
@@ -818,7 +853,7 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
     const int32_t lnr = unit[cu].lnr;
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
       if (unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
-      best += spellunitscore(cnr, spellnr, u, round);
+      best += unitscore(sk, u);
       if (best != 0) nonzero = true;
     }
     if (nonzero) best += openroll(10);
