@@ -56,8 +56,8 @@ static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int3
 }
 
 // n mages for owner: two paths each (a varying elemental one of strength 2..4
-// and a sorcery one of 2), three gems of every kind; the first leads a
-// communion that the next two serve. The book holds every spell.
+// and a sorcery one of 2), three gems of every kind. The book holds every
+// spell. (Communion states come only from spells: a battle starts without.)
 static void mages(int32_t owner, int32_t n) {
   for (int32_t i = 0; i < n; i++) {
     const int32_t c = newcom(leader, owner);
@@ -70,8 +70,6 @@ static void mages(int32_t owner, int32_t n) {
     const int32_t cu = com[c].unr;
     unit[cu].lnr = scenland;
     unit[cu].home = scenland;
-    if (i == 0) unit[cu].ben |= ub_commaster;
-    else if (i < 3) unit[cu].ben |= ub_comslave;
   }
   fullspellbook(owner, 9);
 }

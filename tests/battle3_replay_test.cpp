@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -46,8 +47,6 @@ void addmages(const char* scenario, int32_t n, int32_t* castle) {
     com[c].cord = 0;
     unit[com[c].unr].lnr = scenland;
     unit[com[c].unr].home = scenland;
-    if (i % n == 0) unit[com[c].unr].ben |= ub_commaster;
-    else if (i % n < 3) unit[com[c].unr].ben |= ub_comslave;
   }
   fullspellbook(scenattacker, 9);
   fullspellbook(scendefender, 9);
@@ -246,21 +245,27 @@ std::vector<int32_t> castspells(const std::string& log) {
   return out;
 }
 
-// Mages cast summons and lead communions, and with books of clouds only
-// (every path mastered) they raise clouds; all replayed exactly.
+// Mages cast summons; with books of clouds only (every path mastered) they
+// raise clouds; with the two communion spells only, masters and slaves form
+// and a master's cast draws on its slaves. All replayed exactly.
 TEST(Battle3Replay, SpellsCloudsSummonsAndCommunions) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
-  int32_t clouds = 0, summons = 0;
-  for (const int32_t cloudsonly : {0, 1})
+  int32_t clouds = 0, summons = 0, communions = 0;
+  const char* const books[] = {"mages", "clouds", "communion"};
+  for (const char* book : books)
     for (const int32_t seed : {2, 9}) {
       int32_t castle = 0;
       ASSERT_EQ(buildscenario("mages", &castle), 1);
-      if (cloudsonly) {
+      const bool cloudsonly = std::strcmp(book, "clouds") == 0;
+      if (std::strcmp(book, "mages") != 0) {
         int32_t n = 0;
-        for (int32_t s = 1; s < maxspells && n < spellbooklen - 1; s++)
-          if (spell[s].name && spell[s].effect >= 1000 && spell[s].effect < 10000 && spell[s].path[0] >= 0)
+        for (int32_t s = 1; s < maxspells && n < spellbooklen - 1; s++) {
+          const bool cloud = spell[s].effect >= 1000 && spell[s].effect < 10000 && spell[s].path[0] >= 0;
+          const bool communion = spell[s].name && std::strncmp(spell[s].name, "Communion ", 10) == 0;
+          if (spell[s].name && (cloudsonly ? cloud : communion))
             spellbook[scenattacker][n] = spellbook[scendefender][n] = static_cast<int16_t>(s), n++;
+        }
         ASSERT_GT(n, 0);
         spellbook[scenattacker][n] = spellbook[scendefender][n] = -1;
         for (int32_t c = 0; c <= highestcom; c++)
@@ -268,17 +273,22 @@ TEST(Battle3Replay, SpellsCloudsSummonsAndCommunions) {
             for (int8_t& p : com[c].paths) p = 5;
       }
       std::string log;
-      replaysame(cloudsonly ? "clouds" : "mages", scenland, castle, seed, &log);
+      replaysame(book, scenland, castle, seed, &log);
       for (const int32_t s : castspells(log)) {
         if (s <= 0 || s >= maxspells) continue;
         const int32_t e = spell[s].effect;
         if (e >= 1000 && e < 10000) clouds++;
         if (e == 1 || e == 21 || e == 31 || e == 43) summons++;
       }
+      // A master's cast drawing on one or more slaves.
+      const std::string key = "Drain communion ";
+      for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1))
+        if (std::atoi(log.c_str() + at + key.size()) > 0) communions++;
       endscenario();
     }
   EXPECT_GT(clouds, 0);
   EXPECT_GT(summons, 0);
+  EXPECT_GT(communions, 0);
 }
 
 // A sea battle, blood slaves brought out at set-up, and a battle in the
