@@ -22,7 +22,6 @@ int32_t lastplacedsquad = -1, lastplacedh = 0, lastplacedw = 0;
 // random search and scans the allowed area in order.
 static constexpr int32_t maxwalksteps = 20000;
 
-int32_t onfield(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < bgw && y < bgh; }
 
 static int32_t unitsize(int32_t unr) {
   const int32_t t = unit[unr].type;

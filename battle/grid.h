@@ -20,7 +20,7 @@ extern int32_t bgw, bgh;
 extern int32_t lastplacedsquad, lastplacedh, lastplacedw;
 
 // 1 when (x, y) lies inside the field in use.
-int32_t onfield(int32_t x, int32_t y);
+inline int32_t onfield(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < bgw && y < bgh; }
 
 // Puts a unit into square (x, y), clamped to 1..bgw-2, 1..bgh-2: 1 placed;
 // -2 another owner's square; -3 too much size; -4 obstacle; -1 no free slot.

@@ -547,10 +547,32 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
     c.w1 = c.w2 = 1;
   }
   const int32_t e = k.e;
-  int64_t d = k.d;
   const bool undead = m.flags & mf_undead, demon = m.flags & mf_demon;
   const bool inanimate = m.flags & mf_inanimate, magicbeing = m.flags2 & mf2_magicbeing;
   const bool routing = v.order == 5 || v.order == 3;
+  // Immune units score 0 whatever the damage: the cheapest tests first.
+  if ((fl & 0x400000) && c.s == -1) return 0;
+  if ((fl & 0x40000) && c.s == 1) return 0;
+  bool immune = false;
+  if ((fl & 0x8000) && !(m.flags & mf_holy) && !(v.ben & 0x2000000)) immune = true;
+  if ((fl & 0x20) && fact(unr, f_fire) > 70) immune = true;
+  if ((fl & 0x200) && fact(unr, f_cold) > 70) immune = true;
+  if ((fl & 0x2000) && fact(unr, f_poison) > 70) immune = true;
+  if ((fl & 0x800) && fact(unr, f_shock) > 70) immune = true;
+  if ((fl & 0x20000) && m.mor == 50) immune = true;
+  if ((fl & 0x4000000) && !undead) immune = true;
+  if ((fl & 0x8) && !undead && !demon) immune = true;
+  if ((fl & 0x80000) && undead) immune = true;
+  if ((fl & 0x20000000) && inanimate) immune = true;
+  if ((fl & 0x10) && !magicbeing) immune = true;
+  if ((fl & 0x10000) && fact(unr, f_water)) immune = true;
+  if (e == 3 && m.enc == 0) immune = true;
+  if (e == 11 && sp.damage == 512 && !fact(unr, f_burn)) immune = true;
+  if (e == 11 && sp.damage == 4096 && fact(unr, f_blind) > 0) immune = true;
+  if (e == 28 && (v.ben2 & 0x400)) immune = true;
+  if (e == 29 && ((v.ben2 & 0x400) || (v.ben & 0x2000000))) immune = true;
+  if (immune) return 0;
+  int64_t d = k.d;
 
   switch (e) {
     case 24:
@@ -579,27 +601,6 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
     default: break;
   }
 
-  bool immune = false;
-  if ((fl & 0x8000) && !(m.flags & mf_holy) && !(v.ben & 0x2000000)) immune = true;
-  if ((fl & 0x20) && fact(unr, f_fire) > 70) immune = true;
-  if ((fl & 0x200) && fact(unr, f_cold) > 70) immune = true;
-  if ((fl & 0x2000) && fact(unr, f_poison) > 70) immune = true;
-  if ((fl & 0x800) && fact(unr, f_shock) > 70) immune = true;
-  if ((fl & 0x20000) && m.mor == 50) immune = true;
-  if ((fl & 0x4000000) && !undead) immune = true;
-  if ((fl & 0x8) && !undead && !demon) immune = true;
-  if ((fl & 0x80000) && undead) immune = true;
-  if ((fl & 0x20000000) && inanimate) immune = true;
-  if ((fl & 0x10) && !magicbeing) immune = true;
-  if ((fl & 0x10000) && fact(unr, f_water)) immune = true;
-  if (e == 3 && m.enc == 0) immune = true;
-  if ((fl & 0x400000) && c.s == -1) immune = true;
-  if ((fl & 0x40000) && c.s == 1) immune = true;
-  if (e == 11 && sp.damage == 512 && !fact(unr, f_burn)) immune = true;
-  if (e == 11 && sp.damage == 4096 && fact(unr, f_blind) > 0) immune = true;
-  if (e == 28 && (v.ben2 & 0x400)) immune = true;
-  if (e == 29 && ((v.ben2 & 0x400) || (v.ben & 0x2000000))) immune = true;
-  if (immune) d = 0;
   if (d == 0) return 0;
   if (e == 54 || e == 29 || e == 28) d = 999;
   c.prot = fact(unr, f_prot);  // only the units still in question need it
