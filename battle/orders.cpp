@@ -630,15 +630,13 @@ int32_t ord_rear(int32_t unr) {
   const int32_t side = v.owner;
   int32_t f = -1, c = 0;
   // The leftmost or rightmost front friend exists exactly when there is a
-  // front line, so each search stands for the test too.
-  {
-    if (side == btlattacker) {
-      f = leftmostfriend(unr);
-      if (f >= 0) c = unit[f].x - (sidebetween(side, unit[f].x + 1, bgw - 1) ? 0 : 1);
-    } else if (side == btldefender) {
-      f = rightmostfriend(unr);
-      if (f >= 0) c = unit[f].x + (sidebetween(side, 0, unit[f].x - 1) ? 0 : 1);
-    }
+  // front line, so each search stands for that test too.
+  if (side == btlattacker) {
+    f = leftmostfriend(unr);
+    if (f >= 0) c = unit[f].x - (sidebetween(side, unit[f].x + 1, bgw - 1) ? 0 : 1);
+  } else if (side == btldefender) {
+    f = rightmostfriend(unr);
+    if (f >= 0) c = unit[f].x + (sidebetween(side, 0, unit[f].x - 1) ? 0 : 1);
   }
   if (f < 0) {
     const int32_t t = gettarget(side, 5, unr, 0);

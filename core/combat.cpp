@@ -61,7 +61,8 @@ static int32_t G(const who& w, int32_t p) { return godpathlevel(w.u->owner, p); 
 static int32_t isgod(const who& w) { return (w.u->ben2 & ben2_god) != 0; }
 static int32_t isprophet(const who& w) { return (w.u->ben & ub_prophet) != 0; }
 static int32_t berserk(const who& w) { return (w.u->ben & ub_berserk) != 0; }
-static int32_t waterborn(const who& w) { return (w.m->flags & (mf_amphibian | mf_aquatic)) != 0; }
+static int32_t waterborn(const monster_t& m) { return (m.flags & (mf_amphibian | mf_aquatic)) != 0; }
+static int32_t waterborn(const who& w) { return waterborn(*w.m); }
 
 // +1 for each of the experience thresholds 15, 50, 100, 200 and 400 passed.
 static int32_t xpsteps(const who& w) {
@@ -580,7 +581,7 @@ int32_t canfly(int32_t unr) {
   const monster_t& m = monster[u.type];
   const int32_t lnr = u.lnr >= 0 && u.lnr < maxlands ? u.lnr : -1;
   const int32_t flying = (m.flags & mf_flying) != 0;
-  if (lnr >= 0 && (landgeo[lnr].terrain & ter_sea)) return flying && (m.flags & (mf_amphibian | mf_aquatic)) != 0;
+  if (lnr >= 0 && (landgeo[lnr].terrain & ter_sea)) return flying && waterborn(m);
   if (isstorm(lnr) && getunitfx(unr, ab_stormpower, 1) < 1 && getunitfx(unr, ab_stormimmune, 1) < 1) return 0;
   return flying || (u.ben & ub_flying) || getunitfx(unr, ab_flying, 1) > 0;
 }
