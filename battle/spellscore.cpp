@@ -487,7 +487,7 @@ static int64_t ben2score(const unitctx& c, uint32_t mask) {
 // What one caster's spell brings to every unit it is weighed against: the
 // same for all the units of one target scan.
 struct spellctx {
-  int32_t cnr, cu, spellnr, round, lvl, above, e, owner;
+  int32_t cnr, cu, round, lvl, above, e, owner;
   uint32_t fl;
   int64_t d;  // the damage before the unit's own terms
   const spell_t* sp;
@@ -498,7 +498,6 @@ static spellctx makespellctx(int32_t cnr, int32_t cu, int32_t spellnr, int32_t r
   spellctx k;
   k.cnr = cnr;
   k.cu = cu;
-  k.spellnr = spellnr;
   k.round = round;
   k.sp = &sp;
   k.fl = sp.flags;
@@ -753,8 +752,8 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
   fatalif(spellnr < 0 || spellnr >= maxspells, "spellscore: bad spell");
   beginscoring();
   const spell_t& sp = spell[spellnr];
-  const int32_t lvl = casterlevel(cnr, sp.path[0]);
   const spellctx sk = makespellctx(cnr, cu, spellnr, round);
+  const int32_t lvl = sk.lvl;
   const int32_t range = scaledvalue(sp.range, lvl);
   int32_t a = sp.aoe;
   if (a >= 10000) a %= 10000;

@@ -66,10 +66,10 @@ void eachalive(int32_t lnr, F f) {
 // its place in the list and finds it again after a change; the caller tests
 // each unit (dropped entries may still be met).
 struct rosterwalk {
-  int32_t lnr, u = -1, p = -1;
+  int32_t u = -1, p = -1;
   uint32_t seen = 0;
   bool filed;
-  explicit rosterwalk(int32_t land) : lnr(land), filed(rosteron && land == rosterland) {
+  explicit rosterwalk(int32_t land) : filed(rosteron && land == rosterland) {
     if (filed && rostercheck) rosterverify();
   }
   int32_t next() {
