@@ -66,7 +66,7 @@ std::vector<int32_t> nationpaths(int32_t n) {
 
 // Anything a rule, research, a forge, a search or an event roll can reach must
 // be real content, not an inert filler row.
-TEST(Content2, NoReachablePlaceholderRows) {
+TEST(MagicContent, NoReachablePlaceholderRows) {
   std::ostringstream left;
   for (int32_t s = 0; s < spellcount(); s++)
     if (startswith(spell[s].name, "Unused spell") && (spell[s].school != -1 || spell[s].path[0] >= 0))
@@ -86,7 +86,7 @@ TEST(Content2, NoReachablePlaceholderRows) {
   EXPECT_EQ(left.str(), "") << "placeholder rows still reachable";
 }
 
-TEST(Content2, EverySchoolHasEveryResearchLevel) {
+TEST(MagicContent, EverySchoolHasEveryResearchLevel) {
   bool have[7][10] = {};
   for (int32_t s = 0; s < spellcount(); s++)
     if (researchable(s)) have[spell[s].school][spell[s].researchlevel] = true;
@@ -96,7 +96,7 @@ TEST(Content2, EverySchoolHasEveryResearchLevel) {
 
 // Each path a nation's mages and priests hold has a spell they can learn and
 // cast: a researchable one for the eight magic paths, a divine one for priests.
-TEST(Content2, EveryNationCanCastInEachOfItsPaths) {
+TEST(MagicContent, EveryNationCanCastInEachOfItsPaths) {
   for (int32_t n = 0; n < 18; n++) {
     const std::vector<int32_t> best = nationpaths(n);
     const bool sea = n == 1 || n == 13 || n == 17;
@@ -117,7 +117,7 @@ TEST(Content2, EveryNationCanCastInEachOfItsPaths) {
 
 // A nation that researches everything holds its default book, the divine
 // spells, its national spells and every researchable spell: under 600 entries.
-TEST(Content2, NoBookOverflowsWhenEverythingIsLearned) {
+TEST(MagicContent, NoBookOverflowsWhenEverythingIsLearned) {
   setfatalcatch(1);
   for (int32_t k = 0; k < 17; k++) {
     spellbook[k][0] = -1;
@@ -132,7 +132,7 @@ TEST(Content2, NoBookOverflowsWhenEverythingIsLearned) {
   setfatalcatch(0);
 }
 
-TEST(Content2, DefaultBookHasALevelZeroSpellOfEachPath) {
+TEST(MagicContent, DefaultBookHasALevelZeroSpellOfEachPath) {
   for (int32_t p = 0; p < 8; p++) {
     int32_t first = -1;
     for (int32_t s = 0; s < spellcount() && first < 0; s++)
@@ -143,7 +143,7 @@ TEST(Content2, DefaultBookHasALevelZeroSpellOfEachPath) {
   }
 }
 
-TEST(Content2, RitualFamiliesHoldTheirCountsAndFields) {
+TEST(MagicContent, RitualFamiliesHoldTheirCountsAndFields) {
   int32_t summons = 0, commanders = 0, globals = 0;
   for (int32_t s = 0; s < spellcount(); s++) {
     const spell_t& x = spell[s];
@@ -172,7 +172,7 @@ TEST(Content2, RitualFamiliesHoldTheirCountsAndFields) {
   EXPECT_EQ(globals, 36);
 }
 
-TEST(Content2, NamedChainsLeadWhereTheRulesSay) {
+TEST(MagicContent, NamedChainsLeadWhereTheRulesSay) {
   const char* const chains[][2] = {{"Contact Draconians", "15 Draconians"}, {"Sea King's Court", "15 Sea Trolls"},
                                    {"Troll King's Court", "15 Trolls"},     {"Ether Gate", "15 Ether Warriors"},
                                    {"Faerie Court", "Court of Sprites"},    {"Army of the Dead", "upto 20 farsummoned soulless"},
@@ -186,7 +186,7 @@ TEST(Content2, NamedChainsLeadWhereTheRulesSay) {
 }
 
 // Every start spell and independent book the rules add by name exists.
-TEST(Content2, StartSpellsExist) {
+TEST(MagicContent, StartSpellsExist) {
   const char* const names[] = {
       "Flare", "Friendly Currents", "Summon Horned Serpents", "Communion Master", "Communion Slave", "Sleep",
       "Sanguine Heritage", "Legions of Steel", "Terror", "Revive Grave Consort", "Revive Tomb Priest",
@@ -206,7 +206,7 @@ TEST(Content2, StartSpellsExist) {
 
 // A nation's start spells and national spells are ones its own mages can
 // cast (global enchantments excepted: those are goals to grow into).
-TEST(Content2, StartAndNationalSpellsSuitTheirNation) {
+TEST(MagicContent, StartAndNationalSpellsSuitTheirNation) {
   struct start {
     int32_t nation;
     const char* spells;
@@ -248,7 +248,7 @@ TEST(Content2, StartAndNationalSpellsSuitTheirNation) {
     }
 }
 
-TEST(Content2, EveryItemCanBeForgedOrFound) {
+TEST(MagicContent, EveryItemCanBeForgedOrFound) {
   setfatalcatch(1);
   for (int32_t i = 1; i < itemcount(); i++) {
     const item_t& x = item[i];
@@ -273,7 +273,7 @@ TEST(Content2, EveryItemCanBeForgedOrFound) {
     EXPECT_LT(spell[name2spell(n)].effect, 10000) << n;
 }
 
-TEST(Content2, SitesCanBeSearchedAndPlaced) {
+TEST(MagicContent, SitesCanBeSearchedAndPlaced) {
   int32_t placed[3] = {};
   for (int32_t i = 1; i < sitecount(); i++) {
     const site_t& x = site[i];
@@ -303,7 +303,7 @@ TEST(Content2, SitesCanBeSearchedAndPlaced) {
     }
 }
 
-TEST(Content2, EveryEventCanBeResolved) {
+TEST(MagicContent, EveryEventCanBeResolved) {
   std::set<int32_t> ids;
   for (int32_t i = 0; i < maxevents && event[i].cls != 0; i++) {
     const event_t& x = event[i];
@@ -333,7 +333,7 @@ TEST(Content2, EveryEventCanBeResolved) {
     EXPECT_GT(name2item(n), 0) << n;
 }
 
-TEST(Content2, MagicSkillsAndThemes) {
+TEST(MagicContent, MagicSkillsAndThemes) {
   std::set<std::pair<int32_t, int32_t>> seen;
   for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     const magicskill_t& x = magicskill[i];
@@ -349,7 +349,7 @@ TEST(Content2, MagicSkillsAndThemes) {
     }
 }
 
-TEST(Content2, EpithetsCanBeGiven) {
+TEST(MagicContent, EpithetsCanBeGiven) {
   int32_t free = 0;
   for (int32_t i = 0; i < maxepitets && epitet[i].text && std::strcmp(epitet[i].text, "end") != 0; i++) {
     bool any = false;

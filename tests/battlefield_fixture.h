@@ -30,7 +30,7 @@ struct b2tables {
   landgeo_t g[maxlands];
 };
 
-class Battle2 : public ::testing::Test {
+class BattlefieldTest : public ::testing::Test {
  protected:
   fxworld w{};
   std::unique_ptr<b2tables> saved = std::make_unique<b2tables>();

@@ -52,7 +52,7 @@ void addmages(const char* scenario, int32_t n, int32_t* castle) {
   fullspellbook(scendefender, 9);
 }
 
-TEST(Battle3Replay, MagesReplayAsFought) {
+TEST(SpellReplay, MagesReplayAsFought) {
   setfatalcatch(1);
   const std::string maps = scratchdir(), tmp = scratchdir();
   ASSERT_FALSE(maps.empty());
@@ -123,7 +123,7 @@ struct scratchworld {
 // Every built-in scenario (but the two largest) over several seeds: fought
 // with a replay written, then fought again from the file with the log
 // confirming the set-up once and every stored round.
-TEST(Battle3Replay, EveryScenarioReplaysIdentically) {
+TEST(SpellReplay, EveryScenarioReplaysIdentically) {
   scratchworld w;
   ASSERT_FALSE(w.maps.empty());
   ASSERT_FALSE(w.tmp.empty());
@@ -162,7 +162,7 @@ TEST(Battle3Replay, EveryScenarioReplaysIdentically) {
 }
 
 // A replay whose world differs by one unit's hit points is caught at set-up.
-TEST(Battle3Replay, ChangedHitPointsAreAnInconsistency) {
+TEST(SpellReplay, ChangedHitPointsAreAnInconsistency) {
   scratchworld w;
   ASSERT_FALSE(w.maps.empty());
   ASSERT_TRUE(w.cwd[0]);
@@ -248,7 +248,7 @@ std::vector<int32_t> castspells(const std::string& log) {
 // Mages cast summons; with books of clouds only (every path mastered) they
 // raise clouds; with the two communion spells only, masters and slaves form
 // and a master's cast draws on its slaves. All replayed exactly.
-TEST(Battle3Replay, SpellsCloudsSummonsAndCommunions) {
+TEST(SpellReplay, SpellsCloudsSummonsAndCommunions) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
   int32_t clouds = 0, summons = 0, communions = 0;
@@ -293,7 +293,7 @@ TEST(Battle3Replay, SpellsCloudsSummonsAndCommunions) {
 
 // A sea battle, blood slaves brought out at set-up, and a battle in the
 // scratch land 0.
-TEST(Battle3Replay, SeaBloodSlavesAndLandZero) {
+TEST(SpellReplay, SeaBloodSlavesAndLandZero) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
   int32_t castle = 0;
@@ -338,7 +338,7 @@ void notefamous() {
 }
 
 // A commander kept in the hall of fame who falls in the battle.
-TEST(Battle3Replay, FallenHallOfFameCommander) {
+TEST(SpellReplay, FallenHallOfFameCommander) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
   const int32_t keepsize = gameinfo.hofsize;
@@ -365,7 +365,7 @@ TEST(Battle3Replay, FallenHallOfFameCommander) {
 
 // Units whose hit points change with the season, fought in the last month
 // of a season and replayed a turn later, in the next season.
-TEST(Battle3Replay, SeasonalHitPointsAcrossASeason) {
+TEST(SpellReplay, SeasonalHitPointsAcrossASeason) {
   scratchworld w;
   ASSERT_TRUE(w.cwd[0]);
   const int32_t keepturn = turnnbr;

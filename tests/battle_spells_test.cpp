@@ -39,7 +39,7 @@ namespace {
 constexpr int32_t tmon = 2400, tmage = 2401, tspell = 700;
 constexpr int32_t nspells = 6;
 
-class Battle3 : public ::testing::Test {
+class SpellTest : public ::testing::Test {
  protected:
   monster_t savedmon[2];
   spell_t savedspell[nspells];
@@ -138,23 +138,23 @@ class Battle3 : public ::testing::Test {
   }
 };
 
-using Battle3Cast = Battle3;
-using Battle3Area = Battle3;
-using Battle3Choice = Battle3;
-using Battle3Score = Battle3;
-using Battle3Communion = Battle3;
-using Battle3Dead = Battle3;
+using SpellCast = SpellTest;
+using SpellArea = SpellTest;
+using SpellChoice = SpellTest;
+using SpellScore = SpellTest;
+using Communion = SpellTest;
+using RaisedDead = SpellTest;
 
 // ---- casting ----------------------------------------------------------------------
 
-TEST_F(Battle3Cast, ScaledValues) {
+TEST_F(SpellCast, ScaledValues) {
   const struct {
     int32_t v, lvl, want;
   } rows[] = {{2005, 3, 11}, {999, 5, 999}, {1000, 0, 0}, {1025, 2, 27}, {3010, 2, 16}, {5, 9, 5}};
   for (const auto& r : rows) EXPECT_EQ(scaledvalue(r.v, r.lvl), r.want) << r.v << " " << r.lvl;
 }
 
-TEST_F(Battle3Cast, Refusals) {
+TEST_F(SpellCast, Refusals) {
   const int32_t sp = bolt(0);
   const int32_t c = mage(0, 5, 5, 0, 2);
   const int32_t cu = com[c].unr;
@@ -181,7 +181,7 @@ TEST_F(Battle3Cast, Refusals) {
   com[c].unr = static_cast<int16_t>(cu);
 }
 
-TEST_F(Battle3Cast, GemsAndFatigue) {
+TEST_F(SpellCast, GemsAndFatigue) {
   const int32_t sp = bolt(0, 1);
   spell[sp].fatiguecost = 200;
   const int32_t c = mage(0, 5, 5, 0, 1);
@@ -219,7 +219,7 @@ TEST_F(Battle3Cast, GemsAndFatigue) {
   }
 }
 
-TEST_F(Battle3Cast, ScriptedSpellsStrike) {
+TEST_F(SpellCast, ScriptedSpellsStrike) {
   const int32_t sp = bolt(0, 30);
   const int32_t c = mage(0, 5, 5, 0, 2);
   const int32_t enemy = put(tmon, 1, 6, 5);
@@ -247,7 +247,7 @@ TEST_F(Battle3Cast, ScriptedSpellsStrike) {
   EXPECT_EQ(unit[com[c].unr].fatigue, 5);
 }
 
-TEST_F(Battle3Cast, SelfEnchantmentsAndStates) {
+TEST_F(SpellCast, SelfEnchantmentsAndStates) {
   const int32_t c = mage(0, 5, 5, 0, 2);
   const int32_t cu = com[c].unr;
   const int32_t sp = bolt(0);
@@ -272,7 +272,7 @@ TEST_F(Battle3Cast, SelfEnchantmentsAndStates) {
 
 // ---- areas and clouds -------------------------------------------------------------
 
-TEST_F(Battle3Area, SquaresAroundTheTarget) {
+TEST_F(SpellArea, SquaresAroundTheTarget) {
   for (int32_t x = 5; x < 15; x++)
     for (int32_t y = 5; y < 15; y++) put(tmon, 1, x, y);
   blastsqr(-1, 10, 10, 0, 1, 0, 0, -1, 0, 1, -1);
@@ -290,7 +290,7 @@ TEST_F(Battle3Area, SquaresAroundTheTarget) {
   EXPECT_EQ(nblastvics, 0);
 }
 
-TEST_F(Battle3Area, WholeFieldShares) {
+TEST_F(SpellArea, WholeFieldShares) {
   int32_t mine = 0;
   for (int32_t x = 1; x < 29; x++)
     for (int32_t y = 1; y < 19; y++) {
@@ -324,7 +324,7 @@ TEST_F(Battle3Area, WholeFieldShares) {
   }
 }
 
-TEST_F(Battle3Area, OnlyChainedLinksSpread) {
+TEST_F(SpellArea, OnlyChainedLinksSpread) {
   const int32_t c = mage(0, 2, 2);
   std::vector<int32_t> wounded;
   for (int32_t x = 9; x < 12; x++)
@@ -354,7 +354,7 @@ TEST_F(Battle3Area, OnlyChainedLinksSpread) {
   EXPECT_GE(healed(), 5);
 }
 
-TEST_F(Battle3Area, DeathBurstsDoNotCutTheArea) {
+TEST_F(SpellArea, DeathBurstsDoNotCutTheArea) {
   const int32_t c = mage(0, 2, 2);
   std::vector<int32_t> foes;
   for (int32_t x = 10; x < 13; x++)
@@ -368,7 +368,7 @@ TEST_F(Battle3Area, DeathBurstsDoNotCutTheArea) {
   for (int32_t u : foes) EXPECT_LE(unit[u].hp, 0) << u;
 }
 
-TEST_F(Battle3Area, CloudStrikesAfterItsSideForNRounds) {
+TEST_F(SpellArea, CloudStrikesAfterItsSideForNRounds) {
   const int32_t c = mage(0, 2, 2);
   const int32_t victim = put(tmon, 1, 10, 10);
   unit[victim].hp = 1000;
@@ -392,7 +392,7 @@ TEST_F(Battle3Area, CloudStrikesAfterItsSideForNRounds) {
   EXPECT_EQ(struck, (std::vector<int32_t>{0, 10}));
 }
 
-TEST_F(Battle3Area, SummonsAndCommunionTargets) {
+TEST_F(SpellArea, SummonsAndCommunionTargets) {
   const int32_t c = mage(0, 3, 3);
   const int32_t before = highestunit;
   blastsqr(com[c].unr, 8, 8, tmon, 0, 1, 0, -1, 0, 1, -1);
@@ -418,7 +418,7 @@ TEST_F(Battle3Area, SummonsAndCommunionTargets) {
 
 // ---- spell choice and scores --------------------------------------------------------
 
-TEST_F(Battle3Choice, BestScoringSpellIsCast) {
+TEST_F(SpellChoice, BestScoringSpellIsCast) {
   const int32_t weak = bolt(0, 1), strong = bolt(1, 40);
   spellbook[0][0] = static_cast<int16_t>(weak);
   spellbook[0][1] = static_cast<int16_t>(strong);
@@ -435,7 +435,7 @@ TEST_F(Battle3Choice, BestScoringSpellIsCast) {
   EXPECT_EQ(com_castspl(c, 0, 0, 3, 1), -9);
 }
 
-TEST_F(Battle3Choice, FavouriteScoringOneWins) {
+TEST_F(SpellChoice, FavouriteScoringOneWins) {
   const int32_t strong = bolt(0, 40), fav = bolt(1);
   spell[fav].effect = 81;
   spell[fav].damage = 99;  // an enchantment with no rule of its own scores 1
@@ -457,7 +457,7 @@ TEST_F(Battle3Choice, FavouriteScoringOneWins) {
   EXPECT_EQ(com_castspl(c, fav, 0, 3, 1), strong);
 }
 
-TEST_F(Battle3Choice, TiredCasterScoresAThird) {
+TEST_F(SpellChoice, TiredCasterScoresAThird) {
   const int32_t sp = bolt(0, 40);
   const int32_t c = mage(0, 5, 5);
   put(tmon, 1, 8, 5);
@@ -480,7 +480,7 @@ TEST_F(Battle3Choice, TiredCasterScoresAThird) {
   }
 }
 
-TEST_F(Battle3Choice, SummonsAndHealsAim) {
+TEST_F(SpellChoice, SummonsAndHealsAim) {
   const int32_t c = mage(0, 5, 5);
   int32_t x, y;
   // Raised Soulless need soldiers' corpses; other summons are worth their kind.
@@ -510,7 +510,7 @@ TEST_F(Battle3Choice, SummonsAndHealsAim) {
   EXPECT_EQ(y, 9);
 }
 
-TEST_F(Battle3Choice, Refusals) {
+TEST_F(SpellChoice, Refusals) {
   const int32_t sp = bolt(0);
   const int32_t c = mage(0, 5, 5, 0, 2);
   int32_t x, y;
@@ -537,7 +537,7 @@ TEST_F(Battle3Choice, Refusals) {
   EXPECT_EQ(evalspell(c, sp, 0, 3, 1, &x, &y), -5);
 }
 
-TEST_F(Battle3Score, UnitScores) {
+TEST_F(SpellScore, UnitScores) {
   const int32_t sp = bolt(0, 30);
   const int32_t c = mage(0, 5, 5);
   const int32_t enemy = put(tmon, 1, 8, 5), friendly = put(tmon, 0, 4, 5);
@@ -570,7 +570,7 @@ TEST_F(Battle3Score, UnitScores) {
   EXPECT_EQ(spellunitscore(c, bless, com[c].unr, 2), 0);
 }
 
-TEST_F(Battle3Score, TargetSquare) {
+TEST_F(SpellScore, TargetSquare) {
   const int32_t sp = bolt(0, 30);
   const int32_t c = mage(0, 5, 5);
   const int32_t cu = com[c].unr;
@@ -597,7 +597,7 @@ TEST_F(Battle3Score, TargetSquare) {
 
 // ---- communions ---------------------------------------------------------------------
 
-TEST_F(Battle3Communion, BonusByMembers) {
+TEST_F(Communion, BonusByMembers) {
   const int32_t master = mage(0, -1, -1, 0, 3);
   unit[com[master].unr].ben |= ub_commaster;
   const struct {
@@ -618,7 +618,7 @@ TEST_F(Battle3Communion, BonusByMembers) {
   EXPECT_EQ(fx_fatalmessage([] { commbrs(-1); }), "commbrs: bad cnr");
 }
 
-TEST_F(Battle3Communion, FatigueShares) {
+TEST_F(Communion, FatigueShares) {
   const int32_t master = mage(0, -1, -1, 0, 4);
   unit[com[master].unr].ben |= ub_commaster;
   const int32_t levels[] = {1, 3, 4, 6};
@@ -648,7 +648,7 @@ TEST_F(Battle3Communion, FatigueShares) {
   EXPECT_EQ(unit[com[lone].unr].fatigue, 200);
 }
 
-TEST_F(Battle3Communion, MastersAndGemDialog) {
+TEST_F(Communion, MastersAndGemDialog) {
   const int32_t a = mage(0, -1, -1), b = mage(1, -1, -1);
   EXPECT_EQ(commasters(a), 0);
   unit[com[b].unr].ben |= ub_commaster;
@@ -673,7 +673,7 @@ TEST_F(Battle3Communion, MastersAndGemDialog) {
 
 // ---- raised dead and magic paths ------------------------------------------------------
 
-TEST_F(Battle3Dead, SoullessKinds) {
+TEST_F(RaisedDead, SoullessKinds) {
   land[2].corpses = 3;
   land[2].corpses2 = 0;
   for (int32_t i = 0; i < 3; i++) {
@@ -700,7 +700,7 @@ TEST_F(Battle3Dead, SoullessKinds) {
     }
 }
 
-TEST_F(Battle3Dead, MagicSkillPaths) {
+TEST_F(RaisedDead, MagicSkillPaths) {
   int32_t end = 0;
   while (end < maxmagicskills - 3 && magicskill[end].mnr >= 0) end++;
   const magicskill_t saved[3] = {magicskill[end], magicskill[end + 1], magicskill[end + 2]};
@@ -769,7 +769,7 @@ magebattle fightmages(int32_t seed) {
   return m;
 }
 
-TEST_F(Battle3, MagesFightTheSameBattleTwice) {
+TEST_F(SpellTest, MagesFightTheSameBattleTwice) {
   const std::string maps = makemaps();
   ASSERT_FALSE(maps.empty());
   snprintf(datapath, sizeof datapath, "%s", maps.c_str());

@@ -3,13 +3,13 @@
 
 #include "core/abilities.h"
 #include "core/combat.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
-class Battle2Melee : public Battle2 {
+class Melee : public BattlefieldTest {
  protected:
   static constexpr int32_t atype = b2_type, dtype = b2_type + 1, btype = b2_type + 2;
   void SetUp() override {
-    Battle2::SetUp();
+    BattlefieldTest::SetUp();
     mktype(atype).weapon[0] = b2_weapon;
     mktype(dtype).weapon[0] = b2_weapon + 1;
     mkweapon(b2_weapon).len = 1;
@@ -17,7 +17,7 @@ class Battle2Melee : public Battle2 {
   }
 };
 
-TEST_F(Battle2Melee, TrampleTakesTheSquare) {
+TEST_F(Melee, TrampleTakesTheSquare) {
   monster_t& a = monster[atype];
   a.size = 4;
   a.flags |= mf_trample;
@@ -43,7 +43,7 @@ TEST_F(Battle2Melee, TrampleTakesTheSquare) {
   }
 }
 
-TEST_F(Battle2Melee, TrampleRefusedByAnEquallyLargeUnit) {
+TEST_F(Melee, TrampleRefusedByAnEquallyLargeUnit) {
   monster_t& a = monster[atype];
   a.size = 4;
   a.flags |= mf_trample;
@@ -55,7 +55,7 @@ TEST_F(Battle2Melee, TrampleRefusedByAnEquallyLargeUnit) {
   EXPECT_EQ(unit[t].x, 10);
 }
 
-TEST_F(Battle2Melee, AweStopsTheWholeAttack) {
+TEST_F(Melee, AweStopsTheWholeAttack) {
   giveability(dtype, ab_awe, 40);
   mkweapon(b2_weapon).nratt = 3;
   for (int32_t seed = 0; seed < 10; seed++) {
@@ -70,7 +70,7 @@ TEST_F(Battle2Melee, AweStopsTheWholeAttack) {
   }
 }
 
-TEST_F(Battle2Melee, LongerWeaponRepels) {
+TEST_F(Melee, LongerWeaponRepels) {
   weapon[b2_weapon + 1].len = 5;
   weapon[b2_weapon + 1].att = 30;
   monster[atype].mor = 0;
@@ -90,7 +90,7 @@ TEST_F(Battle2Melee, LongerWeaponRepels) {
   EXPECT_GE(repelled, 8);
 }
 
-TEST_F(Battle2Melee, ShorterWeaponNeverRepels) {
+TEST_F(Melee, ShorterWeaponNeverRepels) {
   weapon[b2_weapon].len = 3;
   monster[atype].att = 60;
   monster[atype].def = 30;
@@ -104,7 +104,7 @@ TEST_F(Battle2Melee, ShorterWeaponNeverRepels) {
   }
 }
 
-TEST_F(Battle2Melee, FaceEachOther) {
+TEST_F(Melee, FaceEachOther) {
   const int32_t a = put(atype, 1, 10, 5);
   const int32_t b = put(dtype, 0, 11, 5);
   struct {
@@ -122,7 +122,7 @@ TEST_F(Battle2Melee, FaceEachOther) {
   EXPECT_EQ(faceeachother(a, -1), 0);
 }
 
-TEST_F(Battle2Melee, ShapechangeRefusesAWoundedSmallerForm) {
+TEST_F(Melee, ShapechangeRefusesAWoundedSmallerForm) {
   monster[atype].hp = 30;
   mktype(btype).hp = 5;
   giveability(atype, 193, btype);

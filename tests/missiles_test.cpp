@@ -3,20 +3,20 @@
 
 #include "core/combat.h"
 #include "core/paths.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
-class Battle2Missiles : public Battle2 {
+class Missiles : public BattlefieldTest {
  protected:
   static constexpr int32_t archer = b2_type, target = b2_type + 1;
   void SetUp() override {
-    Battle2::SetUp();
+    BattlefieldTest::SetUp();
     mktype(archer).weapon[0] = b2_weapon;
     mktype(target).hp = 100;
     mkweapon(b2_weapon, 10).dmg = 1;
   }
 };
 
-TEST_F(Battle2Missiles, NeverAtThreeSquaresOrCloser) {
+TEST_F(Missiles, NeverAtThreeSquaresOrCloser) {
   const int32_t a = put(archer, 0, 5, 5);
   put(target, 1, 8, 5, 100);
   put(target, 1, 9, 5, 100);
@@ -32,7 +32,7 @@ TEST_F(Battle2Missiles, NeverAtThreeSquaresOrCloser) {
   EXPECT_EQ(shoot(a, 16, 5), -2);
 }
 
-TEST_F(Battle2Missiles, EverySecondTurnReloads) {
+TEST_F(Missiles, EverySecondTurnReloads) {
   weapon[b2_weapon].nratt = -2;
   const int32_t a = put(archer, 0, 5, 5);
   put(target, 1, 10, 5, 100);
@@ -46,7 +46,7 @@ TEST_F(Battle2Missiles, EverySecondTurnReloads) {
   EXPECT_EQ(shoot(a, 10, 5), -2);
 }
 
-TEST_F(Battle2Missiles, FlamingArrows) {
+TEST_F(Missiles, FlamingArrows) {
   const int16_t rows[][2] = {{21, 209}, {22, 210}, {23, 211},  {24, 212},  {152, 212}, {25, 213},
                              {26, 214}, {27, 215}, {154, 217}, {264, 356}, {1, 1},     {206, 206}};
   for (const auto& r : rows) EXPECT_EQ(flamingweapon(r[0]), r[1]) << r[0];
@@ -65,7 +65,7 @@ TEST_F(Battle2Missiles, FlamingArrows) {
   EXPECT_EQ(ms[1].weapon, 24);
 }
 
-TEST_F(Battle2Missiles, HitwhereLandsOnAdjacentSquares) {
+TEST_F(Missiles, HitwhereLandsOnAdjacentSquares) {
   for (int32_t seed = 0; seed < 20; seed++) {
     seedrnd(seed);
     hitwhere(0, 5, 5, 6, 5, 10);
@@ -77,7 +77,7 @@ TEST_F(Battle2Missiles, HitwhereLandsOnAdjacentSquares) {
   EXPECT_EQ(fx_fatalmessage([] { hitwhere(10, 1, 5, 6, -5, 10); }), "hitwhere: bad destx,desty");
 }
 
-TEST_F(Battle2Missiles, TowerTable) {
+TEST_F(Missiles, TowerTable) {
   for (int32_t i = 0; i < maxtowers; i++) EXPECT_EQ(addtower(i, 3, 23, 2), i);
   EXPECT_EQ(addtower(20, 3, 23, 2), -1);
   EXPECT_EQ(nbroftowers(), maxtowers);
@@ -109,7 +109,7 @@ TEST_F(Battle2Missiles, TowerTable) {
   EXPECT_EQ(fx_fatalmessage([] { npt(1, 1, 3, 1); }), "npt: nad sd");
 }
 
-TEST_F(Battle2Missiles, TowersFireAtTheAttacker) {
+TEST_F(Missiles, TowersFireAtTheAttacker) {
   weapon[23].flyspr = 2;
   landgeo[b2_land].terrain &= ~ter_sea;
   addtower(3, 5, 23, 3);
@@ -146,7 +146,7 @@ static int32_t countlines(const std::string& log, const std::string& text) {
   return n;
 }
 
-TEST_F(Battle2Missiles, CastleTowersFromTheMapFireOnDefenderTurns) {
+TEST_F(Missiles, CastleTowersFromTheMapFireOnDefenderTurns) {
   mapoffx = mapoffz = 0.0f;
   const int32_t w0 = terrw, d0 = terrd;
   terrw = terrd = 64;

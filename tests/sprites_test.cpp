@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
-class Battle2Sprites : public Battle2 {};
+class Sprites : public BattlefieldTest {};
 
-TEST_F(Battle2Sprites, MissileArrivesAfterThirtyTwoStepsASquare) {
+TEST_F(Sprites, MissileArrivesAfterThirtyTwoStepsASquare) {
   mkweapon(b2_weapon);
   const int32_t s = addmw(2, 2, 5, 6, 0, 1, 1, -1, 0, -1, b2_weapon, 0, 0);
   ASSERT_EQ(s, 0);
@@ -20,7 +20,7 @@ TEST_F(Battle2Sprites, MissileArrivesAfterThirtyTwoStepsASquare) {
   EXPECT_EQ(tickspr(s, 1, 0), 0);
 }
 
-TEST_F(Battle2Sprites, OwnSquareAndNoFlightSprite) {
+TEST_F(Sprites, OwnSquareAndNoFlightSprite) {
   const int32_t a = addmw(3, 3, 3, 3, 0, 1, 1, -1, 0, -1, 0, 0, 0);
   EXPECT_EQ(ms[a].progress, 0);
   tickspr(a, 1, 0);
@@ -38,7 +38,7 @@ TEST_F(Battle2Sprites, OwnSquareAndNoFlightSprite) {
   EXPECT_EQ(tickallspr(), 0);
 }
 
-TEST_F(Battle2Sprites, CreationDrawsTheJitter) {
+TEST_F(Sprites, CreationDrawsTheJitter) {
   const rndstate before = getrndstate();
   addsqspr(4, 4, 7, 0);  // no linger: nothing made, nothing drawn
   addsqspr(-1, 4, 7, 3);
@@ -55,7 +55,7 @@ TEST_F(Battle2Sprites, CreationDrawsTheJitter) {
   EXPECT_EQ(ms[0].dy, y);
 }
 
-TEST_F(Battle2Sprites, OutOfSlots) {
+TEST_F(Sprites, OutOfSlots) {
   for (int32_t i = 0; i < maxms; i++) ASSERT_EQ(addms(1, 1, 2, 2, 0, 1, 1, -1, 0), i);
   EXPECT_EQ(addms(1, 1, 2, 2, 0, 1, 1, -1, 0), -1);
   EXPECT_EQ(addmw(1, 1, 2, 2, 0, 1, 1, -1, 0, -1, 1, 0, 0), -1);
@@ -65,7 +65,7 @@ TEST_F(Battle2Sprites, OutOfSlots) {
   EXPECT_EQ(fx_fatalmessage([u] { addmvspl(u, maxspells, 1, 2, 2, 0); }), "addmvspl: bad spellnr");
 }
 
-TEST_F(Battle2Sprites, EffectSpritesAgeAndRepeat) {
+TEST_F(Sprites, EffectSpritesAgeAndRepeat) {
   const int32_t a = addbattlespr(3, 3, 10, 1, 1);
   const int32_t b = addbattlespr(4, 3, 10, 1, 1);
   EXPECT_EQ(a, 0);
@@ -97,7 +97,7 @@ TEST_F(Battle2Sprites, EffectSpritesAgeAndRepeat) {
 // A missile whose strike kills a unit that bursts on death: the burst plays
 // the moving sprites out from inside the arrival and empties the list; the
 // outer play-out must stop cleanly, with every other missile having struck.
-TEST_F(Battle2Sprites, DeathBurstPlaysOutInsideAnArrival) {
+TEST_F(Sprites, DeathBurstPlaysOutInsideAnArrival) {
   mktype(b2_type);
   weapon_t& w = mkweapon(b2_weapon);
   w.dmg = 50;
@@ -116,7 +116,7 @@ TEST_F(Battle2Sprites, DeathBurstPlaysOutInsideAnArrival) {
 }
 
 // A looping effect sprite of side 3 strikes after side 3's turns only.
-TEST_F(Battle2Sprites, SideThreeSpriteStrikesAfterSideThree) {
+TEST_F(Sprites, SideThreeSpriteStrikesAfterSideThree) {
   mktype(b2_type);
   const int32_t victim = put(b2_type, 1, 8, 8, 1000);
   const int32_t e = addbattlespr(8, 8, 10, 1, 1);

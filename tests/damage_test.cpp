@@ -6,14 +6,14 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/spells.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
-class Battle2Damage : public Battle2 {};
+class Damage : public BattlefieldTest {};
 
 static constexpr uint32_t luck = 0x2, paintransfer = 0x200, ethereal = 0x8000000;
 static constexpr uint32_t twistfate = 0x1, mistform = 0x10000, innersun = 0x4000000, mirror = 0x1000000;
 
-TEST_F(Battle2Damage, KillingHarmSkipsNegationsAndLastResources) {
+TEST_F(Damage, KillingHarmSkipsNegationsAndLastResources) {
   mktype(b2_type);
   giveability(b2_type, 194, b2_type);  // a second shape
   const int32_t u = put(b2_type, 0, 5, 5);
@@ -34,7 +34,7 @@ TEST_F(Battle2Damage, KillingHarmSkipsNegationsAndLastResources) {
   EXPECT_GE(unit[v].hp, 1);
 }
 
-TEST_F(Battle2Damage, UnnegatableHarmIgnoresLuckAndTwistFate) {
+TEST_F(Damage, UnnegatableHarmIgnoresLuckAndTwistFate) {
   mktype(b2_type);
   for (int32_t seed = 0; seed < 30; seed++) {
     seedrnd(seed);
@@ -69,7 +69,7 @@ TEST_F(Battle2Damage, UnnegatableHarmIgnoresLuckAndTwistFate) {
   EXPECT_GT(negated, 15);
 }
 
-TEST_F(Battle2Damage, TwistFateWithTwoHitPoints) {
+TEST_F(Damage, TwistFateWithTwoHitPoints) {
   mktype(b2_type);
   const int32_t a = put(b2_type, 0, 4, 4, 2);
   unit[a].ben2 |= twistfate;
@@ -84,7 +84,7 @@ TEST_F(Battle2Damage, TwistFateWithTwoHitPoints) {
   EXPECT_FALSE(unit[b].ben2 & twistfate);
 }
 
-TEST_F(Battle2Damage, PainTransferToBloodSlaves) {
+TEST_F(Damage, PainTransferToBloodSlaves) {
   mktype(b2_type);
   const int32_t c = putcom(b2_type, 0, 10, 10);
   const int32_t cu = com[c].unr;
@@ -105,7 +105,7 @@ TEST_F(Battle2Damage, PainTransferToBloodSlaves) {
   EXPECT_EQ(unit[cu].hp, hp - 5);
 }
 
-TEST_F(Battle2Damage, CommanderDeathDropsItemsAndFreesSlot) {
+TEST_F(Damage, CommanderDeathDropsItemsAndFreesSlot) {
   mktype(b2_type);
   const int32_t c = putcom(b2_type, 1, 8, 8);
   const int32_t cu = com[c].unr;
@@ -121,7 +121,7 @@ TEST_F(Battle2Damage, CommanderDeathDropsItemsAndFreesSlot) {
   EXPECT_EQ(brokencount[sideindex(1)], 1);
 }
 
-TEST_F(Battle2Damage, SoullessForms) {
+TEST_F(Damage, SoullessForms) {
   const int32_t u = put(1, 0, -1, -1);
   struct {
     int16_t type, size, rcost;
@@ -145,7 +145,7 @@ TEST_F(Battle2Damage, SoullessForms) {
   EXPECT_EQ(soullessform(-1), -1);
 }
 
-TEST_F(Battle2Damage, HitunitStates) {
+TEST_F(Damage, HitunitStates) {
   mktype(b2_type);
   const int32_t v = put(b2_type, 0, 4, 4);
   // A second lost eye blinds.
@@ -171,7 +171,7 @@ TEST_F(Battle2Damage, HitunitStates) {
   EXPECT_EQ(hitunit(-1, -1, 20, 2, 0, 1, -1), 0);
 }
 
-TEST_F(Battle2Damage, HitunitBattleEnchantmentOnlyOnce) {
+TEST_F(Damage, HitunitBattleEnchantmentOnlyOnce) {
   mktype(b2_type);
   const int32_t a = put(b2_type, 0, 4, 4);
   const int32_t v = put(b2_type, 1, 8, 4);
@@ -182,7 +182,7 @@ TEST_F(Battle2Damage, HitunitBattleEnchantmentOnlyOnce) {
   EXPECT_EQ(nbrofench(1, b2_land, 0), 1);
 }
 
-TEST_F(Battle2Damage, HarmRoll) {
+TEST_F(Damage, HarmRoll) {
   monster_t& m = mktype(b2_type);
   m.hp = 200;
   const int32_t v = put(b2_type, 0, 4, 4, 200);
@@ -199,7 +199,7 @@ TEST_F(Battle2Damage, HarmRoll) {
   }
 }
 
-TEST_F(Battle2Damage, Fatals) {
+TEST_F(Damage, Fatals) {
   mktype(b2_type);
   const int32_t v = put(b2_type, 0, 4, 4);
   EXPECT_EQ(fx_fatalmessage([] { damage(maxunits, 5, 0); }), "damage: bad vic");

@@ -1,11 +1,11 @@
 // The commanders' battle scripts.
 #include "battle/command.h"
 
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
-class Battle2Command : public Battle2 {};
+class BattleScript : public BattlefieldTest {};
 
-TEST_F(Battle2Command, FireAtClosestWaitsForTheSecondStep) {
+TEST_F(BattleScript, FireAtClosestWaitsForTheSecondStep) {
   mktype(b2_type);
   const int32_t c = putcom(b2_type, 0, 3, 5);
   const int32_t cu = com[c].unr;
@@ -24,7 +24,7 @@ TEST_F(Battle2Command, FireAtClosestWaitsForTheSecondStep) {
 
 // A search that finds nothing still takes its full 15000 draws; one that
 // finds an enemy takes draws until it picks it, and then nothing more.
-TEST_F(Battle2Command, TargetSearchDrawsAsManyAsItsTries) {
+TEST_F(BattleScript, TargetSearchDrawsAsManyAsItsTries) {
   mktype(b2_type);
   const int32_t own = put(b2_type, 0, 3, 5);
   for (int32_t i = 0; i < 30; i++) put(b2_type, 0, 4 + i % 10, 2 + i / 10);
