@@ -21,7 +21,8 @@ constexpr uint32_t mf_etherealtype = 0x2000000;
 constexpr int32_t f_nonegate = 0x2000, f_physical = 0x200000;
 constexpr int32_t path_air = 1;
 constexpr int32_t mon_bloodslave = 326;
-constexpr int32_t ab_secondshape = 194;
+constexpr int32_t ab_secondshape = 194, ab_deathsave = 115;
+constexpr int32_t heartitem = 390;
 constexpr int32_t bighp = 2000;
 
 class DamageNegation : public Battle2 {
@@ -128,7 +129,8 @@ TEST_F(DamageNegation, PainTransferSlaves) {
   const struct {
     int32_t slaves, dmg, wantresult, wantloss, wantleft;
   } rows[] = {{1, 10, 1, 0, 0}, {1, 11, 0, 1, 0}, {2, 11, 1, 0, 0}, {2, 20, 1, 0, 0},
-              {3, 20, 1, 0, 1}, {2, 25, 0, 5, 0}, {0, 5, 0, 5, 0},  {5, 0, 0, 0, 5}};
+              {3, 20, 1, 0, 1}, {2, 25, 0, 5, 0}, {0, 5, 0, 5, 0},  {5, 0, 0, 0, 5},
+              {1, 899, 0, 889, 0}, {1, 900, 0, 900, 1}};
   for (const auto& r : rows) {
     const int32_t c = putcom(b2_type, 0, 5, 5);
     const int32_t cu = com[c].unr;
@@ -181,22 +183,45 @@ TEST_F(DamageNegation, HolyAvengerStrikes) {
   }
 }
 
-// A second shape saves a slain unit from harm below 9000, not from more.
+// A second shape or a death-saving item saves a slain unit from harm below
+// 9000, not from more.
 TEST_F(DamageNegation, LastResourcesBelow9000) {
+  tableguard<item_t, maxitems> keepitems(item);
+  item_t& heart = item[heartitem];
+  heart = item_t{};
+  heart.name = "Test Heart";
+  heart.spell = "";
+  heart.text = "";
+  heart.type = 8;
+  heart.secpath = -1;
+  heart.speck[0] = ab_deathsave;
+  heart.specv[0] = 1;
   monster_t& m = mktype(b2_type + 2);
   m.hp = 10;
   giveability(b2_type + 2, ab_secondshape, b2_type);
+  mktype(b2_type + 3);
   const struct {
     int32_t dmg, wantresult;
   } rows[] = {{8999, 0}, {9000, 1}, {9999, 1}};
   for (const auto& r : rows) {
     const int32_t u = put(b2_type + 2, 0, -1, -1, 10);
-    EXPECT_EQ(damage(u, r.dmg, 0), r.wantresult) << r.dmg;
+    EXPECT_EQ(damage(u, r.dmg, 0), r.wantresult) << "second shape, " << r.dmg;
     if (r.wantresult == 0) {
       EXPECT_EQ(unit[u].type, b2_type) << r.dmg;
       EXPECT_GE(unit[u].hp, 1) << r.dmg;
     } else {
       EXPECT_LE(unit[u].hp, 0) << r.dmg;
+    }
+    const int32_t c = putcom(b2_type + 3, 0, -1, -1);
+    com[c].items[0] = heartitem;
+    const int32_t cu = com[c].unr;
+    unit[cu].hp = 10;
+    EXPECT_EQ(damage(cu, r.dmg, 0), r.wantresult) << "death-saving item, " << r.dmg;
+    if (r.wantresult == 0) {
+      EXPECT_EQ(unit[cu].hp, 10) << r.dmg;
+      EXPECT_EQ(com[c].items[0], 0) << r.dmg;
+    } else {
+      EXPECT_LE(unit[cu].hp, 0) << r.dmg;
     }
   }
 }

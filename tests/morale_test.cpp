@@ -91,18 +91,19 @@ TEST_F(Morale, SingleUnitBreaks) {
   const struct {
     const char* what;
     int32_t mor, typemorale;
-    bool heals;
+    int32_t healdie;  // rnd (100) of the heal; below 20 heals
     int32_t ra, rb;
     int8_t want;
   } rows[] = {
-      {"mor 1 never breaks", 1, 10, false, 12, 2, ord_none},
-      {"mor 2, a one above b", 2, 10, false, 9, 2, ord_rout},
-      {"mor 2, a equal to b", 2, 10, false, 8, 2, ord_none},
-      {"mor 3, a one above b", 3, 10, false, 8, 3, ord_rout},
-      {"mor 3, a equal to b", 3, 10, false, 7, 3, ord_none},
-      {"mor 3 healed to 2 first", 3, 10, true, 8, 2, ord_none},
-      {"mor 3 healed to 2, still above", 3, 10, true, 9, 2, ord_rout},
-      {"mindless retreats instead", 2, mindless, false, 9, 2, ord_retreat},
+      {"mor 1 never breaks", 1, 10, 50, 12, 2, ord_none},
+      {"mor 2, a one above b", 2, 10, 50, 9, 2, ord_rout},
+      {"mor 2, a equal to b", 2, 10, 50, 8, 2, ord_none},
+      {"mor 3, a one above b", 3, 10, 50, 8, 3, ord_rout},
+      {"mor 3, a equal to b", 3, 10, 50, 7, 3, ord_none},
+      {"mor 3 healed to 2 first", 3, 10, 19, 8, 2, ord_none},
+      {"mor 3 not healed at 20", 3, 10, 20, 8, 2, ord_rout},
+      {"mor 3 healed to 2, still above", 3, 10, 0, 9, 2, ord_rout},
+      {"mindless retreats instead", 2, mindless, 50, 9, 2, ord_retreat},
   };
   int32_t last = -1;
   for (const auto& r : rows) {
@@ -112,11 +113,11 @@ TEST_F(Morale, SingleUnitBreaks) {
     routedside = -1;
     unit[leader].order = ord_none;
     ASSERT_TRUE(pickdice([&] {
-      if ((rnd(100) < decaychance) != r.heals) return false;
+      if (rnd(100) != r.healdie) return false;
       return openrollsum(6, 2) == r.ra && openrollsum(6, 2) == r.rb;
     })) << r.what;
     newround(0, 0, 0);
-    EXPECT_EQ(unit[u].mor, r.heals ? r.mor - 1 : r.mor) << r.what;
+    EXPECT_EQ(unit[u].mor, r.healdie < decaychance ? r.mor - 1 : r.mor) << r.what;
     EXPECT_EQ(unit[u].order, r.want) << r.what;
     EXPECT_EQ(brokencount[0] + brokencount[1], 0) << r.what;
   }
