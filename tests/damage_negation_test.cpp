@@ -10,7 +10,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "core/rnd.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 #include "tests/dicepick.h"
 
 namespace {
@@ -25,10 +25,10 @@ constexpr int32_t ab_secondshape = 194, ab_deathsave = 115;
 constexpr int32_t heartitem = 390;
 constexpr int32_t bighp = 2000;
 
-class DamageNegation : public Battle2 {
+class DamageNegation : public BattlefieldTest {
  protected:
   void SetUp() override {
-    Battle2::SetUp();
+    BattlefieldTest::SetUp();
     mktype(b2_type).hp = bighp;
     mktype(b2_type + 1).flags = mf_etherealtype;
     monster[b2_type + 1].hp = bighp;

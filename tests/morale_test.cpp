@@ -10,7 +10,7 @@
 #include "core/combat.h"
 #include "core/records.h"
 #include "core/rnd.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 #include "tests/dicepick.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int8_t ord_none = 0, ord_retreat = 3, ord_rout = 5;
 constexpr int32_t decaychance = 20;  // percent a morale loss heals each turn
 constexpr int32_t mindless = 50;     // type morale of mindless beings
 
-class Morale : public Battle2 {
+class Morale : public BattlefieldTest {
  protected:
   int32_t leader = -1;  // the commander's unit
 
@@ -35,7 +35,7 @@ class Morale : public Battle2 {
     return u;
   }
   void SetUp() override {
-    Battle2::SetUp();
+    BattlefieldTest::SetUp();
     mktype(b2_type);
     // A commander keeps the side from routing as an army.
     leader = com[putcom(b2_type, 0, -1, -1)].unr;

@@ -11,7 +11,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "core/tables.h"
-#include "tests/battle2_fixture.h"
+#include "tests/battlefield_fixture.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ constexpr int32_t cast_range = -3, cast_gems = -5, cast_level = -4;
 constexpr int32_t mode_book = 0, mode_item = 1, mode_auto = 2;
 constexpr int32_t casterx = 5, castery = 5, fullap = 12;
 
-class SpellCost : public Battle2 {
+class SpellCost : public BattlefieldTest {
  protected:
   tableguard<spell_t, maxspells> keepspells{spell};
   int32_t c = -1, cu = -1;
 
   void SetUp() override {
-    Battle2::SetUp();
+    BattlefieldTest::SetUp();
     mktype(b2_type).hp = 100;
     c = putcom(b2_type, 0, casterx, castery);
     cu = com[c].unr;
