@@ -167,10 +167,14 @@ TEST_F(TablegenRun, EveryRegistryKindFailsWithItsLine) {
       {"", "condition epitet 0 1000 2\n", "fixedpoints_z.txt:1: epitet 0 lacks condition 1000 2"},
       {"", "ability monster 216 x\n", "fixedpoints_z.txt:1: bad ability line"},
       {"", "field monster 326 hp 9\n", "fixedpoints_z.txt:1: monster 326 hp is 8, not 9"},
+      {"", "field item 1 spell Storm\n", "fixedpoints_z.txt:1: item 1 spell is '', not 'Storm'"},
+      {"", "field monster 0 weapon Fist\n", "fixedpoints_z.txt:1: monster 0 weapon differs from 'Fist'"},
       {"", "field monster 326 wings 2\n", "fixedpoints_z.txt:1: no field 'wings'"},
       {"", "size namelist 0 191\n", "fixedpoints_z.txt:1: namelist 0 holds 190 names, not 191"},
       {"", "size namelist x 190\n", "fixedpoints_z.txt:1: bad size line"},
       {"", "first namelist 0 Moral\n", "fixedpoints_z.txt:1: namelist 0 does not begin with 'Moral'"},
+      {"", "first namelist x Morael\n", "fixedpoints_z.txt:1: bad first line"},
+      {"", "line descr x text\n", "fixedpoints_z.txt:1: bad line line"},
       {"", "line descr 0 no description\n", "fixedpoints_z.txt:1: descr line 0 is 'no description available', not 'no description'"},
       {"", "line spelldescr 1127 :End\n", "fixedpoints_z.txt:1: spelldescr line 1127 is ':end', not ':End'"},
       {"", "key descr no such key here\n", "fixedpoints_z.txt:1: descr has no key 'no such key here'"},
@@ -196,7 +200,7 @@ TEST_F(TablegenRun, EveryRegistryKindFailsWithItsLine) {
         "end monster 1097\nrow monster 0 Old Centurion\nreal monster 0\nexists weapon fist\nunique monster Old "
         "Centurion\nflag monster 438 aquatic\nnoflag monster 0 flying\nability monster 216 194 226\nability monster "
         "216 194\nfeature nation 0 73 -3\nrequire specvyr 1 18 0\neffect event 0 40 1\ncondition epitet 0 1000 1\n"
-        "field monster 326 hp 8\nsize namelist 0 190\nfirst namelist 0 Morael\nline descr 2597 :end\nkey descr "
+        "field monster 326 hp 8\nfield monster 0 weapon Broad Sword\nsize namelist 0 190\nfirst namelist 0 Morael\nline descr 2597 :end\nkey descr "
         "MON326\nhasweapon monster 0 Broad Sword\nnonempty reclist 0\ncount spell effect 10081 36\n");
   int st = 0;
   std::string e = run("extra.txt", st, "fixedpoints_z.txt");
