@@ -120,8 +120,24 @@ TEST_F(Combat, HighBaseMoraleIsFinal) {
   m.mor = 50;
   EXPECT_EQ(getmaxmorale(u), 50);
   m.mor = 10;
-  // + 1 at home, + 3 blessed, + 5, - 4 starving, - 5 fright
-  EXPECT_EQ(getmaxmorale(u), 10);
+  // Each term alone, then together: + 1 at home, + 3 blessed, + 5, - 4
+  // starving, - 5 fright.
+  struct row {
+    bool home;
+    uint32_t ben, aff;
+    int32_t morale;
+  };
+  const row rows[] = {
+      {false, 0, 0, 10},           {true, 0, 0, 11},           {false, ub_blessed, 0, 13},
+      {false, ub_morale5, 0, 15},  {false, 0, ua_starving, 6}, {false, 0, ua_fright, 5},
+      {true, ub_blessed | ub_morale5, ua_starving | ua_fright, 10},
+  };
+  for (const row& r : rows) {
+    unit[u].home = static_cast<int16_t>(r.home ? 4 : 5);
+    unit[u].ben = r.ben;
+    unit[u].aff = r.aff;
+    EXPECT_EQ(getmaxmorale(u), r.morale) << r.home << " " << r.ben << " " << r.aff;
+  }
   unit[u].ben |= ub_berserk;
   EXPECT_EQ(getmaxmorale(u), 99);
 }
@@ -318,8 +334,13 @@ TEST_F(Combat, BattleSettingsOfSquadMembers) {
   EXPECT_EQ(fx_fatalmessage([] { ubp(-1); }), "ubp: bad unr");
   const int32_t a = getmapmove(com[w.hero].unr), b = getmapmove(member);
   EXPECT_EQ(armymapmove(w.hero), a < b ? a : b);
-  EXPECT_EQ(armyflags(w.hero),
-            monster[unit[com[w.hero].unr].type].flags & monster[unit[member].type].flags);
+  // The flags every member shares: the leader's type and the squad's differ.
+  ASSERT_NE(unit[com[w.hero].unr].type, unit[member].type);
+  monster[unit[com[w.hero].unr].type].flags = mf_flying | mf_undead | mf_stealthy;
+  monster[unit[member].type].flags = mf_flying | mf_stealthy | mf_animal;
+  EXPECT_EQ(armyflags(w.hero), mf_flying | mf_stealthy);
+  monster[unit[member].type].flags = mf_animal;
+  EXPECT_EQ(armyflags(w.hero), 0u);
   com[w.god[0]].gems[0] = 3;
   com[w.god[0]].gems[7] = 2;
   EXPECT_EQ(totalgems(w.god[0]), 5);

@@ -13,6 +13,8 @@
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/tables.h"
+#include "core/turnfiles.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -56,14 +58,91 @@ class GameFile : public ::testing::Test {
   }
 };
 
-TEST_F(GameFile, ChecksumVectors) {
+// Known answers. The expected values were worked out apart from this code: a
+// throwaway python3 script read the 500 numbers of data/randtab.cpp and ran
+// s := (s + randtab[(b + (s & 255)) & 255]) mod 2^32 over the bytes from
+// s = 0, keeping s & 65535.
+std::vector<unsigned char> fox() {
+  const char* t = "The quick brown fox jumps over the lazy dog";
+  return std::vector<unsigned char>(t, t + strlen(t));
+}
+std::vector<unsigned char> long600() {  // byte i is (37 i + 11) & 255
+  std::vector<unsigned char> v;
+  for (int i = 0; i < 600; i++) v.push_back((unsigned char)((i * 37 + 11) & 255));
+  return v;
+}
+
+TEST_F(GameFile, ChecksumKnownAnswers) {
+  struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    int32_t crc;
+  } cases[] = {
+      {"empty", {}, 0},
+      {"one zero", {0x00}, 17767},  // randtab[0] & 65535
+      {"one ff", {0xff}, 46505},    // randtab[255] & 65535
+      {"12 34", {0x12, 0x34}, 38942},
+      {"34 12", {0x34, 0x12}, 38827},  // the order counts
+      {"43 letters", fox(), 449},
+      {"600 bytes", long600(), 48564},  // past the table's 500 entries; the sum wraps 2^32
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(calccrc(c.bytes.data(), (int32_t)c.bytes.size(), 0), c.crc);
+    // With stored set the last two bytes are the checksum found, not summed.
+    auto withcrc = c.bytes;
+    withcrc.push_back(0xcd);
+    withcrc.push_back(0xab);
+    storedcrc = 0;
+    EXPECT_EQ(calccrc(withcrc.data(), (int32_t)withcrc.size(), 1), c.crc);
+    EXPECT_EQ(storedcrc, 0xabcd);
+    // The same bytes as a file: addcrc appends exactly this checksum.
+    std::string p = dir + "/kat";
+    spit(p, c.bytes);
+    EXPECT_EQ(addcrc(p.c_str()), c.crc);
+    auto v = slurp(p);
+    ASSERT_EQ(v.size(), c.bytes.size() + 2);
+    EXPECT_EQ(v[v.size() - 2] | (v[v.size() - 1] << 8), c.crc);
+    EXPECT_EQ(checkcrc(p.c_str()), 1);
+  }
   EXPECT_EQ(calccrc(nullptr, 0, 0), 0);
-  const unsigned char zero = 0;
-  EXPECT_EQ(calccrc(&zero, 1, 0), 17767);
-  const unsigned char two[2] = {0x12, 0x34};
-  EXPECT_EQ(calccrc(two, 2, 1), 0);
-  EXPECT_EQ(storedcrc, 0x3412);
+  const unsigned char one = 5;
+  EXPECT_EQ(calccrc(&one, 1, 1), 0);  // too short to hold a checksum
+  EXPECT_EQ(storedcrc, -1);
   EXPECT_THROW(calccrc(nullptr, 3, 0), fatal_stop);
+}
+
+// The checksum a finished game file gets is summed from the file on disk.
+TEST_F(GameFile, ClosedGameFileCarriesTheKnownChecksum) {
+  // 49 bytes: the magic, 0..39, "end"; the crc known answer is 12362.
+  std::vector<unsigned char> body = {1, 2, 4, 'V', 'Y', 'R'};
+  for (int i = 0; i < 40; i++) body.push_back((unsigned char)i);
+  for (char c : {'e', 'n', 'd'}) body.push_back((unsigned char)c);
+  std::string p = dir + "/small.bin";
+  FILE* f = opengamefile(p.c_str());
+  ASSERT_NE(f, nullptr);
+  fwrite(body.data(), 1, body.size(), f);
+  EXPECT_EQ(closegamefile(f, 1), 12362);
+  auto v = slurp(p);
+  ASSERT_EQ(v.size(), body.size() + 2);
+  EXPECT_EQ(std::vector<unsigned char>(v.begin(), v.begin() + 49), body);
+  EXPECT_EQ(v[49], 12362 & 255);
+  EXPECT_EQ(v[50], 12362 >> 8);
+  EXPECT_EQ(checkcrc(p.c_str()), 1);
+
+  // 600 known bytes through the file writer give the buffer's answer.
+  auto l = long600();
+  f = opengamefile(p.c_str());
+  fwrite(l.data(), 1, l.size(), f);
+  EXPECT_EQ(closegamefile(f, 1), 48564);
+
+  // A file longer than the writer's read buffer: the same sum as in memory.
+  std::vector<unsigned char> big(70000);
+  for (size_t i = 0; i < big.size(); i++) big[i] = (unsigned char)(i * 131 >> 3);
+  f = opengamefile(p.c_str());
+  fwrite(big.data(), 1, big.size(), f);
+  EXPECT_EQ(closegamefile(f, 1), calccrc(big.data(), (int32_t)big.size(), 0));
+  EXPECT_EQ(checkcrc(p.c_str()), 1);
 }
 
 TEST_F(GameFile, AddcrcThenCheckcrcAndOneFlippedByte) {
@@ -285,6 +364,33 @@ TEST_F(GameFile, VerificationReports) {
   ASSERT_EQ(checkgamefiles("g"), 1);
   EXPECT_FALSE(fopen(gpath("ftherlnd.chk").c_str(), "rb"));
   EXPECT_EQ(checkgamefiles("../g"), 0);
+}
+
+// Every nation 0..16 has an orders file of the fixture game; the first and
+// the last are damaged. Each nation gets its own report.
+TEST_F(GameFile, VerificationCoversAllSeventeenNations) {
+  fx_build();
+  for (int p = 0; p < 17; p++) create2hfile(p, "g", 4, 31);
+  closegamefile(createfileheader("g", 31, 4, 0, 17, "", 0), 1);  // a stem, not a player
+  closegamefile(createfileheader("g", 31, 4, 1, -1, "", 0), 0);
+  for (int p : {0, 16}) {
+    std::string path = gpath((std::string(nationstem[p]) + ".2h").c_str());
+    auto v = slurp(path);
+    ASSERT_GT(v.size(), 60u);
+    v[v.size() / 2] ^= 0x10;
+    spit(path, v);
+    spit(gpath((std::string(nationstem[p]) + ".chk").c_str()), {'o', 'l', 'd'});
+  }
+  ASSERT_EQ(checkgamefiles("g"), 1);
+  for (int p = 0; p < 17; p++) {
+    std::string report = slurptext(gpath((std::string(nationstem[p]) + ".chk").c_str()));
+    if (p == 0 || p == 16)
+      EXPECT_EQ(report, "Error: corrupted file\n") << nationstem[p];
+    else
+      EXPECT_EQ(report, "2h file is OK!\n  gamenbr 31\n  turnnbr 4\n") << nationstem[p];
+  }
+  EXPECT_FALSE(fopen(gpath("oceania.chk").c_str(), "rb"));
+  EXPECT_EQ(slurptext(gpath("ftherlnd.chk")), "Fatherland file\n  gamenbr 31\n  turnnbr 4\n");
 }
 
 TEST_F(GameFile, VerificationStopsOnABadVersion) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config.h"
@@ -146,7 +147,6 @@ static const intcase intcases[] = {
     {{"-t", "7", "5"}, &hosthour[0], "hosthour[0]", -1},
     {{"-t", "2", "24"}, &hosthour[2], "hosthour[2]", -1},
     {{"--pauseday", "3"}, &pauseday[3], "pauseday[3]", 1},
-    {{"--pauseday", "7"}, &pauseday[0], "pauseday[0]", 0},
     {{"--uploadtime", "2"}, S(uploadtime), 120000},
     {{"--uploadtime", "-1"}, S(uploadtime), -1},
     {{"--uploadtime", "0"}, S(uploadtime), 0},
@@ -188,7 +188,6 @@ static const intcase intcases[] = {
     {{"--normai", "16"}, &nationctl[16], "nationctl[16]", 21},
     {{"--hardai", "5"}, &nationctl[5], "nationctl[5]", 22},
     {{"--impai", "5"}, &nationctl[5], "nationctl[5]", 23},
-    {{"--closed", "17"}, &nationctl[16], "nationctl[16]", 0},
     // A pending value takes any word; "-wm" while waiting gives "-w" as the
     // value and "-m" as an option.
     {{"--port", "-wm"}, S(fullscreen), 1},
@@ -202,6 +201,205 @@ TEST(Options, EachOptionGivesItsSetting) {
   for (const intcase& c : intcases) {
     scanv(c.words);
     EXPECT_EQ(*c.setting, c.expected) << c.name << " after" << joined(c.words);
+  }
+  resetoptions();
+}
+
+// ---- bounds ----------------------------------------------------------------
+
+// Every integer setting, array slots one by one, with a name for messages.
+static std::vector<std::pair<std::string, int*>> allsettings() {
+  std::vector<std::pair<std::string, int*>> v;
+#define ONE(x) v.push_back({#x, &x});
+  ONE(fullscreen) ONE(fade) ONE(intro) ONE(fullgrx) ONE(animback) ONE(framems) ONE(filtering)
+  ONE(bitplanes) ONE(fsw) ONE(fsh) ONE(winw) ONE(winh) ONE(guiopacity) ONE(guipopups)
+  ONE(badmouse) ONE(fastgrx) ONE(textonly) ONE(musicvol) ONE(clickvol) ONE(sounddriver)
+  ONE(hostonly) ONE(verify) ONE(statfile) ONE(scoredump) ONE(superhost) ONE(comptrn)
+  ONE(newgame) ONE(allbutermor) ONE(doperftest) ONE(tcpmode) ONE(port) ONE(quickhost)
+  ONE(hostinterval) ONE(uploadtime) ONE(clientstart) ONE(nonationsel) ONE(newresearch)
+  ONE(newhofsize) ONE(newindepstr) ONE(newmagicsites) ONE(neweventrarity) ONE(newtotalvp)
+  ONE(newrequiredvp) ONE(newrichness) ONE(newstartprov) ONE(newvicprov) ONE(newvicvyr)
+  ONE(newcapitalvp) ONE(newrenaming) ONE(newnoscoregraphs) ONE(newnonationinfo) ONE(dbglevel)
+#undef ONE
+  for (int i = 0; i < 7; i++) v.push_back({"hosthour[" + std::to_string(i) + "]", &hosthour[i]});
+  for (int i = 0; i < 7; i++) v.push_back({"pauseday[" + std::to_string(i) + "]", &pauseday[i]});
+  for (int i = 0; i < nations; i++) v.push_back({"nationctl[" + std::to_string(i) + "]", &nationctl[i]});
+  return v;
+}
+
+// Values no option writes, so that any write shows.
+constexpr int untouched = -777;
+
+struct boundcase {
+  std::vector<std::string> words;
+  std::vector<std::pair<int*, int>> changes;  // every setting the words change, and its value
+};
+
+// The cases lo - 1, lo, lo + 1, hi - 1, hi, hi + 1 of an option whose value
+// in lo..hi is stored as it is and is ignored outside.
+static std::vector<boundcase> plainrange(const char* opt, int* setting, int lo, int hi) {
+  std::vector<boundcase> v;
+  for (int x : {lo - 1, lo, lo + 1, hi - 1, hi, hi + 1}) {
+    boundcase c{{opt, std::to_string(x)}, {}};
+    if (x >= lo && x <= hi) c.changes.push_back({setting, x});
+    v.push_back(c);
+  }
+  return v;
+}
+
+// One slot of an array option: the value word and the slot it must land in.
+static std::vector<boundcase> slotrange(const char* opt, int* slots, int n, int mark) {
+  std::vector<boundcase> v;
+  static const char* const words[] = {"-1", "0", "1", "5", "6", "7", "15", "16", "17"};
+  for (const char* w : words) {
+    const int x = atoi(w);
+    if (n == 7 && x > 7) continue;
+    boundcase c{{opt, w}, {}};
+    if (x >= 0 && x < n) c.changes.push_back({&slots[x], mark});
+    v.push_back(c);
+  }
+  return v;
+}
+
+static std::vector<boundcase> boundcases() {
+  std::vector<boundcase> v = {
+      // --res: X 160..32768 then Y 100..32768.
+      {{"--res", "159", "600"}, {}},
+      {{"--res", "160", "600"}, {{&fsw, 160}, {&winw, 160}, {&fsh, 600}, {&winh, 600}}},
+      {{"--res", "161", "600"}, {{&fsw, 161}, {&winw, 161}, {&fsh, 600}, {&winh, 600}}},
+      {{"--res", "32767", "600"}, {{&fsw, 32767}, {&winw, 32767}, {&fsh, 600}, {&winh, 600}}},
+      {{"--res", "32768", "600"}, {{&fsw, 32768}, {&winw, 32768}, {&fsh, 600}, {&winh, 600}}},
+      {{"--res", "32769", "600"}, {}},
+      {{"--res", "800", "99"}, {{&fsw, 800}, {&winw, 800}}},
+      {{"--res", "800", "100"}, {{&fsw, 800}, {&winw, 800}, {&fsh, 100}, {&winh, 100}}},
+      {{"--res", "800", "101"}, {{&fsw, 800}, {&winw, 800}, {&fsh, 101}, {&winh, 101}}},
+      {{"--res", "800", "32767"}, {{&fsw, 800}, {&winw, 800}, {&fsh, 32767}, {&winh, 32767}}},
+      {{"--res", "800", "32768"}, {{&fsw, 800}, {&winw, 800}, {&fsh, 32768}, {&winh, 32768}}},
+      {{"--res", "800", "32769"}, {{&fsw, 800}, {&winw, 800}}},
+      // --bitplanes: above 0, cut to 256.
+      {{"--bitplanes", "0"}, {}},
+      {{"--bitplanes", "1"}, {{&bitplanes, 1}}},
+      {{"--bitplanes", "2"}, {{&bitplanes, 2}}},
+      {{"--bitplanes", "255"}, {{&bitplanes, 255}}},
+      {{"--bitplanes", "256"}, {{&bitplanes, 256}}},
+      {{"--bitplanes", "257"}, {{&bitplanes, 256}}},
+      // --opacity: cut to 0..100, never ignored.
+      {{"--opacity", "-1"}, {{&guiopacity, 0}}},
+      {{"--opacity", "0"}, {{&guiopacity, 0}}},
+      {{"--opacity", "1"}, {{&guiopacity, 1}}},
+      {{"--opacity", "99"}, {{&guiopacity, 99}}},
+      {{"--opacity", "100"}, {{&guiopacity, 100}}},
+      {{"--opacity", "101"}, {{&guiopacity, 100}}},
+      // --fps: above 0, cut to 200, then 1000 / X.
+      {{"--fps", "0"}, {}},
+      {{"--fps", "1"}, {{&framems, 1000}}},
+      {{"--fps", "2"}, {{&framems, 500}}},
+      {{"--fps", "199"}, {{&framems, 5}}},
+      {{"--fps", "200"}, {{&framems, 5}}},
+      {{"--fps", "201"}, {{&framems, 5}}},  // 1000 / 201 would be 4
+      // --filtering: cut to 3, then 0 or more.
+      {{"--filtering", "-1"}, {}},
+      {{"--filtering", "0"}, {{&filtering, 0}}},
+      {{"--filtering", "1"}, {{&filtering, 1}}},
+      {{"--filtering", "2"}, {{&filtering, 2}}},
+      {{"--filtering", "3"}, {{&filtering, 3}}},
+      {{"--filtering", "4"}, {{&filtering, 3}}},
+      // --musicvol and --clickvol: 0..100 as X x 255 / 100.
+      {{"--musicvol", "-1"}, {}},
+      {{"--musicvol", "0"}, {{&musicvol, 0}}},
+      {{"--musicvol", "1"}, {{&musicvol, 2}}},
+      {{"--musicvol", "99"}, {{&musicvol, 252}}},
+      {{"--musicvol", "100"}, {{&musicvol, 255}}},
+      {{"--musicvol", "101"}, {}},
+      {{"--clickvol", "-1"}, {}},
+      {{"--clickvol", "0"}, {{&clickvol, 0}}},
+      {{"--clickvol", "1"}, {{&clickvol, 2}}},
+      {{"--clickvol", "99"}, {{&clickvol, 252}}},
+      {{"--clickvol", "100"}, {{&clickvol, 255}}},
+      {{"--clickvol", "101"}, {}},
+      // --uploadtime: 0 or more minutes.
+      {{"--uploadtime", "-1"}, {}},
+      {{"--uploadtime", "0"}, {{&uploadtime, 0}}},
+      {{"--uploadtime", "1"}, {{&uploadtime, 60000}}},
+      // --totalvp and --requiredvp: cut to 25, then 0 or more.
+      {{"--totalvp", "-1"}, {}},
+      {{"--totalvp", "0"}, {{&newtotalvp, 0}}},
+      {{"--totalvp", "1"}, {{&newtotalvp, 1}}},
+      {{"--totalvp", "24"}, {{&newtotalvp, 24}}},
+      {{"--totalvp", "25"}, {{&newtotalvp, 25}}},
+      {{"--totalvp", "26"}, {{&newtotalvp, 25}}},
+      {{"--requiredvp", "-1"}, {}},
+      {{"--requiredvp", "0"}, {{&newrequiredvp, 0}}},
+      {{"--requiredvp", "1"}, {{&newrequiredvp, 1}}},
+      {{"--requiredvp", "24"}, {{&newrequiredvp, 24}}},
+      {{"--requiredvp", "25"}, {{&newrequiredvp, 25}}},
+      {{"--requiredvp", "26"}, {{&newrequiredvp, 25}}},
+      // --vicprov: 1..9999, raised to 2.
+      {{"--vicprov", "0"}, {}},
+      {{"--vicprov", "1"}, {{&newvicprov, 2}}},
+      {{"--vicprov", "2"}, {{&newvicprov, 2}}},
+      {{"--vicprov", "3"}, {{&newvicprov, 3}}},
+      {{"--vicprov", "9998"}, {{&newvicprov, 9998}}},
+      {{"--vicprov", "9999"}, {{&newvicprov, 9999}}},
+      {{"--vicprov", "10000"}, {}},
+      // --vicvyr: above 0, raised to 20.
+      {{"--vicvyr", "0"}, {}},
+      {{"--vicvyr", "1"}, {{&newvicvyr, 20}}},
+      {{"--vicvyr", "19"}, {{&newvicvyr, 20}}},
+      {{"--vicvyr", "20"}, {{&newvicvyr, 20}}},
+      {{"--vicvyr", "21"}, {{&newvicvyr, 21}}},
+      // --hosttime: weekday 0..6, hour 0..23; the interval is cleared at once.
+      {{"--hosttime", "-1", "12"}, {{&hostinterval, 0}}},
+      {{"--hosttime", "0", "12"}, {{&hostinterval, 0}, {&hosthour[0], 12}}},
+      {{"--hosttime", "1", "12"}, {{&hostinterval, 0}, {&hosthour[1], 12}}},
+      {{"--hosttime", "5", "12"}, {{&hostinterval, 0}, {&hosthour[5], 12}}},
+      {{"--hosttime", "6", "12"}, {{&hostinterval, 0}, {&hosthour[6], 12}}},
+      {{"--hosttime", "7", "12"}, {{&hostinterval, 0}}},
+      {{"--hosttime", "3", "-1"}, {{&hostinterval, 0}}},
+      {{"--hosttime", "3", "0"}, {{&hostinterval, 0}, {&hosthour[3], 0}}},
+      {{"--hosttime", "3", "1"}, {{&hostinterval, 0}, {&hosthour[3], 1}}},
+      {{"--hosttime", "3", "22"}, {{&hostinterval, 0}, {&hosthour[3], 22}}},
+      {{"--hosttime", "3", "23"}, {{&hostinterval, 0}, {&hosthour[3], 23}}},
+      {{"--hosttime", "3", "24"}, {{&hostinterval, 0}}},
+  };
+  // --minutes and --hours: above 0; both clear the weekly times first.
+  for (auto [w, minutes] : {std::pair{"0", -1}, {"1", 1}, {"2", 2}}) {
+    boundcase m{{"--minutes", w}, {}}, h{{"--hours", w}, {}};
+    for (int d = 0; d < 7; d++) m.changes.push_back({&hosthour[d], -1}), h.changes.push_back({&hosthour[d], -1});
+    if (minutes > 0) m.changes.push_back({&hostinterval, minutes}), h.changes.push_back({&hostinterval, minutes * 60});
+    v.push_back(m);
+    v.push_back(h);
+  }
+  for (auto& r : {plainrange("--research", &newresearch, 0, 3), plainrange("--hofsize", &newhofsize, 5, 15),
+                  plainrange("--indepstr", &newindepstr, 0, 9), plainrange("--magicsites", &newmagicsites, 0, 75),
+                  plainrange("--eventrarity", &neweventrarity, 1, 2), plainrange("--richness", &newrichness, 1, 3),
+                  plainrange("--startprov", &newstartprov, 1, 9), slotrange("--pauseday", pauseday, 7, 1),
+                  slotrange("--closed", nationctl, nations, -3), slotrange("--easyai", nationctl, nations, 20),
+                  slotrange("--normai", nationctl, nations, 21), slotrange("--hardai", nationctl, nations, 22),
+                  slotrange("--impai", nationctl, nations, 23)})
+    v.insert(v.end(), r.begin(), r.end());
+  return v;
+}
+
+// Each value just below, at and just above each bound of each option: the
+// settings it must change get their values, every other one is left alone
+// (a value one past an array's end must not land beside it either).
+TEST(Options, EveryBoundAndTheSlotAValueLandsIn) {
+  const auto settings = allsettings();
+  for (const boundcase& c : boundcases()) {
+    resetoptions();
+    for (auto& s : settings) *s.second = untouched;
+    std::vector<char*> argv{const_cast<char*>("vyr2")};
+    std::string line;
+    for (const std::string& w : c.words) argv.push_back(const_cast<char*>(w.c_str())), line += " " + w;
+    scanargs((int)argv.size(), argv.data());
+    EXPECT_EQ(switchpending(), 0) << line;
+    for (auto& s : settings) {
+      int want = untouched;
+      for (auto& ch : c.changes)
+        if (ch.first == s.second) want = ch.second;
+      EXPECT_EQ(*s.second, want) << s.first << " after" << line;
+    }
   }
   resetoptions();
 }

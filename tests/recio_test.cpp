@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/recio.h"
 #include "core/runtime.h"
@@ -220,15 +221,46 @@ TEST_F(Recio, StringLengthLimits) {
               }),
               "");  // nothing of the refused text reached the file
 
-    // A damaged file: 10001 bytes and no terminator, read into a large field.
-    std::string noend;
-    uint8_t key = chained ? chainstringkey : xorstringmask;
-    for (int i = 0; i < 10005; i++) {
-      noend += static_cast<char>('w' ^ key);
-      if (chained) key = static_cast<uint8_t>(key + 'w');
+    // Encoded by hand: n letters, then the terminator when ended is set.
+    auto encoded = [&](int n, bool ended) {
+      std::string e;
+      uint8_t key = chained ? chainstringkey : xorstringmask;
+      for (int i = 0; i < n; i++) {
+        e += static_cast<char>('w' ^ key);
+        if (chained) key = static_cast<uint8_t>(key + 'w');
+      }
+      if (ended) e += static_cast<char>(key);
+      return e;
+    };
+    EXPECT_EQ(encoded(10000, true), enc);
+
+    // In a field larger than the limit the limit alone decides: 10000
+    // letters and the end are read, 10001 letters stop the program whether
+    // the end follows, the file ends or more letters follow.
+    clearrecfail();
+    f = holding(encoded(10000, true));
+    EXPECT_EQ(get(big, sizeof big, f), 10000);
+    EXPECT_EQ(recfail, 0);
+    fclose(f);
+    for (auto [n, ended] : {std::pair{10001, true}, {10001, false}, {10002, true}, {10005, false}}) {
+      SCOPED_TRACE(n);
+      f = holding(encoded(n, ended));
+      EXPECT_EQ(fatalof([&] { get(big, sizeof big, f); }), "get_string: string too long");
+      fclose(f);
     }
-    f = holding(noend);
-    EXPECT_EQ(fatalof([&] { get(big, sizeof big, f); }), "get_string: string too long");
+    // 9999 letters then the file's end: refused, not stopped.
+    clearrecfail();
+    f = holding(encoded(9999, false));
+    EXPECT_EQ(get(big, sizeof big, f), -1);
+    EXPECT_EQ(recfail, 1);
+    fclose(f);
+
+    // A field of exactly 10001 holds the longest text; one of 10000 does not.
+    clearrecfail();
+    f = holding(enc);
+    EXPECT_EQ(get(big, 10000, f), -1);
+    EXPECT_EQ(recfail, 1);
+    EXPECT_EQ(strlen(big), 9999u);
     fclose(f);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -152,6 +153,143 @@ TEST_F(Serial, TooLongNamesAreRefused) {
   v.insert(v.end(), rest.begin(), rest.end());
   EXPECT_EQ(readback(v, [](FILE* f) { return get_com(0, f); }), 0);
   EXPECT_LT(strlen(com[0].name), (size_t)namelen);
+}
+
+// Every string a record reader takes: a text that fills its field (one
+// character short of the size) is read back whole; one character more is
+// refused and nothing is stored past the field.
+TEST_F(Serial, StringFieldsAtTheirLimits) {
+  struct Case {
+    const char* what;
+    char* field;
+    int size;
+    bool chained;
+    std::function<void(FILE*)> put;
+    std::function<int(FILE*)> get;
+  };
+  msg[3].recipient = 1;
+  pmsg[4][2].precipient = 0;
+  pmsg[4][2].pkind = 0;
+  gameinfo.ginfocount = 0;
+  gameinfo.modcount = 0;
+  const Case cases[] = {
+      {"commander name", com[0].name, namelen, false, [](FILE* f) { put_com(0, f); },
+       [](FILE* f) { return get_com(0, f); }},
+      {"land name", land[3].name, namelen, false, [](FILE* f) { put_land(3, f); },
+       [](FILE* f) { return getland(3, f); }},
+      {"god name", kingdom[4].godname, namelen, false, [](FILE* f) { put_kingdom(4, f); },
+       [](FILE* f) { return get_kingdom(4, f); }},
+      {"god title", vyr[2].godtitle, godtitlelen, false, [](FILE* f) { put_vyr(2, f); },
+       [](FILE* f) { return get_vyr(2, f); }},
+      {"band name", merc[1].mname, mercnamelen, false, [](FILE* f) { put_merc(1, f); },
+       [](FILE* f) { return get_merc(1, f); }},
+      {"message text", msg[3].text, msgtextlen, true, [](FILE* f) { put_msg(3, f); },
+       [](FILE* f) { return get_msg(3, f); }},
+      {"letter text", pmsg[4][2].ptext, msgtextlen, true, [](FILE* f) { put_pmsg(4, 2, f); },
+       [](FILE* f) { return get_pmsg(4, 2, f); }},
+      {"settings text", gameinfo.ginfotexts[0], infotextlen, false, [](FILE* f) { put_gameinfo(f); },
+       [](FILE* f) { return get_gameinfo(f); }},
+      {"mod name", gameinfo.modnames[0], modfilelen, false, [](FILE* f) { put_gameinfo(f); },
+       [](FILE* f) { return get_gameinfo(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string full(c.size - 1, 'w');
+    snprintf(c.field, c.size, "%s", full.c_str());
+    bytes v = written(c.put);
+    auto encode = [&](const std::string& t) {
+      return written([&](FILE* f) { c.chained ? put_chainstring(t.c_str(), f) : put_string(t.c_str(), f); });
+    };
+    const bytes enc = encode(full);
+    auto at = std::search(v.begin(), v.end(), enc.begin(), enc.end());
+    ASSERT_NE(at, v.end());
+    c.field[0] = 0;
+    ASSERT_EQ(readback(v, c.get), 1) << readfail;
+    EXPECT_EQ(std::string(c.field), full);
+
+    // The same image with one more character in the text.
+    bytes longer(v.begin(), at);
+    const bytes enc2 = encode(full + "w");
+    longer.insert(longer.end(), enc2.begin(), enc2.end());
+    longer.insert(longer.end(), at + enc.size(), v.end());
+    char* after = c.field + c.size;
+    const char keep = *after;
+    EXPECT_EQ(readback(longer, c.get), 0);
+    EXPECT_NE(strstr(readfail, "damaged or too long text"), nullptr) << readfail;
+    EXPECT_LT(strlen(c.field), (size_t)c.size);
+    EXPECT_EQ(*after, keep);
+    c.field[0] = 0;
+  }
+}
+
+// Every counted list a record reader takes: the largest count is read, one
+// more is refused.
+TEST_F(Serial, ListLengthsAtTheirLimits) {
+  // A land's build queue: 50 entries.
+  land_t& l = land[3];
+  l.name[0] = 0;
+  l.qlen = queuelen;
+  for (int i = 0; i < queuelen; i++) l.queue[i] = (int16_t)(i + 1);
+  bytes v = written([](FILE* f) { put_land(3, f); });
+  l.qlen = 0;
+  ASSERT_EQ(readback(v, [](FILE* f) { return getland(3, f); }), 1) << readfail;
+  EXPECT_EQ(l.qlen, queuelen);
+  EXPECT_EQ(l.queue[queuelen - 1], queuelen);
+  const size_t qat = 1 + 2 * 8;  // qlen: the ninth i16 after the empty name
+  ASSERT_EQ(v[qat], queuelen);
+  v[qat] = queuelen + 1;
+  EXPECT_EQ(readback(v, [](FILE* f) { return getland(3, f); }), 0);
+  EXPECT_STREQ(readfail, "land queue length 51 out of range");
+
+  // Settings: 100 entries (count 99), 50 mods (count 49), hall of fame 15.
+  gameinfo.ginfocount = maxinfoentries - 1;
+  gameinfo.modcount = maxgamemods - 1;
+  gameinfo.hofsize = maxhof;
+  for (int i = 0; i < maxinfoentries; i++) snprintf(gameinfo.ginfotexts[i], infotextlen, "e%d", i);
+  for (int i = 0; i < maxgamemods; i++) snprintf(gameinfo.modnames[i], modfilelen, "m%d.vm", i);
+  bytes g = written([](FILE* f) { put_gameinfo(f); });
+  gameinfo.ginfocount = gameinfo.modcount = -1;
+  gameinfo.hofsize = 0;
+  ASSERT_EQ(readback(g, [](FILE* f) { return get_gameinfo(f); }), 1) << readfail;
+  EXPECT_EQ(gameinfo.ginfocount, maxinfoentries - 1);
+  EXPECT_STREQ(gameinfo.ginfotexts[99], "e99");
+  EXPECT_EQ(gameinfo.modcount, maxgamemods - 1);
+  EXPECT_STREQ(gameinfo.modnames[49], "m49.vm");
+  EXPECT_EQ(gameinfo.hofsize, maxhof);
+  struct {
+    size_t at;
+    int value;
+    const char* why;
+  } bad[] = {
+      {12, maxinfoentries, "settings entry count 100 out of range"},
+      {7, maxhof + 1, "hall-of-fame size 16 out of range"},
+  };
+  for (auto& b : bad) {
+    bytes x = g;
+    x[b.at] = (unsigned char)b.value;
+    EXPECT_EQ(readback(x, [](FILE* f) { return get_gameinfo(f); }), 0) << b.why;
+    EXPECT_STREQ(readfail, b.why);
+  }
+  // The mod count stands after the 100 entries: 22 + 100 x 20 + texts.
+  size_t modat = 12 + 6 + 4 * maxinfoentries + 4 + 16 * maxinfoentries;
+  for (int i = 0; i < maxinfoentries; i++) modat += written([i](FILE* f) { put_string(gameinfo.ginfotexts[i], f); }).size();
+  ASSERT_EQ(g[modat], maxgamemods - 1);
+  g[modat] = maxgamemods;
+  EXPECT_EQ(readback(g, [](FILE* f) { return get_gameinfo(f); }), 0);
+  EXPECT_STREQ(readfail, "mod count 50 out of range");
+
+  // Statistics: 250 turns.
+  endstats.laststatturn = statturns - 1;
+  endstats.series[st_army][statturns - 1][16] = 99;
+  bytes st = written([](FILE* f) { put_endstats(f); });
+  endstats.laststatturn = 0;
+  endstats.series[st_army][statturns - 1][16] = 0;
+  ASSERT_EQ(readback(st, [](FILE* f) { return get_endstats(f); }), 1) << readfail;
+  EXPECT_EQ(endstats.laststatturn, statturns - 1);
+  EXPECT_EQ(endstats.series[st_army][statturns - 1][16], 99);
+  st[0] = statturns + 1;
+  EXPECT_EQ(readback(st, [](FILE* f) { return get_endstats(f); }), 0);
+  EXPECT_STREQ(readfail, "statistics turns 251 out of range");
 }
 
 TEST_F(Serial, KingdomImageAndVersionGates) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "core/runtime.h"
 #include "core/tables.h"
@@ -65,7 +66,7 @@ TEST(Tables, SmallTablesAsGiven) {
   EXPECT_STREQ(nationstem[13], "rlyeh");
   EXPECT_EQ(researchcost[11], 1780);
   EXPECT_EQ(researchcost[1], 15);
-  EXPECT_STREQ(sample[75].file, sample[75].file);
+  EXPECT_STREQ(sample[75].file, "rawsound/theme_a.sw");
   EXPECT_EQ(sample[75].next, 76);
   EXPECT_EQ(sample[88].next, 75);
   EXPECT_EQ(sample[3].rate, 6000);
@@ -131,10 +132,25 @@ TEST(Tables, FixedRowsHoldTheirRoles) {
     ASSERT_LT(i, reclistlen);
     EXPECT_EQ(reclist[r][i], -1) << r;
   }
-  // tables that mods edit can be copied aside and restored
+}
+
+// Mods copy a table aside whole and copy it back, so the records they edit
+// must be plain bytes; loops find an appended row and lose it again on restore.
+TEST(Tables, ModEditedTablesCopyWholeAndFollowTheirEndRecord) {
+  static_assert(std::is_trivially_copyable_v<monster_t> && std::is_trivially_copyable_v<weapon_t> &&
+                std::is_trivially_copyable_v<armor_t> && std::is_trivially_copyable_v<item_t> &&
+                std::is_trivially_copyable_v<spell_t> && std::is_trivially_copyable_v<nation_t> &&
+                std::is_trivially_copyable_v<specvyr_t>);
   static monster_t backup[maxmonsters];
   std::memcpy(backup, monster, sizeof monster);
-  std::strcpy(monster[5].name, "Changed");
+  // Append a row the way a mod does: the end record moves down one slot.
+  monster[shippedmonsters + 1] = monster[shippedmonsters];
+  monster[shippedmonsters] = monster[MON_BLOOD_SLAVE];
+  std::strcpy(monster[shippedmonsters].name, "Appended Slave");
+  EXPECT_EQ(nbrofmonsters(), shippedmonsters + 1);
+  EXPECT_EQ(name2mon("appended slave"), shippedmonsters);
   std::memcpy(monster, backup, sizeof monster);
-  EXPECT_STRNE(monster[5].name, "Changed");
+  EXPECT_EQ(nbrofmonsters(), shippedmonsters);
+  EXPECT_EQ(name2mon("appended slave"), -1);
+  EXPECT_STREQ(monster[shippedmonsters].name, "end");
 }

@@ -225,6 +225,14 @@ TEST_F(TurnFiles, OrdersFileRestoresThatNationsRecords) {
   int myunit = com[w.hero].unr;
   int theirunit = com[w.god[1]].unr;
   bytes before = written(putfather);
+  const int32_t gold = kingdom[0].gold;
+  const int16_t xp = unit[myunit].xp, spell0 = spellbook[0][0];
+  const int8_t ordercode = com[w.hero].ordercode;
+  const std::string landname = land[4].name;
+  ASSERT_NE(gold, 1);
+  ASSERT_NE(xp, 999);
+  ASSERT_NE(ordercode, 33);
+  ASSERT_NE(spell0, 5);
   kingdom[0].gold = 1;
   unit[myunit].xp = 999;
   com[w.hero].ordercode = 33;
@@ -234,6 +242,7 @@ TEST_F(TurnFiles, OrdersFileRestoresThatNationsRecords) {
   pmsg[0][2].pkind = 0;
   snprintf(pmsg[0][2].ptext, msgtextlen, "%s", "hello");
   bytes changed = written(putfather);
+  ASSERT_NE(changed, before);  // the world file shows nation 0's changes
   // Other nations' changes stay.
   kingdom[1].gold = 4242;
   unit[theirunit].xp = 77;
@@ -246,11 +255,20 @@ TEST_F(TurnFiles, OrdersFileRestoresThatNationsRecords) {
   fclose(f);
   EXPECT_EQ(kingdom[1].gold, 4242);
   EXPECT_EQ(unit[theirunit].xp, 77);
+  // Each of nation 0's changes is undone.
+  EXPECT_EQ(kingdom[0].gold, gold);
+  EXPECT_EQ(unit[myunit].xp, xp);
+  EXPECT_EQ(com[w.hero].ordercode, ordercode);
+  EXPECT_EQ(land[4].name, landname);
+  EXPECT_EQ(spellbook[0][0], spell0);
   kingdom[1].gold = 600;
   unit[theirunit].xp = 0;
+  bytes restored = written(putfather);
+  EXPECT_NE(restored, changed);
+  // A letter slot the orders file did not list keeps what it held.
+  EXPECT_STREQ(pmsg[0][2].ptext, "hello");
   pmsg[0][2].precipient = -1;
   EXPECT_EQ(written(putfather), before);
-  (void)changed;
 }
 
 TEST_F(TurnFiles, OrdersFileOfANationWithoutLand) {

@@ -79,6 +79,31 @@ grep -qx "Error: corrupted file" "$game/man.chk" || fail "empty report"
 [ "$(cat "$game/ftherlnd.chk")" = "$(printf 'Fatherland file\n  gamenbr 4242\n  turnnbr 1')" ] \
   || fail "world report: $(cat "$game/ftherlnd.chk")"
 
+# --verify with all seventeen nations' orders files: the first and the last
+# damaged, every one reported. The verification reads only the checksum and
+# the header, so copies of the fixture's orders file stand in for the others.
+"$tool" fixture "$save" full > "$work/fixture.out" 2>&1 || fail "fixture full: $(cat "$work/fixture.out")"
+full=$save/full
+stems="abysia atlantis pythium man ulm ctis arcoscep caelum rirar marignon pangaea vanheim jotun rlyeh mictlan tienchi machaka"
+for s in $stems; do
+  [ -f "$full/$s.2h" ] || cp "$full/abysia.2h" "$full/$s.2h"
+  echo old > "$full/$s.chk"
+done
+for s in abysia machaka; do
+  printf '\x55' | dd of="$full/$s.2h" bs=1 seek=60 conv=notrunc status=none
+done
+if ! VYR2_SAVE=$save VYR2_TEMP=$work/vtemp3 "$vyr2" --verify full > "$work/verify.out" 2>&1; then
+  fail "--verify of seventeen: $(cat "$work/verify.out")"
+fi
+for s in $stems; do
+  [ -f "$full/$s.chk" ] || fail "no report for $s"
+  case $s in
+    abysia|machaka) want="Error: corrupted file" ;;
+    *) want=$(printf '2h file is OK!\n  gamenbr 4242\n  turnnbr 1') ;;
+  esac
+  [ "$(cat "$full/$s.chk")" = "$want" ] || fail "$s report: $(cat "$full/$s.chk")"
+done
+
 # A game name that is a path is refused, not followed.
 rm -f "$game/abysia.chk"
 VYR2_SAVE=$save VYR2_TEMP=$work/vtemp2 "$vyr2" --verify ../save/demo > /dev/null 2>&1
