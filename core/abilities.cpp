@@ -2,11 +2,11 @@
 #include "core/abilities.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "core/battlefx.h"
 #include "core/capacity.h"
 #include "core/combat.h"
+#include "core/numeric.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -15,12 +15,6 @@
 #include "core/tables.h"
 
 int32_t fxitemslot = -9;
-
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 // One source's value x joins the running value v: added, or the larger
 // wins; a 0 from a source holds nothing.

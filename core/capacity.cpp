@@ -2,10 +2,9 @@
 // over the world's records and the kingdom value.
 #include "core/capacity.h"
 
-#include <limits>
-
 #include "core/abilities.h"
 #include "core/combat.h"
+#include "core/numeric.h"
 #include "core/paths.h"
 #include "core/province.h"
 #include "core/queries.h"
@@ -20,12 +19,6 @@ int32_t turnnbr = 0;
 // Nation features and enchantments read here.
 constexpr int32_t feat_seasacred = 54, feat_fortkind = 58;
 constexpr int32_t en_thetis = 59;
-
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 static const monster_t& mon(int32_t mnr, const char* msg) {
   fatalif(mnr < 0 || mnr >= maxmonsters, msg);

@@ -7,8 +7,9 @@
 
 #include "core/abilities.h"
 #include "core/capacity.h"
-#include "core/province.h"
+#include "core/numeric.h"
 #include "core/paths.h"
+#include "core/province.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
@@ -35,12 +36,6 @@ struct armorlist {
 };
 
 }  // namespace
-
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 static who lookup(int32_t unr, const char* badunr, const char* badm) {
   who w{viewunit(unr, badunr, badm), 0, 0, 0};
