@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "tablerows.h"
 
 int32_t fxitemslot = -9;
 
@@ -343,7 +344,7 @@ int32_t getitem(int32_t cnr, int32_t inr) {
   const item_t& t = item[inr];
 
   // Who may wear it at all.
-  if (t.pic == 27 && !(m.flags & mf_coldblood) && unit[unr].type != 320) return -20;
+  if (t.pic == 27 && !(m.flags & mf_coldblood) && unit[unr].type != MON_SAUROLICH) return -20;
   if ((t.pic == 26 || t.pic == 40) && (m.flags & mf_inanimate)) return -20;
   for (int32_t k = 0; k < 3; k++)
     if (t.speck[k] == ab_restrict && (static_cast<uint32_t>(t.specv[k]) & m.flags)) return -20;

@@ -75,10 +75,6 @@ void fullammo(int32_t unr) {
   }
 }
 
-constexpr uint32_t aff_limb = 0x10, aff_limp = 0x40000, aff_losteye = 0x80000, aff_blind = 0x1000;
-constexpr uint32_t aff_weakened = 0x100000, aff_fright = 0x200000, aff_chest = 0x800000;
-constexpr uint32_t aff_neverheal = 0x4000000;
-
 void randaffliction(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "randaffliction: bad unr");
   unit_t& x = unit[unr];
@@ -94,21 +90,21 @@ void randaffliction(int32_t unr) {
       const int32_t eyes = getunitfx(unr, ab_eyes, 1);
       if (eyes < -1) break;
       if (eyes > 0 && openroll(10) <= eyes + 2) break;
-      if (x.aff & aff_losteye) {
-        if (rnd(100) < 50) x.aff |= aff_losteye | aff_blind;
+      if (x.aff & ua_losteye) {
+        if (rnd(100) < 50) x.aff |= ua_losteye | ua_blind;
       } else {
-        x.aff |= aff_losteye;
+        x.aff |= ua_losteye;
       }
       break;
     }
-    case 1: x.aff |= (m.flags & mf_mounted) ? aff_chest : aff_limp; break;
-    case 2: x.aff |= aff_weakened; break;
+    case 1: x.aff |= (m.flags & mf_mounted) ? ua_chestwound : ua_limp; break;
+    case 2: x.aff |= ua_weakened; break;
     case 3:
-      if (m.mor < 25) x.aff |= aff_fright;
+      if (m.mor < 25) x.aff |= ua_fright;
       break;
-    case 4: x.aff |= aff_chest; break;
-    case 5: x.aff |= aff_neverheal; break;
-    default: x.aff |= aff_limb; break;
+    case 4: x.aff |= ua_chestwound; break;
+    case 5: x.aff |= ua_neverheal; break;
+    default: x.aff |= ua_lostlimb; break;
   }
 }
 
@@ -246,8 +242,6 @@ int32_t newcom(int32_t type, int32_t owner) {
 int32_t gangcom = -1, gangsquad = -1, gangowner = 0, gangland = 0, gangslots = 0;
 static int32_t gangtemp = 0;  // units of the current gang vanish after the battle
 
-constexpr int32_t ab_berserk190 = 190;
-
 // count units of the gang in its land and squad snr; the last unr.
 static int32_t gangunits(int32_t type, int32_t count, int32_t snr) {
   int32_t last = -1;
@@ -286,7 +280,7 @@ static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32
       if (temp) unit[u].tmp = 1;
       const monster_t& m = monster[comtype];
       const int32_t caster = iscaster(c);
-      if (getmonfx(comtype, ab_berserk190, -1) > 0 || ((m.flags & mf_immortal) && !caster)) {
+      if (getmonfx(comtype, ab_berserk, -1) > 0 || ((m.flags & mf_immortal) && !caster)) {
         com[c].cord = 1;
         com[c].ctarg = 0;
       }

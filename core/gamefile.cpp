@@ -136,7 +136,7 @@ FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, in
     snprintf(dir, sizeof dir, "%s/%s", savepath, game);
     if (createdir(dir) < 0) dbgprint("createdir '%s' failed\n", dir);
   }
-  fatalif(realm < -1 || realm > 25, "cfh: bad realmnbr");
+  fatalif(realm < -1 || realm > indepknr, "cfh: bad realmnbr");
   fatalif(!game || !validgamename(game), "cfh: bad gname");
   fatalif(turn < 0 || turn > 30000, "cfh: bad turnnbr");
   dbgprint2("createfileheader: gname %s realm %d turn %d turnfile %d\n", game, realm, turn,
@@ -244,7 +244,7 @@ FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile,
                      int* outturn, char* outpass) {
   filemasterpass[0] = 0;
   rfherror = 0;
-  fatalif(realm < -1 || realm > 25, "rfh: bad realmnbr");
+  fatalif(realm < -1 || realm > indepknr, "rfh: bad realmnbr");
   fatalif(!game || !outturn, "rfh: bad pointer");
   char path[2600];
   if (!gamefilepath(path, sizeof path, game, realm, turnfile)) return nullptr;
@@ -316,7 +316,7 @@ int checkcrc(const char* path) {
 int checkgamefiles(const char* game) {
   if (!validgamename(game)) return 0;
   char path[2600], chk[2600];
-  for (int p = 0; p < 17; p++) {
+  for (int p = 0; p < maxplayers; p++) {
     snprintf(chk, sizeof chk, "%s/%s/%s.chk", savepath, game, nationstem[p]);
     if (fileexists("%s", chk)) remove(chk);
     gamefilepath(path, sizeof path, game, p, 0);

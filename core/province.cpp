@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 
 // Global enchantments the economy reads.
 constexpr int32_t en_perpetualstorm = 16, en_eternalpyre = 17, en_wrathofthesea = 18;
@@ -352,7 +353,7 @@ int32_t getresearch(int32_t cnr, int32_t extra) {
   if (com[cnr].heroab == 103) r += com[cnr].hlvl / 20;
   if (x.lnr >= 0 && x.lnr < maxlands) {
     const int32_t drain = land[x.lnr].scales[sc_drain];
-    if (x.type == 325)
+    if (x.type == MON_SAGE_OF_THE_DEEP_LIBRARY)
       r -= std::min(0, drain);
     else if (land[x.lnr].vyrowner == x.owner)
       r -= drain;

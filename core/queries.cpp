@@ -264,11 +264,11 @@ void dumpunit(int32_t unr) {
   dbgprint("--------- Unit nbr %d ------------\n", unr);
   if (unr >= 0 && unr < maxunits) {
     const unit_t& u = unit[unr];
-    if (u.owner >= 0 && u.owner <= 25)
+    if (u.owner >= 0 && u.owner <= indepknr)
       dbgprint("owner: %d (%s)\n", u.owner, nation[u.owner].name);
     else
       dbgprint("owner: %d\n", u.owner);
-    if (u.type >= 1 && u.type <= 2499) {
+    if (u.type >= 1 && u.type < maxmonsters) {
       dbgprint("type: %d (%s)\n", u.type, monster[u.type].name);
       dbgprint("hp: %d  lnr: %d  snr: %d  order: %d\n", u.hp, u.lnr, u.snr, u.order);
       dbgprint("x:%d  y:%d\n", u.x, u.y);
@@ -297,7 +297,7 @@ void checkunit(int32_t unr, const char* caller) {
   }
   const unit_t& u = unit[unr];
   std::snprintf(checktext, sizeof checktext, "%s: bad owner", caller);
-  unitfatalif(u.owner < 0 || u.owner > 25, checktext, unr);
+  unitfatalif(u.owner < 0 || u.owner > indepknr, checktext, unr);
   std::snprintf(checktext, sizeof checktext, "%s: unit dead", caller);
   unitfatalif(u.hp < 0, checktext, unr);
 }

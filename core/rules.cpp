@@ -91,9 +91,9 @@ int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
       const int32_t ordinary = comunits(cnr, &undead, &magic);
       const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
       const uint32_t f2 = monster[x.type].flags2;
-      if (f2 & 0x4)
+      if (f2 & mf2_undeadleader)
         joined = undead < capundead;
-      else if (f2 & 0x1)
+      else if (f2 & mf2_magicbeing)
         joined = magic < capmagic;
       else
         joined = ordinary < cap;

@@ -24,7 +24,7 @@ int tempdirowned() { return owned; }
 static int isreplayname(const char* name) {
   int nation = -1, number = -1;
   if (sscanf(name, "%2d_%3d", &nation, &number) != 2) return 0;
-  if (nation < 0 || nation > 16 || number < 0 || number > 998) return 0;
+  if (nation < 0 || nation >= maxplayers || number < 0 || number > 998) return 0;
   char expect[32];
   snprintf(expect, sizeof expect, "%d_%d.vcr", nation, number);
   return strcmp(expect, name) == 0;

@@ -8,6 +8,7 @@
 
 #include "core/config.h"
 #include "core/files.h"
+#include "core/records.h"
 #include "core/replay.h"
 #include "core/runtime.h"
 #include "battle/mapgen.h"
@@ -106,7 +107,7 @@ int tool_battle(int argc, char** argv) {
     return battlefail("cannot create a scratch directory", tmpl.c_str());
   }
   snprintf(temppath, sizeof temppath, "%s", tmpl.c_str());
-  const int32_t watcher = attacker <= 16 ? attacker : (defender <= 16 ? defender : 0);
+  const int32_t watcher = attacker < maxplayers ? attacker : (defender < maxplayers ? defender : 0);
   char path[pathlen + 32];
   battleresult r{};
   if (!recordbattle(land, defender, attacker, castle, s, watcher, path, sizeof path, &r)) {
