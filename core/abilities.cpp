@@ -1,8 +1,6 @@
 // Special abilities and magic items.
 #include "core/abilities.h"
 
-#include <cstdint>
-
 #include "core/battlefx.h"
 #include "core/capacity.h"
 #include "core/combat.h"

@@ -2,7 +2,6 @@
 #include "core/combat.h"
 
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "core/abilities.h"

@@ -3,7 +3,6 @@
 #include "core/queries.h"
 
 #include <cstdio>
-#include <cstdint>
 #include <cstdlib>
 
 #include "core/options.h"

@@ -1,7 +1,6 @@
 #include "core/serial.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "core/gamefile.h"

@@ -1,7 +1,6 @@
 #include "core/turnfiles.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/config.h"
 #include "core/files.h"

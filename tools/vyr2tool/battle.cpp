@@ -10,8 +10,6 @@
 #include "core/files.h"
 #include "core/records.h"
 #include "core/replay.h"
-#include "core/runtime.h"
-#include "battle/mapgen.h"
 #include "battle/scenario.h"
 
 static int battleusage() {

@@ -15,7 +15,6 @@
 #include "core/replay.h"
 #include "core/runtime.h"
 #include "core/serial.h"
-#include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
 #include "core/turnfiles.h"
