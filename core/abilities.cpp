@@ -165,72 +165,66 @@ int32_t getcalcfx(int32_t unr, int32_t fx, int32_t adding) {
   return clamp32(v);
 }
 
-int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
-  fxitemslot = -9;
-  fatalif(cnr >= maxcoms, "getitemfx: bad cnr");
-  if (cnr < 0 || fx < 1) return 0;
-  const com_t& c = com[cnr];
-  const int32_t unr = c.unr;
-  if (unr < 0) return 0;
-  fatalif(unr >= maxunits, "getitemfx: bad unr");
-  const unit_t& u = unit[unr];
-  const monster_t& m = typeof_unit(u, "getitemfx: bad mnr");
-  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
-  // Nested calls below set fxitemslot themselves; ours is kept here.
-  int32_t slot = -9;
-
-  int64_t v = getslotfx(unr, fx, 0, adding);
-  v = combine(v, getmonfx(u.type, fx, lnr), adding);
-
-  if (!(fx == ab_regen && (m.flags & mf_inanimate))) {
-    int32_t last = -1;  // the item that contributed last
-    for (int32_t s = 0; s < comslots; s++) {
-      const int32_t it = c.items[s];
-      if (it == 0) continue;
-      fatalif(it < 0 || it >= maxitems, "getitemfx: bad item");
-      const item_t& t = item[it];
-      for (int32_t k = 0; k < 3; k++) {
-        if (t.speck[k] != fx) continue;
-        if (v != 0 && it == last) continue;
-        const int64_t x = t.specv[k];
-        if (adding) {
-          v += x;
-        } else if (v == 0 || x > v) {
-          v = x;
-        } else {
-          continue;
-        }
-        slot = s;
-        last = it;
+// The commander's item values of fx joined to v; a second copy of the item
+// that contributed last adds nothing. *slot gets the slot that contributed
+// last and is left alone when none did.
+static int64_t itemsum(const com_t& c, int32_t fx, int32_t adding, int64_t v, int32_t* slot) {
+  int32_t last = -1;  // the item that contributed last
+  for (int32_t s = 0; s < comslots; s++) {
+    const int32_t it = c.items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "getitemfx: bad item");
+    const item_t& t = item[it];
+    for (int32_t k = 0; k < 3; k++) {
+      if (t.speck[k] != fx) continue;
+      if (v != 0 && it == last) continue;
+      const int64_t x = t.specv[k];
+      if (adding) {
+        v += x;
+      } else if (v == 0 || x > v) {
+        v = x;
+      } else {
+        continue;
       }
-    }
-    switch (fx) {
-      case ab_fear:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 10;
-        break;
-      case ab_strength:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 5;
-        break;
-      case ab_mr:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 2;
-        break;
-      case ab_supply:
-        v = combine(v, int64_t(getpathlevel(cnr, 6)) * 5, adding);
-        break;
-      case ab_seacarry:
-        v = combine(v, int64_t(getpathlevel(cnr, 2)) * 2, adding);
-        break;
-      case ab_waterbreathing:
-        v = combine(v, getpathlevel(cnr, 2) > 0 ? 1 : 0, adding);
-        break;
-      default:
-        break;
+      *slot = s;
+      last = it;
     }
   }
+  return v;
+}
 
-  v = combine(v, getcalcfx(unr, fx, adding), adding);
+// What terror and the commander's nature and water paths add to v as if
+// they were items.
+static int64_t itemextras(int32_t cnr, int32_t fx, int32_t adding, int64_t v) {
+  switch (fx) {
+    case ab_fear:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 10;
+      break;
+    case ab_strength:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 5;
+      break;
+    case ab_mr:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 2;
+      break;
+    case ab_supply:
+      v = combine(v, int64_t(getpathlevel(cnr, 6)) * 5, adding);
+      break;
+    case ab_seacarry:
+      v = combine(v, int64_t(getpathlevel(cnr, 2)) * 2, adding);
+      break;
+    case ab_waterbreathing:
+      v = combine(v, getpathlevel(cnr, 2) > 0 ? 1 : 0, adding);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
 
-  // Hero abilities and the commander's own paths.
+// The last terms of getitemfx: hero abilities, the commander's own paths
+// and the boosts of its unit's enchantments.
+static int64_t herofx(int32_t cnr, const unit_t& u, int32_t fx, int32_t adding, int64_t v) {
+  const com_t& c = com[cnr];
   const int32_t hlvl = c.hlvl;
   switch (fx) {
     case ab_standard:
@@ -257,6 +251,31 @@ int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
     default:
       break;
   }
+  return v;
+}
+
+int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
+  fxitemslot = -9;
+  fatalif(cnr >= maxcoms, "getitemfx: bad cnr");
+  if (cnr < 0 || fx < 1) return 0;
+  const com_t& c = com[cnr];
+  const int32_t unr = c.unr;
+  if (unr < 0) return 0;
+  fatalif(unr >= maxunits, "getitemfx: bad unr");
+  const unit_t& u = unit[unr];
+  const monster_t& m = typeof_unit(u, "getitemfx: bad mnr");
+  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
+  // Nested calls below set fxitemslot themselves; ours is kept here.
+  int32_t slot = -9;
+
+  int64_t v = getslotfx(unr, fx, 0, adding);
+  v = combine(v, getmonfx(u.type, fx, lnr), adding);
+  if (!(fx == ab_regen && (m.flags & mf_inanimate))) {
+    v = itemsum(c, fx, adding, v, &slot);
+    v = itemextras(cnr, fx, adding, v);
+  }
+  v = combine(v, getcalcfx(unr, fx, adding), adding);
+  v = herofx(cnr, u, fx, adding, v);
   fxitemslot = slot;
   return clamp32(v);
 }

@@ -36,15 +36,11 @@ static int32_t grade(uint32_t flags2, uint32_t poor) {
   return 0;
 }
 
-int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
-  fatalif(cnr < 0 || cnr >= maxcoms, "maxcomunits: bad cnr");
-  const int32_t unr = com[cnr].unr;
-  fatalif(unr < 0 || unr >= maxunits, "maxcomunits: bad unr");
-  const unit_t& u = unit[unr];
-  const monster_t& m = mon(u.type, "maxcomunits: bad mnr");
+// The ordinary leadership of commander cnr before items and afflictions:
+// its grade, fire path, experience (steps of the grade's size) and hero
+// ability.
+static int64_t plainleadership(int32_t cnr, const unit_t& u, uint32_t f2) {
   const com_t& c = com[cnr];
-  const uint32_t f2 = m.flags2;
-
   int64_t n = 25, s = 20;
   if (f2 & mf2_poorleader) n = 10, s = 10;
   if (f2 & mf2_goodleader) n += 25, s = 30;
@@ -58,7 +54,19 @@ int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   if (u.xp > 399) n += s;
   if (c.heroab == 5) n += c.hlvl / 4;
   if (c.heroab == 100) n += c.hlvl / 2;
+  return n;
+}
 
+int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "maxcomunits: bad cnr");
+  const int32_t unr = com[cnr].unr;
+  fatalif(unr < 0 || unr >= maxunits, "maxcomunits: bad unr");
+  const unit_t& u = unit[unr];
+  const monster_t& m = mon(u.type, "maxcomunits: bad mnr");
+  const com_t& c = com[cnr];
+  const uint32_t f2 = m.flags2;
+
+  int64_t n = plainleadership(cnr, u, f2);
   int64_t un = grade(f2, mf2_poorundeadleader);
   if (c.heroab == 102) un += c.hlvl / 2;
   const int32_t magicgrade = grade(f2, mf2_poormagicleader);
@@ -327,78 +335,98 @@ static void addgems(int64_t gems[8], int32_t path, int32_t n, const char* msg) {
   gems[path] += n;
 }
 
-int32_t kdv(int32_t knr) {
-  fatalif(knr < 0 || knr >= maxkingdoms, "kdv: bad player");
-  const kingdom_t& k = kingdom[knr];
-  int64_t v = k.gold;
-  for (int32_t i = 0; i < maxmercs; i++) v += k.mercbid[i];
-
+namespace {
+// What kdv counts over the kingdom's living commanders: the gold worth of
+// building orders (v), gems carried and committed by orders, the best
+// alchemy and the gold sacrificed.
+struct comworth {
+  int64_t v;
   int64_t gems[8];
-  for (int32_t g = 0; g < 8; g++) gems[g] = k.kgems[g];
-  int32_t alchemy = 0;
-  int64_t sacrifice = 0;
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    const int32_t unr = com[c].unr;
-    if (unr < 0 || unr >= maxunits) continue;
-    const unit_t& u = unit[unr];
-    if (u.owner != knr || u.hp < 1) continue;
-    const com_t& cm = com[c];
-    for (int32_t g = 0; g < 8; g++) gems[g] += cm.gems[g];
-    const int32_t a = getitemfx(c, ab_alchemy, 1);
-    if (a > alchemy) alchemy = a;
-    if (u.lnr >= 1 && u.lnr < maxlands - 1) {
-      switch (cm.ordercode) {
-        case 18: v += knr == 6 ? 100 : 200; break;
-        case 19: v += (knr == 10 || knr == 3) ? 100 : 200; break;
-        case 20:
-          fatalif(cm.hosta1 < 1 || cm.hosta1 >= maxforts, "kdv: bad fort");
-          v += 150 * int64_t(fort[cm.hosta1].cost);
-          break;
-        default: break;
-      }
-    }
+  int32_t alchemy;
+  int64_t sacrifice;
+};
+}  // namespace
+
+// Adds one commander's carried gems, alchemy and order costs to w.
+static void addcomworth(int32_t knr, int32_t c, comworth& w) {
+  const int32_t unr = com[c].unr;
+  if (unr < 0 || unr >= maxunits) return;
+  const unit_t& u = unit[unr];
+  if (u.owner != knr || u.hp < 1) return;
+  const com_t& cm = com[c];
+  for (int32_t g = 0; g < 8; g++) w.gems[g] += cm.gems[g];
+  const int32_t a = getitemfx(c, ab_alchemy, 1);
+  if (a > w.alchemy) w.alchemy = a;
+  if (u.lnr >= 1 && u.lnr < maxlands - 1) {
     switch (cm.ordercode) {
-      case 9: case 60: {
-        fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxspells, "kdv: bad spell");
-        const int32_t path = spell[cm.hosta1].path[0];
-        fatalif(path > 7, "kv_c: bad mt0");
-        if (path >= 0) gems[path] += cm.hosta2;
+      case 18: w.v += knr == 6 ? 100 : 200; break;
+      case 19: w.v += (knr == 10 || knr == 3) ? 100 : 200; break;
+      case 20:
+        fatalif(cm.hosta1 < 1 || cm.hosta1 >= maxforts, "kdv: bad fort");
+        w.v += 150 * int64_t(fort[cm.hosta1].cost);
         break;
-      }
-      case 5:
-        fatalif(cm.hosta1 < 0 || cm.hosta1 > 7, "kv_t: bad mt0");
-        gems[cm.hosta1] += empowercost(c, cm.hosta1);
-        break;
-      case 11:
-        fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxitems, "kdv: bad item");
-        addgems(gems, item[cm.hosta1].mainpath, cm.hosta2, "kv_m: bad mt0");
-        addgems(gems, item[cm.hosta1].secpath, cm.hosta3, "kv_m: bad mt0");
-        break;
-      case 33:
-        sacrifice += cm.hosta1;
-        break;
-      default:
-        break;
+      default: break;
     }
   }
+  switch (cm.ordercode) {
+    case 9: case 60: {
+      fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxspells, "kdv: bad spell");
+      const int32_t path = spell[cm.hosta1].path[0];
+      fatalif(path > 7, "kv_c: bad mt0");
+      if (path >= 0) w.gems[path] += cm.hosta2;
+      break;
+    }
+    case 5:
+      fatalif(cm.hosta1 < 0 || cm.hosta1 > 7, "kv_t: bad mt0");
+      w.gems[cm.hosta1] += empowercost(c, cm.hosta1);
+      break;
+    case 11:
+      fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxitems, "kdv: bad item");
+      addgems(w.gems, item[cm.hosta1].mainpath, cm.hosta2, "kv_m: bad mt0");
+      addgems(w.gems, item[cm.hosta1].secpath, cm.hosta3, "kv_m: bad mt0");
+      break;
+    case 33:
+      w.sacrifice += cm.hosta1;
+      break;
+    default:
+      break;
+  }
+}
 
-  // Recruitment queued in the lands whose fort it holds.
+// Gold worth of knr's lands: recruitment queued where it holds the fort,
+// then the defences of the lands it owns.
+static int64_t landworth(int32_t knr) {
+  int64_t v = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     const land_t& ld = land[l];
     if (ld.fortholder != knr) continue;
     if (ld.qcom > 0) v += int64_t(ld.qcom) * mon(ld.qcomtype, "kdv: bad m").gcost;
     for (int32_t q = 0; q < ld.qlen && q < queuelen; q++) v += mon(ld.queue[q], "kdv: bad m").gcost;
   }
-  // Defences of its lands.
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     const int32_t d = land[l].defence;
     if (land[l].owner == knr && d > 0) v += int64_t(d) * (d + 1) / 2;
   }
+  return v;
+}
+
+// Kingdom value: gold and bids, building orders, queued recruits and
+// defences, then gems at their worth raised by alchemy, and sacrifices.
+int32_t kdv(int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "kdv: bad player");
+  const kingdom_t& k = kingdom[knr];
+  comworth w{};
+  w.v = k.gold;
+  for (int32_t i = 0; i < maxmercs; i++) w.v += k.mercbid[i];
+  for (int32_t g = 0; g < 8; g++) w.gems[g] = k.kgems[g];
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) addcomworth(knr, c, w);
+
+  int64_t v = w.v + landworth(knr);
   static const int32_t gemworth[8] = {15, 4, 4, 10, 8, 4, 4, 0};
   int64_t gv = 0;
-  for (int32_t g = 0; g < 8; g++) gv += gems[g] * gemworth[g];
-  gv += gv * (50 + alchemy) / 100;
+  for (int32_t g = 0; g < 8; g++) gv += w.gems[g] * gemworth[g];
+  gv += gv * (50 + w.alchemy) / 100;
   v += gv;
-  v += 10 * sacrifice;
+  v += 10 * w.sacrifice;
   return clamp32(v);
 }

@@ -142,19 +142,10 @@ static void typearmors(const who& w, int32_t type, armorlist& out) {
   }
 }
 
-static void wornarmors(const who& w, armorlist& out) {
-  const int32_t broken = (w.u->aff & ua_brokenarmor) != 0;
-  const int32_t lostarm = (w.u->aff & ua_lostarm) != 0;
-  if (w.cnr < 0) {
-    if (broken) return;
-    for (int32_t i = 0; i < 3; i++) {
-      const int32_t a = w.m->armor[i];
-      if (a <= 0) continue;
-      if (lostarm && arm(a).type == 4) continue;
-      out.add(a);
-    }
-    return;
-  }
+// A commander's head and body armour: the first head slot's item or else
+// the type's helmets, the other head items, then the body item or else the
+// type's body armour (a broken armour leaves only the items).
+static void headbodyarmors(const who& w, int32_t broken, armorlist& out) {
   const com_t& c = com[w.cnr];
   int32_t heads[comslots], nheads = 0, body = -1;
   for (int32_t s = 0; s < comslots; s++) {
@@ -162,19 +153,22 @@ static void wornarmors(const who& w, armorlist& out) {
     if (k == slot_head) heads[nheads++] = s;
     if (k == slot_body && body < 0) body = s;
   }
-  // Head: the first head slot's item, or the type's helmets.
   if (nheads > 0 && c.items[heads[0]] != 0)
     out.add(itemarmor(c.items[heads[0]]));
   else if (!broken)
     typearmors(w, 6, out);
   for (int32_t h = 1; h < nheads && h < 3; h++)
     if (c.items[heads[h]] != 0) out.add(itemarmor(c.items[heads[h]]));
-  // Body.
   if (body >= 0 && c.items[body] != 0)
     out.add(itemarmor(c.items[body]));
   else if (!broken)
     typearmors(w, 5, out);
-  // Shields among the hand items.
+}
+
+// A commander's shields: those among its hand items, or the type's own when
+// its hands are free and whole.
+static void shieldarmors(const who& w, int32_t broken, int32_t lostarm, armorlist& out) {
+  const com_t& c = com[w.cnr];
   int32_t shielditem = 0, hands = 0;
   for (int32_t s = 0; s < comslots; s++) {
     if (unitslottype(w.unr, s) != slot_hand) continue;
@@ -189,13 +183,37 @@ static void wornarmors(const who& w, armorlist& out) {
     hands += (type == 2 || type == 3) ? 2 : 1;
   }
   if (!shielditem && hands < 2 && !broken && !lostarm) typearmors(w, 4, out);
-  // Miscellaneous items up to the first empty slot.
+}
+
+// A commander's miscellaneous items up to the first empty slot.
+static void miscarmors(const who& w, armorlist& out) {
+  const com_t& c = com[w.cnr];
   for (int32_t s = 0; s < comslots; s++) {
     if (unitslottype(w.unr, s) != slot_misc) continue;
     const int32_t it = c.items[s];
     if (it == 0) break;
     out.add(itemarmor(it));
   }
+}
+
+// The unit's worn armours in getarmor order: a plain unit's type armours
+// (none when broken, no shield without an arm), a commander's by slot kind.
+static void wornarmors(const who& w, armorlist& out) {
+  const int32_t broken = (w.u->aff & ua_brokenarmor) != 0;
+  const int32_t lostarm = (w.u->aff & ua_lostarm) != 0;
+  if (w.cnr < 0) {
+    if (broken) return;
+    for (int32_t i = 0; i < 3; i++) {
+      const int32_t a = w.m->armor[i];
+      if (a <= 0) continue;
+      if (lostarm && arm(a).type == 4) continue;
+      out.add(a);
+    }
+    return;
+  }
+  headbodyarmors(w, broken, out);
+  shieldarmors(w, broken, lostarm, out);
+  miscarmors(w, out);
 }
 
 int32_t getarmor(int32_t unr, int32_t n) {

@@ -239,6 +239,38 @@ int32_t minweaponlen(int32_t unr) {
 
 // ---- magic paths -----------------------------------------------------------------
 
+// Level v of path p with the commander's item bonuses; a copy of the item
+// examined just before counts once, and nothing is added once v is 0.
+static int32_t itempaths(const com_t& c, int32_t p, int32_t v) {
+  int32_t last = -1;
+  for (int32_t s = 0; s < comslots && v > 0; s++) {
+    const int32_t it = c.items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "getpathlevel: bad item");
+    if (it == last) continue;
+    last = it;
+    const item_t& t = item[it];
+    for (int32_t k = 0; k < 3 && v > 0; k++) {
+      const int32_t kind = t.speck[k];
+      const int32_t val = t.specv[k];
+      if (kind >= ab_pathfire && kind <= ab_pathfire + 9) {
+        if (p == kind - ab_pathfire) v += val;
+      } else if (kind == ab_pathall) {
+        if (p != 8) v += val;
+      } else if (kind == ab_elemental) {
+        if (p <= 3) v += val;
+      } else if (kind == ab_sorcery) {
+        if (p >= 4 && p <= 7) v += val;
+      } else if (kind == ab_fireastral) {
+        if (p == 0 || p == 4) v += 2;
+      } else if (kind == ab_onepath) {
+        if (p == val) v += 1;
+      }
+    }
+  }
+  return v;
+}
+
 // One path 0..9 of a commander that passed the checks of getpathlevel.
 static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
   const com_t& c = com[cnr];
@@ -256,33 +288,7 @@ static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
     v += 1;
   if (p == 4 && lnr >= 0 && findench(en_astral, lnr, -1) >= 0) v += 1;
 
-  // Items; a copy of the item examined just before counts once.
-  int32_t last = -1;
-  for (int32_t s = 0; s < comslots && v > 0; s++) {
-    const int32_t it = c.items[s];
-    if (it == 0) continue;
-    fatalif(it < 0 || it >= maxitems, "getpathlevel: bad item");
-    if (it == last) continue;
-    last = it;
-    const item_t& t = item[it];
-    for (int32_t k = 0; k < 3 && v > 0; k++) {
-      const int32_t kind = t.speck[k];
-      const int32_t val = t.specv[k];
-      if (kind >= 10 && kind <= 19) {
-        if (p == kind - 10) v += val;
-      } else if (kind == ab_pathall) {
-        if (p != 8) v += val;
-      } else if (kind == ab_elemental) {
-        if (p <= 3) v += val;
-      } else if (kind == ab_sorcery) {
-        if (p >= 4 && p <= 7) v += val;
-      } else if (kind == ab_fireastral) {
-        if (p == 0 || p == 4) v += 2;
-      } else if (kind == ab_onepath) {
-        if (p == val) v += 1;
-      }
-    }
-  }
+  v = itempaths(c, p, v);
 
   if (v > 0) {
     v += getmonfx(u.type, ab_pathall, -1);

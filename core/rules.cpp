@@ -49,59 +49,67 @@ void enfpos(int32_t cnr, int32_t squad) {
 int32_t defsqord = 0, defsqtarg = 0, defsqx = 0, defsqy = 0;
 mapmovecheck_t mapmovecheck = nullptr;
 
+// A new squad in commander cnr's first free slot, with the army screen's
+// default settings: its number, and *created the slot; when no slot or
+// number is free, the first squad's number and *created -1.
+static int32_t newcomsquad(int32_t cnr, int32_t* created) {
+  com_t& c = com[cnr];
+  *created = -1;
+  int32_t slot = -1;
+  for (int32_t i = 0; i < 5 && slot < 0; i++)
+    if (c.squads[i] == -1) slot = i;
+  const int32_t n = slot >= 0 ? newsquadnr(unit[c.unr].owner) : -1;
+  if (n < 0) return c.squads[0];
+  c.squads[slot] = static_cast<int16_t>(n);
+  c.sqord[slot] = static_cast<uint8_t>(defsqord);
+  c.sqtarg[slot] = static_cast<uint8_t>(defsqtarg);
+  c.sqx[slot] = static_cast<uint8_t>(defsqx);
+  c.sqy[slot] = static_cast<uint8_t>(defsqy);
+  *created = slot;
+  return n;
+}
+
+// 1 when commander cnr has room for one more unit of unit unr's kind
+// (undead, magic being or ordinary).
+static int32_t hasroom(int32_t cnr, int32_t unr) {
+  const unit_t& x = unit[unr];
+  fatalif(x.type < 0 || x.type >= maxmonsters, "addtosquad: bad type");
+  int32_t undead = 0, magic = 0, capundead = 0, capmagic = 0;
+  const int32_t ordinary = comunits(cnr, &undead, &magic);
+  const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
+  const uint32_t f2 = monster[x.type].flags2;
+  if (f2 & mf2_undeadleader) return undead < capundead;
+  if (f2 & mf2_magicbeing) return magic < capmagic;
+  return ordinary < cap;
+}
+
 int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
   fatalif(unr < 0 || unr >= maxunits, "addtosquad: bad unr");
   fatalif(cnr >= maxcoms, "addtosquad: bad cnr");
-  unit_t& x = unit[unr];
-  const int16_t oldsnr = x.snr;
+  const int16_t oldsnr = unit[unr].snr;
   setsnr(unr, -1);
   if (cnr < 0) return 0;
   com_t& c = com[cnr];
   fatalif(c.unr < 0 || c.unr >= maxunits, "addtosquad: bad u");
 
   int32_t created = -1;
-  if (snr == -1) {
-    int32_t slot = -1;
-    for (int32_t i = 0; i < 5 && slot < 0; i++)
-      if (c.squads[i] == -1) slot = i;
-    const int32_t n = slot >= 0 ? newsquadnr(unit[c.unr].owner) : -1;
-    if (n >= 0) {
-      c.squads[slot] = static_cast<int16_t>(n);
-      c.sqord[slot] = static_cast<uint8_t>(defsqord);
-      c.sqtarg[slot] = static_cast<uint8_t>(defsqtarg);
-      c.sqx[slot] = static_cast<uint8_t>(defsqx);
-      c.sqy[slot] = static_cast<uint8_t>(defsqy);
-      snr = n;
-      created = slot;
-    } else {
-      snr = c.squads[0];
-    }
-  }
+  if (snr == -1) snr = newcomsquad(cnr, &created);
 
   int32_t joined = 0, keepnone = 0;
   int32_t inlist = 0;
   for (int32_t i = 0; i < 5; i++)
     if (snr != -1 && c.squads[i] == snr) inlist = 1;
   if (inlist) {
-    if (unit[c.unr].home == home_merc) {
+    if (unit[c.unr].home == home_merc)
       keepnone = 1;
-    } else {
-      fatalif(x.type < 0 || x.type >= maxmonsters, "addtosquad: bad type");
-      int32_t undead = 0, magic = 0, capundead = 0, capmagic = 0;
-      const int32_t ordinary = comunits(cnr, &undead, &magic);
-      const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
-      const uint32_t f2 = monster[x.type].flags2;
-      if (f2 & mf2_undeadleader)
-        joined = undead < capundead;
-      else if (f2 & mf2_magicbeing)
-        joined = magic < capmagic;
-      else
-        joined = ordinary < cap;
-    }
+    else
+      joined = hasroom(cnr, unr);
   }
 
   if (joined) {
     setsnr(unr, snr);
+    // A unit without stealth turns a sneak (2) into a move (1); a move the
+    // army can no longer make is cancelled.
     if (c.ordercode == 2 && getstealth(unr) < 1) c.ordercode = 1;
     if ((c.ordercode == 1 || c.ordercode == 2) && mapmovecheck && !mapmovecheck(cnr, c.hosta1))
       c.ordercode = 0;
