@@ -120,8 +120,10 @@ int content_strength(int mnr) {
   return s < 1 ? 1 : s;
 }
 
-std::vector<std::string> content_placeholders() {
-  std::vector<std::string> out;
+// Monster rows something reaches (rules, recruitment lists, features of
+// nations, themes and sites, magic skills, unique names, abilities) that are
+// still "Unused", appended to out with the first reason found.
+static void monsterplaceholders(std::vector<std::string>& out) {
   int nm = nbrofmonsters();
   std::vector<std::string> why(nm);
   for (const auto& r : rulerows)
@@ -147,7 +149,12 @@ std::vector<std::string> content_placeholders() {
   }
   for (int m = 0; m < nm; m++)
     if (!why[m].empty() && isunused(monster[m].name)) out.push_back("monster " + std::to_string(m) + " (" + why[m] + ")");
+}
 
+// Weapon and armour rows reached by rules, monsters, items or a weapon's
+// follow-up that are still "Unused", appended to out.
+static void gearplaceholders(std::vector<std::string>& out) {
+  const int nm = nbrofmonsters();
   std::vector<std::string> wwhy(shippedweapons), awhy(shippedarmors);
   for (int w : ruleweapons) wwhy[w] = "named by a rule";
   for (int m = 0; m < nm; m++) {
@@ -170,7 +177,14 @@ std::vector<std::string> content_placeholders() {
     if (!wwhy[w].empty() && isunused(weapon[w].name)) out.push_back("weapon " + std::to_string(w) + " (" + wwhy[w] + ")");
   for (int a = 0; a < shippedarmors; a++)
     if (!awhy[a].empty() && isunused(armor[a].name)) out.push_back("armor " + std::to_string(a) + " (" + awhy[a] + ")");
+}
 
+// Every placeholder a game can reach: monsters, weapons and armours, then
+// nations without name or recruits, empty population lists and unnamed forts.
+std::vector<std::string> content_placeholders() {
+  std::vector<std::string> out;
+  monsterplaceholders(out);
+  gearplaceholders(out);
   for (int n = 0; n <= 17; n++) {
     if (nation[n].name[0] == 0) out.push_back("nation " + std::to_string(n) + " (no name)");
     if (reclistlen_of(n) <= 1) out.push_back("recruitment " + std::to_string(n) + " (empty national list)");
