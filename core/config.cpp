@@ -72,6 +72,35 @@ static const char* nonempty(const char* name) {
   return v && v[0] ? v : nullptr;
 }
 
+// mappath and modpath from the environment, else "maps" under datapath and
+// "mods" under savepath (the directory itself when that does not fit).
+static void setmapmodpaths() {
+  const char* v;
+  if ((v = nonempty("VYR2_MAPS"))) {
+    mystrncpy(mappath, v, pathlen);
+  } else if (!pathf(mappath, "%s/maps", datapath)) {
+    mystrncpy(mappath, datapath, pathlen);
+  }
+  if ((v = nonempty("VYR2_MODS"))) {
+    mystrncpy(modpath, v, pathlen);
+  } else if (!pathf(modpath, "%s/mods", savepath)) {
+    mystrncpy(modpath, savepath, pathlen);
+  }
+}
+
+// tempbase: the expanded directory the numbered temporary name part lies
+// in; a temppath that no longer ends in part is an exact name.
+static void settempbase(const char* part) {
+  size_t tl = strlen(temppath), pl = strlen(part);
+  if (tempnumbered && tl >= pl && strcmp(temppath + tl - pl, part) == 0) {
+    memcpy(tempbase, temppath, tl - pl);
+    tempbase[tl - pl] = 0;
+  } else {
+    tempnumbered = 0;
+    tempbase[0] = 0;
+  }
+}
+
 void setpaths() {
   for (int tries = 0;; tries++) {
     int n = rnd(50000);
@@ -97,26 +126,8 @@ void setpaths() {
     expandhome(savepath);
     expandhome(temppath);
 
-    if ((v = nonempty("VYR2_MAPS"))) {
-      mystrncpy(mappath, v, pathlen);
-    } else if (!pathf(mappath, "%s/maps", datapath)) {
-      mystrncpy(mappath, datapath, pathlen);
-    }
-    if ((v = nonempty("VYR2_MODS"))) {
-      mystrncpy(modpath, v, pathlen);
-    } else if (!pathf(modpath, "%s/mods", savepath)) {
-      mystrncpy(modpath, savepath, pathlen);
-    }
-
-    // The expanded directory the numbered name lies in.
-    size_t tl = strlen(temppath), pl = strlen(part);
-    if (tempnumbered && tl >= pl && strcmp(temppath + tl - pl, part) == 0) {
-      memcpy(tempbase, temppath, tl - pl);
-      tempbase[tl - pl] = 0;
-    } else {
-      tempnumbered = 0;
-      tempbase[0] = 0;
-    }
+    setmapmodpaths();
+    settempbase(part);
 
     if (!fileexists("%s", temppath)) return;
     if (!tempnumbered || tries >= 1000) {
