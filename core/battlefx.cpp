@@ -9,6 +9,8 @@
 // Bits that outlast a battle.
 constexpr uint32_t keepaff = 0xc7fc3407u, keepben = ub_prophet, keepben2 = 0x4c00408u;
 
+// Keeps a unit's lasting state bits and takes back the resistances a battle
+// put into its own ability slots.
 void clearbattlefx(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "clearbattlefx: bad unr");
   unit_t& u = unit[unr];

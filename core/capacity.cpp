@@ -20,6 +20,7 @@ int32_t turnnbr = 0;
 constexpr int32_t feat_seasacred = 54, feat_fortkind = 58;
 constexpr int32_t en_thetis = 59;
 
+// Monster row mnr; fatal msg outside the table.
 static const monster_t& mon(int32_t mnr, const char* msg) {
   fatalif(mnr < 0 || mnr >= maxmonsters, msg);
   return monster[mnr];
@@ -57,6 +58,8 @@ static int64_t plainleadership(int32_t cnr, const unit_t& u, uint32_t f2) {
   return n;
 }
 
+// Commander cnr's cap of ordinary units; *undead and *magic (may be null)
+// get the caps of undead and magic beings. Fatal for a bad commander.
 int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   fatalif(cnr < 0 || cnr >= maxcoms, "maxcomunits: bad cnr");
   const int32_t unr = com[cnr].unr;
@@ -97,12 +100,14 @@ int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   return clamp32(n);
 }
 
+// All units in the commander's squads, of the three kinds.
 int32_t totcomunits(int32_t cnr) {
   int32_t undead = 0, magic = 0;
   const int32_t n = comunits(cnr, &undead, &magic);
   return n + undead + magic;
 }
 
+// 1 when the commander has reached all three caps, or for cnr < 0.
 int32_t comisfull(int32_t cnr) {
   if (cnr < 0) return 1;
   int32_t cu = 0, cm = 0, mu = 0, mm = 0;
@@ -111,6 +116,7 @@ int32_t comisfull(int32_t cnr) {
   return cn >= mn && cu >= mu && cm >= mm;
 }
 
+// Squad slots in use; 0 for a bad commander or one without unit.
 int32_t nbrofsquads(int32_t cnr) {
   if (cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0) return 0;
   int32_t n = 0;
@@ -132,11 +138,13 @@ static int32_t haspath(int32_t cnr, int32_t first, int32_t last) {
   return 0;
 }
 
+// The caster kinds by path range: any, 0..7, holy, unholy (1 or 0).
 int32_t iscaster(int32_t cnr) { return haspath(cnr, 0, 9); }
 int32_t ismage(int32_t cnr) { return haspath(cnr, 0, 7); }
 int32_t ispriest(int32_t cnr) { return haspath(cnr, 8, 8); }
 int32_t isunholy(int32_t cnr) { return haspath(cnr, 9, 9); }
 
+// 1 for a holy type, a priest or unholy priest commander or a prophet.
 int32_t issacred(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "issacred: bad unr");
   const unit_t& u = unit[unr];
@@ -146,6 +154,7 @@ int32_t issacred(int32_t unr) {
   return ispriest(c) || isunholy(c) || (u.ben & ub_prophet) != 0;
 }
 
+// 0 for an aquatic type without the go-on-land ability, else 1.
 int32_t maygoonland(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "maygoonland: bad unr");
   const monster_t& m = mon(unit[unr].type, "maygoonland: bad mnr");
@@ -153,6 +162,8 @@ int32_t maygoonland(int32_t unr) {
   return 1;
 }
 
+// 1 when the unit may enter a sea land: amphibious or aquatic, water
+// breathing, Thetis in force, or sacred in its own sea-sacred Vyrlance.
 int32_t canenterwater(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "canenterwater: bad unr");
   const unit_t& u = unit[unr];
@@ -166,6 +177,8 @@ int32_t canenterwater(int32_t unr) {
          getfeat(u.owner, feat_seasacred) > 0;
 }
 
+// 1 when commander c has a living unit, order code order, owner knr (-1
+// any) and land lnr (-1 any).
 static int32_t hascomorder(int32_t c, int32_t knr, int32_t lnr, int32_t order) {
   const int32_t unr = com[c].unr;
   if (unr < 0 || unr >= maxunits) return 0;
@@ -174,6 +187,7 @@ static int32_t hascomorder(int32_t c, int32_t knr, int32_t lnr, int32_t order) {
          (lnr == -1 || u.lnr == lnr);
 }
 
+// The first such commander, -1 none; nbrofcomorder counts them.
 int32_t findcomorder(int32_t knr, int32_t lnr, int32_t order) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
     if (hascomorder(c, knr, lnr, order)) return c;
@@ -187,6 +201,7 @@ int32_t nbrofcomorder(int32_t knr, int32_t lnr, int32_t order) {
   return n;
 }
 
+// The owner of the commander's unit; -1 for a bad commander or none.
 int32_t comowner(int32_t cnr) {
   if (cnr < 0 || cnr >= maxcoms) return -1;
   const int32_t unr = com[cnr].unr;
@@ -196,6 +211,8 @@ int32_t comowner(int32_t cnr) {
 
 // ---- item slots ------------------------------------------------------------------
 
+// The type's slot mask: its item-slots ability, else the default mask of a
+// no-item, mounted or ordinary type.
 uint32_t itemslotmask(int32_t mnr) {
   const monster_t& m = mon(mnr, "itemslotmask: bad mnr");
   const int32_t mask = getmonfx(mnr, ab_itemslots, -1);
@@ -214,6 +231,7 @@ static int32_t bitkind(int32_t b) {
   return slot_misc;
 }
 
+// Kind of the type's n-th slot in mask bit order; 0 past the last.
 int32_t slottype(int32_t mnr, int32_t n) {
   if (mnr < 0 || n < 0) return 0;
   const uint32_t mask = itemslotmask(mnr);
@@ -226,6 +244,8 @@ int32_t slottype(int32_t mnr, int32_t n) {
   return 0;
 }
 
+// slottype, with the first hand slot gone after a lost arm and the first
+// head slot gone after a lost head (0).
 int32_t unitslottype(int32_t unr, int32_t n) {
   fatalif(unr < 0 || unr >= maxunits, "unitslottype: bad unr");
   const unit_t& u = unit[unr];
@@ -243,6 +263,7 @@ int32_t unitslottype(int32_t unr, int32_t n) {
   return kind;
 }
 
+// How many of the type's slots are of that kind.
 int32_t nbrofslots(int32_t mnr, int32_t kind) {
   int32_t count = 0;
   for (int32_t n = 0; n < comslots; n++)
@@ -250,6 +271,7 @@ int32_t nbrofslots(int32_t mnr, int32_t kind) {
   return count;
 }
 
+// The item in the commander's n-th filled slot of that kind, 0 none.
 int32_t comslotitem(int32_t cnr, int32_t kind, int32_t n) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comslotitem: bad cnr");
   const int32_t unr = com[cnr].unr;
@@ -263,6 +285,7 @@ int32_t comslotitem(int32_t cnr, int32_t kind, int32_t n) {
   return 0;
 }
 
+// 1 when the commander carries item inr.
 int32_t hasitem(int32_t cnr, int32_t inr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "hasitem: bad cnr");
   for (int32_t s = 0; s < comslots; s++)
@@ -280,6 +303,7 @@ static int32_t rcost(int32_t i) {
   return researchcost[i];
 }
 
+// Research points knr has spent and holds in the seven schools.
 int32_t totresearch(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "grs: bad p");
   int64_t sum = 0;
@@ -291,6 +315,7 @@ int32_t totresearch(int32_t knr) {
   return clamp32(sum);
 }
 
+// The Vyrlance score: strength + 10 for each land in knr's Vyrlance.
 int32_t vyrscore(int32_t knr) {
   int32_t sum = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -298,6 +323,7 @@ int32_t vyrscore(int32_t knr) {
   return sum;
 }
 
+// Lands whose fort knr holds.
 int32_t nbroflands(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -305,6 +331,7 @@ int32_t nbroflands(int32_t knr) {
   return n;
 }
 
+// Victory points of knr's lands (-1 all lands).
 int32_t getvp(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -312,8 +339,11 @@ int32_t getvp(int32_t knr) {
   return n;
 }
 
+// 1 for the sea nations.
 int32_t isseanation(int32_t nation) { return nation == 1 || nation == 13 || nation == 17; }
 
+// 1 when nation may build fort fnr: a buildable fort of its sea or land
+// kind and of its own special kind.
 int32_t fortallowed(int32_t nation, int32_t fnr) {
   fatalif(fnr < 0 || fnr >= maxforts, "fortallowed: bad fort");
   const fort_t& f = fort[fnr];
@@ -325,6 +355,7 @@ int32_t fortallowed(int32_t nation, int32_t fnr) {
   return special == ((f.flags & 0x4) != 0);
 }
 
+// Month 0..11 of the current turn (0 before turn 1) and its season 0..3.
 int32_t getmonth() { return turnnbr < 1 ? 0 : turnnbr % 12; }
 int32_t getseason() { return getmonth() / 3; }
 

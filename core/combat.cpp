@@ -36,6 +36,8 @@ struct armorlist {
 
 }  // namespace
 
+// The unit's view with its land, the land's cold scale and whether it is
+// sea; fatal badunr / badm for a bad unit or type.
 static who lookup(int32_t unr, const char* badunr, const char* badm) {
   who w{viewunit(unr, badunr, badm), 0, 0, 0};
   w.lnr = w.u->lnr >= 0 && w.u->lnr < maxlands ? w.u->lnr : -1;
@@ -46,6 +48,8 @@ static who lookup(int32_t unr, const char* badunr, const char* badm) {
   return w;
 }
 
+// Short forms for the getters: summed ability, hero level of one hero
+// ability (0 else), path level, god path level, and the unit's states.
 static int32_t fx(const who& w, int32_t n) { return getunitfx(w.unr, n, 1); }
 static int32_t hero(const who& w, int32_t kind) {
   return w.cnr >= 0 && com[w.cnr].heroab == kind ? com[w.cnr].hlvl : 0;
@@ -92,10 +96,12 @@ static int32_t eyeless(const who& w) {
   return (w.u->aff & ua_blind) != 0;
 }
 
+// 1 when a lost eye costs the unit (it does not fight blind).
 static int32_t losteyepenalty(const who& w) {
   return (w.u->aff & ua_losteye) && fx(w, ab_blind) < 1;
 }
 
+// 1 in darkness for a unit that is not undead and does not fight blind.
 static int32_t indarkness(const who& w) {
   return isdark(w.lnr) && !(w.m->flags & mf_undead) && fx(w, ab_blind) < 1;
 }
@@ -124,11 +130,13 @@ static int32_t blindterms(const who& w, int64_t v, int32_t base) {
   return clamp32(v);
 }
 
+// Armour row a; fatal outside the table.
 static const armor_t& arm(int32_t a) {
   fatalif(a < 0 || a >= maxarmors, "getarmor: bad armor");
   return armor[a];
 }
 
+// The armour an item gives, 0 none; fatal outside the item table.
 static int32_t itemarmor(int32_t it) {
   fatalif(it < 0 || it >= maxitems, "getarmor: bad item");
   return item[it].armor;
@@ -216,6 +224,7 @@ static void wornarmors(const who& w, armorlist& out) {
   miscarmors(w, out);
 }
 
+// The n-th worn armour, 0 past the last.
 int32_t getarmor(int32_t unr, int32_t n) {
   const who w = lookup(unr, "getarmor: bad unr", "getarmor: bad m");
   armorlist l;
@@ -223,6 +232,8 @@ int32_t getarmor(int32_t unr, int32_t n) {
   return n >= 0 && n < l.n ? l.a[n] : 0;
 }
 
+// Protection 0..40: worn armour and ice protection, then natural
+// protection scaled to what the armour leaves uncovered.
 int32_t getprot(int32_t unr) {
   const who w = lookup(unr, "getprot: bad unr", "getprot: bad m");
   armorlist l;
@@ -255,6 +266,7 @@ int32_t getprot(int32_t unr) {
   return clamp32(p);
 }
 
+// Precision, at least 0.
 int32_t getprec(int32_t unr) {
   const who w = lookup(unr, "getprec: bad unr", "getprec: bad m");
   int64_t v = w.m->prec;
@@ -275,6 +287,7 @@ int32_t getprec(int32_t unr) {
   return v < 1 ? 0 : clamp32(v);
 }
 
+// Magic resistance.
 int32_t getmr(int32_t unr) {
   const who w = lookup(unr, "getmr: bad unr", "getmr: bad m");
   int64_t v = w.m->mr;
@@ -296,6 +309,7 @@ int32_t getmr(int32_t unr) {
 // "In water": a sea land, or with no land an amphibious or aquatic type.
 static int32_t inwater(const who& w) { return w.lnr >= 0 ? w.sea : waterborn(w); }
 
+// Map moves; a flier out of water with fewer than 3 gets one more.
 int32_t getmapmove(int32_t unr) {
   const who w = lookup(unr, "getmapmove: bad unr", "getmapmove: bad m");
   int32_t v = w.m->mapmove;
@@ -322,6 +336,8 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   return 1;
 }
 
+// The lowest map move of the commander and the units it leads; 0 without
+// a living unit.
 int32_t armymapmove(int32_t cnr) {
   int32_t low = std::numeric_limits<int32_t>::max();
   if (!foreachled(cnr, "armymapmove: bad cnr", [&](int32_t u) {
@@ -332,6 +348,8 @@ int32_t armymapmove(int32_t cnr) {
   return low;
 }
 
+// The monster flags common to the commander and the units it leads; 0
+// without a living unit.
 uint32_t armyflags(int32_t cnr) {
   uint32_t flags = 0xffffffffu;
   if (!foreachled(cnr, "armyflags: bad cnr", [&](int32_t u) {
@@ -342,6 +360,8 @@ uint32_t armyflags(int32_t cnr) {
   return flags;
 }
 
+// Action points per round, at least 2; full adds the hero, quickness or
+// blessing and frozen steps.
 int32_t getmaxap(int32_t unr, int32_t full) {
   const who w = lookup(unr, "getmaxap: bad unr", "getmaxap: bad m");
   int64_t v = w.m->ap;
@@ -375,6 +395,7 @@ int32_t getmaxap(int32_t unr, int32_t full) {
   return clamp32(v);
 }
 
+// Attack skill.
 int32_t getatt(int32_t unr) {
   const who w = lookup(unr, "getatt: bad unr", "getatt: bad m");
   int64_t v = w.m->att;
@@ -397,6 +418,8 @@ int32_t getatt(int32_t unr) {
   return blindterms(w, v, w.m->att);
 }
 
+// Attack with melee weapon n: attack skill plus the weapon's, less the
+// two-weapon penalty (summed lengths less ambidexterity).
 int32_t gwa(int32_t unr, int32_t n) {
   const who w = lookup(unr, "gwa: bad unr", "gwa: bad mnr");
   const int32_t wn = gmw(unr, n);
@@ -420,6 +443,7 @@ int32_t gwa(int32_t unr, int32_t n) {
   return clamp32(v);
 }
 
+// Defence of the worn shields.
 int32_t getshlddef(int32_t unr) {
   const who w = lookup(unr, "getshlddef: bad unr", "getshlddef: bad m");
   armorlist l;
@@ -430,6 +454,8 @@ int32_t getshlddef(int32_t unr) {
   return clamp32(v);
 }
 
+// Defence skill, with the melee weapons' defence when withweapons is set;
+// each helpless state quarters it.
 int32_t getdef(int32_t unr, int32_t withweapons) {
   const who w = lookup(unr, "getdef: bad unr", "gd: bad m");
   int64_t v = w.m->def;
@@ -466,6 +492,7 @@ int32_t getdef(int32_t unr, int32_t withweapons) {
   return blindterms(w, v, w.m->def);
 }
 
+// Encumbrance, at least 0; casting counts armour twice.
 int32_t getenc(int32_t unr, int32_t casting) {
   const who w = lookup(unr, "getenc: bad unr", "get: bad m");
   const int32_t base = w.m->enc;
@@ -489,6 +516,7 @@ int32_t getenc(int32_t unr, int32_t casting) {
   return e < 1 ? 0 : clamp32(e);
 }
 
+// Maximum hit points, at least 1.
 int32_t getmaxhp(int32_t unr) {
   const who w = lookup(unr, "getmaxhp: bad unr", "getmaxhp: bad m");
   int64_t hp = w.m->hp;
@@ -516,6 +544,7 @@ int32_t getmaxhp(int32_t unr) {
   return clamp32(hp);
 }
 
+// Strength; 0 for a type without strength.
 int32_t getstr(int32_t unr) {
   const who w = lookup(unr, "getstr: bad unr", "getstr: bad m");
   const int32_t base = w.m->str;
@@ -541,6 +570,7 @@ int32_t getstr(int32_t unr) {
   return clamp32(v);
 }
 
+// Morale; a type's 30 or more stands as it is.
 int32_t getmaxmorale(int32_t unr) {
   const who w = lookup(unr, "getmaxmorale: bad unr", "getmaxmorale: bad m");
   const int32_t base = w.m->mor;
@@ -563,6 +593,7 @@ int32_t getmaxmorale(int32_t unr) {
   return clamp32(v);
 }
 
+// Stealth: 25 each for a stealthy and an illusory type, plus the ability.
 int32_t getstealth(int32_t unr) {
   const who w = lookup(unr, "gs: bad unr", "gs: bad m");
   int64_t v = 0;
@@ -574,6 +605,7 @@ int32_t getstealth(int32_t unr) {
 
 // ---- predicates ------------------------------------------------------------
 
+// 1 for an unconscious, helpless or paralysed unit.
 int32_t cantmove(int32_t unr) {
   // Asked on every step: the unit's record alone, not the whole view.
   fatalif(unr < 0 || unr >= maxunits, "cantmove: bad unr");
@@ -584,6 +616,8 @@ int32_t cantmove(int32_t unr) {
   return getunitfx(unr, ab_paralysed, 1) > 0;
 }
 
+// 1 when the unit may fly here: not in a storm without storm power or
+// immunity; at sea only a flying waterborn type.
 int32_t canfly(int32_t unr) {
   // Asked before every flight and step: the records alone, not the whole view.
   fatalif(unr < 0 || unr >= maxunits, "canfly: bad unr");
@@ -598,6 +632,7 @@ int32_t canfly(int32_t unr) {
   return flying || (u.ben & ub_flying) || getunitfx(unr, ab_flying, 1) > 0;
 }
 
+// 1 for a blessed unit or a prophet, never the god itself.
 int32_t isblessed(int32_t unr) {
   if (unr < 0 || unr > highestunit || unr >= maxunits) return 0;
   const unit_t& u = unit[unr];
@@ -605,6 +640,7 @@ int32_t isblessed(int32_t unr) {
   return (u.ben & (ub_blessed | ub_prophet)) != 0;
 }
 
+// 1 when fire can burn the unit (0 at sea or with fire protection).
 int32_t canburn(int32_t unr) {
   const who w = lookup(unr, "canburn: bad unr", "canburn: bad m");
   if (w.u->ben & (ub_ethereal | ub_fireres | ub_noburn)) return 0;
@@ -613,6 +649,7 @@ int32_t canburn(int32_t unr) {
   return !w.sea;
 }
 
+// 1 when cold can freeze the unit (0 with cold protection or a fire shield).
 int32_t canfreeze(int32_t unr) {
   const who w = lookup(unr, "canfreeze: bad unr", "canfreeze: bad m");
   if (w.u->ben & (ub_ethereal | ub_coldres | ub_noburn)) return 0;
@@ -621,6 +658,7 @@ int32_t canfreeze(int32_t unr) {
   return !(w.u->ben2 & ub2_fireshield);
 }
 
+// 1 when the unit's land has a terrain its type survives in.
 int32_t nativeter(int32_t unr) {
   const who w = lookup(unr, "nativeter: bad unr", "nativeter: bad mnr");
   const int32_t l = w.u->lnr;
@@ -631,6 +669,7 @@ int32_t nativeter(int32_t unr) {
          ((t & ter_mountain) && (f & mf_mountainsurvival));
 }
 
+// The commander's eight gem counts summed.
 int32_t totalgems(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "totalgems: bad cnr");
   int32_t sum = 0;
@@ -638,6 +677,8 @@ int32_t totalgems(int32_t cnr) {
   return sum;
 }
 
+// A unit's battle order (target 0) or target kind (target 1): its
+// commander's own or its leader's setting for the squad; 0 without leader.
 static int32_t battlesetting(int32_t unr, int32_t target) {
   fatalif(unr < 0 || unr >= maxunits, "ubp: bad unr");
   const int32_t c = unit2com(unr);
@@ -649,6 +690,7 @@ static int32_t battlesetting(int32_t unr, int32_t target) {
   return target ? com[lead].sqtarg[squadslot] : com[lead].sqord[squadslot];
 }
 
+// The unit's battle order and battle target.
 int32_t ubp(int32_t unr) { return battlesetting(unr, 0); }
 int32_t ubptarg(int32_t unr) { return battlesetting(unr, 1); }
 
@@ -681,6 +723,8 @@ static const limbrow limbtable[] = {
     {973, "Lost a few tentacles", 85, 0, 1},
 };
 
+// The lost-limb entry of the unit's type: the table row, else a tail or
+// sleep vines; 1 and the outs filled, else 0 with zero outs (any may be null).
 int32_t uas(int32_t unr, int32_t* lost, int32_t* replacement, int32_t* whole, int32_t* spare,
             char* text) {
   fatalif(unr < 0 || unr >= maxunits, "uas: bad unr");

@@ -1,3 +1,4 @@
+// Directories, the config file and its settings.
 #include "core/config.h"
 
 #include <unistd.h>
@@ -30,6 +31,7 @@ int battlemusic = 1;
 int configspare = 0;
 int gfxdetail = -1;
 
+// The settings of the config file back to their defaults.
 void resetconfig() {
   mainmusic = 1;
   battlemusic = 1;
@@ -51,6 +53,7 @@ static int pathf(char* dst, const char* format, ...) {
   return 1;
 }
 
+// A leading "~/" (or a lone "~") replaced by $HOME, when it fits.
 void expandhome(char* path) {
   if (path[0] != '~' || path[1] != '/') return;
   const char* home = getenv("HOME");
@@ -101,6 +104,9 @@ static void settempbase(const char* part) {
   }
 }
 
+// Sets the data, save, temporary, map and mod directories from the defaults
+// and the environment; draws a new temporary number while the numbered
+// name is taken by a file (fatal after 1000 tries or for an exact name).
 void setpaths() {
   for (int tries = 0;; tries++) {
     int n = rnd(50000);
@@ -144,6 +150,8 @@ static std::string configname(const char* suffix) {
   return std::string(savepath) + "/vyr2config" + suffix;
 }
 
+// Reads the config file of savepath when it exists; one of another version
+// is removed. Mods it names are enabled when they exist.
 void readconfig() {
   std::string fn = configname("");
   if (!fileexists("%s", fn.c_str())) return;
@@ -183,6 +191,8 @@ void readconfig() {
   fclose(f);
 }
 
+// Writes the config file under a temporary name and renames it over the
+// old one; fatal when that fails.
 void writeconfig() {
   char suffix[32];
   snprintf(suffix, sizeof suffix, ".%d.tmp", (int)getpid());
@@ -208,6 +218,7 @@ void writeconfig() {
   }
 }
 
+// Creates modpath when it does not exist.
 void createmoddir() {
   if (direxists("%s", modpath)) return;
   dbgprint("Creating mod directory '%s'\n", modpath);

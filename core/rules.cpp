@@ -19,12 +19,15 @@
 #include "core/tables.h"
 #include "core/textutil.h"
 
+// The smallest i >= 0 with i x i >= n (10000 when none below 10000).
 int32_t intsqrt(int32_t n) {
   for (int32_t i = n >= 625 ? 25 : 0; i < 10000; i++)
     if (i * i >= n) return i;
   return 10000;
 }
 
+// Holds the squad's (squad < 0: the commander's own) battle position inside
+// the deployment area its size leaves.
 void enfpos(int32_t cnr, int32_t squad) {
   fatalif(cnr < 0 || cnr >= maxcoms || squad >= 5, "enfpos");
   com_t& c = com[cnr];
@@ -83,6 +86,9 @@ static int32_t hasroom(int32_t cnr, int32_t unr) {
   return ordinary < cap;
 }
 
+// Moves unit unr into squad snr of commander cnr (-1 a new squad): 1
+// joined; else 0 and the unit back in its old squad, or in none with
+// dropoff or for a mercenary commander.
 int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
   fatalif(unr < 0 || unr >= maxunits, "addtosquad: bad unr");
   fatalif(cnr >= maxcoms, "addtosquad: bad cnr");
@@ -122,6 +128,8 @@ int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
 
 // ---- mercenaries -----------------------------------------------------------------
 
+// 1 when band slot band may be hired in lnr (at sea only a band that can
+// enter water); a band whose commander died is cleared.
 int32_t mercok(int32_t band, int32_t lnr) {
   fatalif(band < 0 || band >= maxmercs, "mercok: bad band");
   fatalif(lnr < 0 || lnr >= maxlands, "mercok: bad lnr");
@@ -147,6 +155,8 @@ int32_t forgecost1 = 0, forgecost2 = 0;
 constexpr int32_t en_forgeofancients = 20;
 constexpr int32_t school_construction = 3;
 
+// 1 when the commander can forge item inr; -1 paths or research short, -2
+// unique and in play, -3 gems short. forgecost1/2 get the gem costs.
 int32_t canforge(int32_t cnr, int32_t inr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "canforge: bad cnr");
   fatalif(inr < 1 || inr >= maxitems, "canforge: bad item");
@@ -184,6 +194,7 @@ int32_t canforge(int32_t cnr, int32_t inr) {
   return 1;
 }
 
+// Gems to raise a path: 50 at level 0, else (level + 1) x 15.
 int32_t empowercost(int32_t cnr, int32_t path) {
   fatalif(cnr < 0 || cnr >= maxcoms, "empowercost: bad cnr");
   fatalif(path < 0 || path > 9, "empowercost: bad path");
@@ -196,6 +207,8 @@ int32_t empowercost(int32_t cnr, int32_t path) {
 constexpr int32_t schools = 7;
 constexpr int32_t order_research = 4;
 
+// knr's research of this turn split by its shares (the rounding remainder
+// to the first schools); the total for a school outside 0..6.
 int32_t researchpts(int32_t knr, int32_t school) {
   fatalif(knr < 0 || knr >= maxkingdoms, "researchpts: bad player");
   int64_t total = 0;
@@ -223,6 +236,8 @@ int32_t researchpts(int32_t knr, int32_t school) {
   return static_cast<int32_t>(pts[school]);
 }
 
+// knr's research shares brought to a sum of 100, leaving school keep alone;
+// an empty set gets 100 in a random school.
 void normresearch(int32_t knr, int32_t keep) {
   fatalif(knr < 0 || knr >= maxkingdoms, "normresearch: bad player");
   int16_t* share = research[knr].rshare;
@@ -249,6 +264,7 @@ void normresearch(int32_t knr, int32_t keep) {
 
 // ---- gems --------------------------------------------------------------------------
 
+// Gems of paths 0..7 the commander carries, blood slaves included.
 int32_t comgemsum(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comgemsum: bad cnr");
   int32_t sum = 0;
@@ -267,6 +283,8 @@ static int32_t refuse(int32_t show, const char* text) {
   return -1;
 }
 
+// lnr when the commander's ritual may be aimed at it, else -1 (with the
+// reason in a message box when show is set).
 int32_t stc(int32_t cnr, int32_t splnr, int32_t lnr, int32_t show) {
   fatalif(cnr < 0 || cnr >= maxcoms, "stc: bad cnr");
   const int32_t u = com[cnr].unr;

@@ -1,3 +1,4 @@
+// vyr2tool battle: one battle fought hidden, from a scenario or a saved game.
 #include "tools/vyr2tool/battle.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/replay.h"
 #include "battle/scenario.h"
 
+// The usage text on stderr; exit code 2.
 static int battleusage() {
   fprintf(stderr,
           "usage: vyr2tool battle (--scenario NAME | --game SAVEDIR/GAME --land N) --seed N"
@@ -20,6 +22,7 @@ static int battleusage() {
   return 2;
 }
 
+// "vyr2tool battle: what: detail" on stderr; exit code 1.
 static int battlefail(const char* what, const char* detail) {
   fprintf(stderr, "vyr2tool battle: %s%s%s\n", what, detail && detail[0] ? ": " : "", detail ? detail : "");
   return 1;
@@ -34,6 +37,8 @@ static int parsenum(const char* s, long lo, long hi, long* out) {
   return 1;
 }
 
+// The result lines: start and surviving strength per side, winner, rounds
+// and the non-zero checksums.
 static void printresult(const battleresult& r, int32_t attacker, int32_t defender) {
   printf("start %d %d\n", attacker, r.start[0]);
   printf("start %d %d\n", defender, r.start[1]);

@@ -53,17 +53,21 @@ bool monab(int k) { return k == 139 || k == 143 || k == 146 || (k >= 164 && k <=
 // Feature kinds whose value is a monster number.
 bool monfeat(int k) { return k == 11 || k == 12 || k == 29 || k == 30 || k == 51 || (k >= 90 && k <= 93 && k != 92); }
 
+// Notes the first reason a monster row is reached.
 void markmon(std::vector<std::string>& why, int m, const std::string& from) {
   if (m < 0 || m >= nbrofmonsters()) return;
   if (why[m].empty()) why[m] = from;
 }
 
+// Entries of a nation's recruitment list.
 int reclistlen_of(int nat) {
   int n = 0;
   for (int i = 0; i < reclistlen && reclist[nat][i] != -1; i++) n++;
   return n;
 }
 
+// true when the type has a magic skill that is priestly (priest set) or
+// not.
 bool hasskill(int mnr, bool priest) {
   for (int i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     if (magicskill[i].mnr != mnr || magicskill[i].level <= 0) continue;
@@ -73,6 +77,7 @@ bool hasskill(int mnr, bool priest) {
   return false;
 }
 
+// The type's magic skills as "path level" pairs.
 std::string skills(int mnr) {
   std::string s;
   for (int i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
@@ -86,6 +91,7 @@ std::string skills(int mnr) {
   return s;
 }
 
+// The type's value of ability kind, 0 without it.
 int getab(const monster_t& m, int kind) {
   for (int i = 0; i < 6; i++)
     if (m.speck[i] == kind) return m.specv[i];
@@ -94,6 +100,8 @@ int getab(const monster_t& m, int kind) {
 
 }  // namespace
 
+// A rough strength figure of a type for the reports: hit points, armour,
+// skills, best melee and missile damage, morale and speed; at least 1.
 int content_strength(int mnr) {
   if (mnr < 0 || mnr >= nbrofmonsters()) return 0;
   const monster_t& m = monster[mnr];
@@ -196,6 +204,8 @@ std::vector<std::string> content_placeholders() {
   return out;
 }
 
+// One nation's recruits with cost, strength and tags, and what kinds of
+// commander it lacks.
 std::string content_nationreport(int nat) {
   std::string s;
   char buf[256];
@@ -241,6 +251,8 @@ std::string content_nationreport(int nat) {
   return s;
 }
 
+// vyr2tool content: the placeholders (exit 1 when any) or the nation
+// reports; 2 for usage.
 int tool_content(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "--placeholders") == 0) {
     std::vector<std::string> p = content_placeholders();

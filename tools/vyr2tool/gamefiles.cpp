@@ -24,6 +24,7 @@
 constexpr int fixturegame = 4242;  // the fixture's game number
 constexpr int fixtureturn = 1;
 
+// A unit of type in the next unit slot; its unr.
 static int addunit(int type, int lnr, int owner, int hp) {
   int u = highestunit + 1;
   clearunit(u);
@@ -36,6 +37,7 @@ static int addunit(int type, int lnr, int owner, int hp) {
   return u;
 }
 
+// A commander with its own unit in the next slots; its cnr.
 static int addcom(const char* name, int type, int lnr, int owner, int armynr) {
   int c = highestcom + 1;
   int u = addunit(type, lnr, owner, 15);
@@ -122,6 +124,9 @@ static void buildfixture() {
   mystrncpy(masterpass, "ringmaster", passlen);
 }
 
+// vyr2tool fixture: the fixture world with a battle replay, written as the
+// three turn files, the two human orders files and the world file; 0, 1 for
+// a bad name or path, 2 for usage.
 int tool_fixture(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: vyr2tool fixture SAVEDIR GAME\n");
@@ -179,6 +184,7 @@ static int dumpfail(const char* path, const char* reason) {
   return 1;
 }
 
+// The list counts of the last body read.
 static void printcounts(const char* const* names, int n) {
   printf("lists:");
   for (int i = 0; i < n && i < bodylists; i++) printf(" %s %d", names[i], bodycount[i]);
@@ -271,6 +277,8 @@ static int dumpgamefile(const char* path, FILE* f) {
   return 0;
 }
 
+// vyr2tool dump: a replay, a temporary forces file or a game file
+// summarised; 0 when it reads whole, 1 on damage, 2 for usage.
 int tool_dump(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: vyr2tool dump FILE\n");
@@ -302,6 +310,8 @@ int tool_dump(int argc, char** argv) {
 
 // ---- crc ------------------------------------------------------------------------------
 
+// vyr2tool crc: 0 when the file's checksum holds, 1 when not or unreadable,
+// 2 for usage.
 int tool_crc(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: vyr2tool crc FILE\n");
