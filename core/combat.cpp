@@ -266,7 +266,8 @@ int32_t getprot(int32_t unr) {
   return clamp32(p);
 }
 
-// Precision, at least 0.
+// Precision: halved in a storm (without storm power) or mist, quartered in
+// darkness; 0 when sightless, never below 0.
 int32_t getprec(int32_t unr) {
   const who w = lookup(unr, "getprec: bad unr", "getprec: bad m");
   int64_t v = w.m->prec;
@@ -287,7 +288,8 @@ int32_t getprec(int32_t unr) {
   return v < 1 ? 0 : clamp32(v);
 }
 
-// Magic resistance.
+// Magic resistance: the type's plus half the land's magic scale, hero,
+// items and the god's blessing; a god or prophet adds half its Vyrlance term.
 int32_t getmr(int32_t unr) {
   const who w = lookup(unr, "getmr: bad unr", "getmr: bad m");
   int64_t v = w.m->mr;
@@ -395,7 +397,8 @@ int32_t getmaxap(int32_t unr, int32_t full) {
   return clamp32(v);
 }
 
-// Attack skill.
+// Attack skill: the type's plus fire path, hero, experience, weather,
+// abilities and states, less the hurts; 0 when paralysed or sightless.
 int32_t getatt(int32_t unr) {
   const who w = lookup(unr, "getatt: bad unr", "getatt: bad m");
   int64_t v = w.m->att;
@@ -516,7 +519,8 @@ int32_t getenc(int32_t unr, int32_t casting) {
   return e < 1 ? 0 : clamp32(e);
 }
 
-// Maximum hit points, at least 1.
+// Maximum hit points: the type's raised by hero, a god's or prophet's
+// Vyrlance, seasons and enchantments; at least 1.
 int32_t getmaxhp(int32_t unr) {
   const who w = lookup(unr, "getmaxhp: bad unr", "getmaxhp: bad m");
   int64_t hp = w.m->hp;

@@ -116,9 +116,9 @@ void randaffliction(int32_t unr) {
 
 constexpr int32_t ab_innateaff = 226, ab_afflictchance = 185;
 
-// A new unit of type for owner in the first free slot (from above the
-// counter when it is low), with its innate and chance afflictions and full
-// hit points: its unr, or -1 when the table is full.
+// A new unit of type for owner, above the counter while it is below 6552,
+// else in the first free slot; with its innate and chance afflictions and
+// full hit points. Its unr, or -1 when the table is full.
 int32_t newunit(int32_t type, int32_t owner) {
   fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
   fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");

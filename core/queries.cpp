@@ -55,7 +55,7 @@ int32_t nbrofunits(int32_t lnr, int32_t owner) {
   return n;
 }
 
-// Those in no squad that are not a commander's own unit.
+// Living units there in no squad that are not a commander's own unit.
 int32_t nbroffreeunits(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -63,7 +63,7 @@ int32_t nbroffreeunits(int32_t lnr, int32_t owner) {
   return n;
 }
 
-// Their monster sizes summed.
+// Monster sizes of the living units there summed.
 int32_t sumunitsize(int32_t lnr, int32_t owner) {
   int32_t sum = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -71,7 +71,7 @@ int32_t sumunitsize(int32_t lnr, int32_t owner) {
   return sum;
 }
 
-// Commanders whose unit is alive there.
+// Commanders whose unit is alive in lnr (-1 any) of owner (-1 any).
 int32_t nbrofcoms(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {

@@ -204,8 +204,8 @@ std::vector<std::string> content_placeholders() {
   return out;
 }
 
-// One nation's recruits with cost, strength and tags, and what kinds of
-// commander it lacks.
+// One nation's recruits with cost, strength and tags, and which of
+// commander, mage, priest, scout and sacred unit it lacks.
 std::string content_nationreport(int nat) {
   std::string s;
   char buf[256];
