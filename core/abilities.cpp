@@ -1,26 +1,19 @@
 // Special abilities and magic items.
 #include "core/abilities.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "core/battlefx.h"
 #include "core/capacity.h"
 #include "core/combat.h"
+#include "core/numeric.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "tablerows.h"
 
 int32_t fxitemslot = -9;
-
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
 
 // One source's value x joins the running value v: added, or the larger
 // wins; a 0 from a source holds nothing.
@@ -30,6 +23,7 @@ static int64_t combine(int64_t v, int64_t x, int32_t adding) {
   return v;
 }
 
+// The unit's monster row; fatal msg for a type outside the table.
 static const monster_t& typeof_unit(const unit_t& u, const char* msg) {
   fatalif(u.type < 0 || u.type >= maxmonsters, msg);
   return monster[u.type];
@@ -58,6 +52,8 @@ static inline bool calculated(int32_t fx) {
   }
 }
 
+// The unit's own slots from start on, summed or the largest; 0 for no unit
+// or no effect.
 int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
   if (unr < 0 || fx < 1) return 0;
   fatalif(unr >= maxunits, "getslotfx: bad unr");
@@ -65,6 +61,7 @@ int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
   return clamp32(slotsum(unit[unr], fx, start, adding));
 }
 
+// The monster type's value of fx; fatal for a bad type or land.
 int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
   fatalif(mnr < 0 || mnr >= maxmonsters, "getmonfx: bad mnr");
   fatalif(lnr >= maxlands, "getmonfx: bad lnr");
@@ -72,6 +69,8 @@ int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
   return monsum(mnr, fx, lnr);
 }
 
+// The first of the type's six slots holding fx; a resistance flag gives 100
+// and regeneration in a sea land adds sea regeneration.
 static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
   const monster_t& m = monster[mnr];
   int32_t v = 0;
@@ -103,6 +102,8 @@ static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
   return v;
 }
 
+// Values computed from the unit's blessing, god paths and enchantments, for
+// the effects calculated() lists; 0 for the others (adding is unused).
 int32_t getcalcfx(int32_t unr, int32_t fx, int32_t adding) {
   (void)adding;
   if (unr < 0 || fx < 1) return 0;
@@ -172,72 +173,66 @@ int32_t getcalcfx(int32_t unr, int32_t fx, int32_t adding) {
   return clamp32(v);
 }
 
-int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
-  fxitemslot = -9;
-  fatalif(cnr >= maxcoms, "getitemfx: bad cnr");
-  if (cnr < 0 || fx < 1) return 0;
-  const com_t& c = com[cnr];
-  const int32_t unr = c.unr;
-  if (unr < 0) return 0;
-  fatalif(unr >= maxunits, "getitemfx: bad unr");
-  const unit_t& u = unit[unr];
-  const monster_t& m = typeof_unit(u, "getitemfx: bad mnr");
-  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
-  // Nested calls below set fxitemslot themselves; ours is kept here.
-  int32_t slot = -9;
-
-  int64_t v = getslotfx(unr, fx, 0, adding);
-  v = combine(v, getmonfx(u.type, fx, lnr), adding);
-
-  if (!(fx == ab_regen && (m.flags & mf_inanimate))) {
-    int32_t last = -1;  // the item that contributed last
-    for (int32_t s = 0; s < comslots; s++) {
-      const int32_t it = c.items[s];
-      if (it == 0) continue;
-      fatalif(it < 0 || it >= maxitems, "getitemfx: bad item");
-      const item_t& t = item[it];
-      for (int32_t k = 0; k < 3; k++) {
-        if (t.speck[k] != fx) continue;
-        if (v != 0 && it == last) continue;
-        const int64_t x = t.specv[k];
-        if (adding) {
-          v += x;
-        } else if (v == 0 || x > v) {
-          v = x;
-        } else {
-          continue;
-        }
-        slot = s;
-        last = it;
+// The commander's item values of fx joined to v; a second copy of the item
+// that contributed last adds nothing. *slot gets the slot that contributed
+// last and is left alone when none did.
+static int64_t itemsum(const com_t& c, int32_t fx, int32_t adding, int64_t v, int32_t* slot) {
+  int32_t last = -1;  // the item that contributed last
+  for (int32_t s = 0; s < comslots; s++) {
+    const int32_t it = c.items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "getitemfx: bad item");
+    const item_t& t = item[it];
+    for (int32_t k = 0; k < 3; k++) {
+      if (t.speck[k] != fx) continue;
+      if (v != 0 && it == last) continue;
+      const int64_t x = t.specv[k];
+      if (adding) {
+        v += x;
+      } else if (v == 0 || x > v) {
+        v = x;
+      } else {
+        continue;
       }
-    }
-    switch (fx) {
-      case ab_fear:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 10;
-        break;
-      case ab_strength:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 5;
-        break;
-      case ab_mr:
-        if (getitemfx(cnr, ab_terror, adding) > 1) v += 2;
-        break;
-      case ab_supply:
-        v = combine(v, int64_t(getpathlevel(cnr, 6)) * 5, adding);
-        break;
-      case ab_seacarry:
-        v = combine(v, int64_t(getpathlevel(cnr, 2)) * 2, adding);
-        break;
-      case ab_waterbreathing:
-        v = combine(v, getpathlevel(cnr, 2) > 0 ? 1 : 0, adding);
-        break;
-      default:
-        break;
+      *slot = s;
+      last = it;
     }
   }
+  return v;
+}
 
-  v = combine(v, getcalcfx(unr, fx, adding), adding);
+// What terror and the commander's nature and water paths add to v as if
+// they were items.
+static int64_t itemextras(int32_t cnr, int32_t fx, int32_t adding, int64_t v) {
+  switch (fx) {
+    case ab_fear:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 10;
+      break;
+    case ab_strength:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 5;
+      break;
+    case ab_mr:
+      if (getitemfx(cnr, ab_terror, adding) > 1) v += 2;
+      break;
+    case ab_supply:
+      v = combine(v, int64_t(getpathlevel(cnr, 6)) * 5, adding);
+      break;
+    case ab_seacarry:
+      v = combine(v, int64_t(getpathlevel(cnr, 2)) * 2, adding);
+      break;
+    case ab_waterbreathing:
+      v = combine(v, getpathlevel(cnr, 2) > 0 ? 1 : 0, adding);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
 
-  // Hero abilities and the commander's own paths.
+// The last terms of getitemfx: hero abilities, the commander's own paths
+// and the boosts of its unit's enchantments.
+static int64_t herofx(int32_t cnr, const unit_t& u, int32_t fx, int32_t adding, int64_t v) {
+  const com_t& c = com[cnr];
   const int32_t hlvl = c.hlvl;
   switch (fx) {
     case ab_standard:
@@ -264,10 +259,39 @@ int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
     default:
       break;
   }
+  return v;
+}
+
+// A commander's value of fx from its unit, type, items, computed values and
+// hero ability; 0 without a unit. Sets fxitemslot.
+int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
+  fxitemslot = -9;
+  fatalif(cnr >= maxcoms, "getitemfx: bad cnr");
+  if (cnr < 0 || fx < 1) return 0;
+  const com_t& c = com[cnr];
+  const int32_t unr = c.unr;
+  if (unr < 0) return 0;
+  fatalif(unr >= maxunits, "getitemfx: bad unr");
+  const unit_t& u = unit[unr];
+  const monster_t& m = typeof_unit(u, "getitemfx: bad mnr");
+  const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;
+  // Nested calls below set fxitemslot themselves; ours is kept here.
+  int32_t slot = -9;
+
+  int64_t v = getslotfx(unr, fx, 0, adding);
+  v = combine(v, getmonfx(u.type, fx, lnr), adding);
+  if (!(fx == ab_regen && (m.flags & mf_inanimate))) {
+    v = itemsum(c, fx, adding, v, &slot);
+    v = itemextras(cnr, fx, adding, v);
+  }
+  v = combine(v, getcalcfx(unr, fx, adding), adding);
+  v = herofx(cnr, u, fx, adding, v);
   fxitemslot = slot;
   return clamp32(v);
 }
 
+// Any unit's value of fx (a commander's through getitemfx); regeneration is
+// 0 away from home for a type that only regenerates there.
 int32_t getunitfx(int32_t unr, int32_t fx, int32_t adding) {
   if (unr < 0 || fx < 1) return 0;
   fatalif(unr >= maxunits, "getunitfx: bad unr");
@@ -285,6 +309,7 @@ int32_t getunitfx(int32_t unr, int32_t fx, int32_t adding) {
   return clamp32(v);
 }
 
+// getunitfx summed over the living units in lnr of owner (-1 all).
 int32_t sumunitfx(int32_t lnr, int32_t owner, int32_t fx) {
   int64_t sum = 0;
   for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
@@ -296,6 +321,8 @@ int32_t sumunitfx(int32_t lnr, int32_t owner, int32_t fx) {
   return clamp32(sum);
 }
 
+// ORs the item bit words into the commander's unit; two eye-taking items
+// blind it unless it has extra eyes.
 void getiba(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "getiba: bad cnr");
   const int32_t unr = com[cnr].unr;
@@ -318,6 +345,7 @@ void getiba(int32_t cnr) {
   }
 }
 
+// 1 for an item of a two-handed type.
 static int32_t istwohanded(int32_t it) {
   return it > 0 && it < maxitems && (item[it].type == 2 || item[it].type == 3);
 }
@@ -339,6 +367,9 @@ static int32_t twohander_at(int32_t cnr, int32_t unr, int32_t s) {
   return s >= 0 && unitslottype(unr, s) == slot_hand && istwohanded(com[cnr].items[s]);
 }
 
+// Equips item inr in the first free fitting slot (a two-handed item needs
+// the next hand free too): the slot, -20 when the type cannot wear it,
+// -10 - s when the first fitting slot s is taken.
 int32_t getitem(int32_t cnr, int32_t inr) {
   fatalif(inr < 1 || inr >= maxitems, "getitem: bad item");
   fatalif(cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0 || com[cnr].unr >= maxunits,
@@ -349,7 +380,7 @@ int32_t getitem(int32_t cnr, int32_t inr) {
   const item_t& t = item[inr];
 
   // Who may wear it at all.
-  if (t.pic == 27 && !(m.flags & mf_coldblood) && unit[unr].type != 320) return -20;
+  if (t.pic == 27 && !(m.flags & mf_coldblood) && unit[unr].type != MON_SAUROLICH) return -20;
   if ((t.pic == 26 || t.pic == 40) && (m.flags & mf_inanimate)) return -20;
   for (int32_t k = 0; k < 3; k++)
     if (t.speck[k] == ab_restrict && (static_cast<uint32_t>(t.specv[k]) & m.flags)) return -20;
@@ -376,6 +407,8 @@ int32_t getitem(int32_t cnr, int32_t inr) {
   return first >= 0 ? -10 - first : -20;
 }
 
+// getitem by force: the item in the first fitting slot (and the second hand
+// for a two-handed one) goes to the treasury or is lost. The slot or -20.
 int32_t getitemf(int32_t cnr, int32_t inr, int32_t mode) {
   fatalif(cnr < 0 || cnr >= maxcoms, "getitemf: bad cnr");
   const int32_t r = getitem(cnr, inr);
@@ -399,6 +432,8 @@ int32_t getitemf(int32_t cnr, int32_t inr, int32_t mode) {
   return s;
 }
 
+// The treasury slot item inr went into, -1 when none was free (overwrite
+// replaces the last one).
 int32_t addtreasury(int32_t knr, int32_t inr, int32_t overwrite) {
   if (knr < 0 || inr < 1) return -1;
   fatalif(knr >= maxkingdoms, "addtreasury: bad knr");
@@ -421,6 +456,8 @@ static void takeitemfrom(int32_t cnr, int32_t slot) {
   getiba(cnr);
 }
 
+// Asks the picker where the item goes (a unit, the treasury with a lab, or
+// away): 1 when something changed, 0 when cancelled.
 int32_t giveitem(int32_t cnr, int32_t lnr, int32_t slot) {
   fatalif(lnr < 1 || lnr > 499, "giveitem: bad lnr");
   fatalif(slot < 0 || slot > 49, "giveitem: bad itemnr");
@@ -471,6 +508,7 @@ int32_t giveitem(int32_t cnr, int32_t lnr, int32_t slot) {
   return 0;
 }
 
+// The n-th ritual spell of the commander's item spells, 0 when none.
 int32_t itemritual(int32_t cnr, int32_t n) {
   fatalif(cnr < 0 || cnr >= maxcoms, "itemritual: bad cnr");
   int32_t count = 0;

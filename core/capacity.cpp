@@ -2,10 +2,9 @@
 // over the world's records and the kingdom value.
 #include "core/capacity.h"
 
-#include <limits>
-
 #include "core/abilities.h"
 #include "core/combat.h"
+#include "core/numeric.h"
 #include "core/paths.h"
 #include "core/province.h"
 #include "core/queries.h"
@@ -21,12 +20,7 @@ int32_t turnnbr = 0;
 constexpr int32_t feat_seasacred = 54, feat_fortkind = 58;
 constexpr int32_t en_thetis = 59;
 
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
+// Monster row mnr; fatal msg outside the table.
 static const monster_t& mon(int32_t mnr, const char* msg) {
   fatalif(mnr < 0 || mnr >= maxmonsters, msg);
   return monster[mnr];
@@ -43,15 +37,11 @@ static int32_t grade(uint32_t flags2, uint32_t poor) {
   return 0;
 }
 
-int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
-  fatalif(cnr < 0 || cnr >= maxcoms, "maxcomunits: bad cnr");
-  const int32_t unr = com[cnr].unr;
-  fatalif(unr < 0 || unr >= maxunits, "maxcomunits: bad unr");
-  const unit_t& u = unit[unr];
-  const monster_t& m = mon(u.type, "maxcomunits: bad mnr");
+// The ordinary leadership of commander cnr before items and afflictions:
+// its grade, fire path, experience (steps of the grade's size) and hero
+// ability.
+static int64_t plainleadership(int32_t cnr, const unit_t& u, uint32_t f2) {
   const com_t& c = com[cnr];
-  const uint32_t f2 = m.flags2;
-
   int64_t n = 25, s = 20;
   if (f2 & mf2_poorleader) n = 10, s = 10;
   if (f2 & mf2_goodleader) n += 25, s = 30;
@@ -65,7 +55,21 @@ int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   if (u.xp > 399) n += s;
   if (c.heroab == 5) n += c.hlvl / 4;
   if (c.heroab == 100) n += c.hlvl / 2;
+  return n;
+}
 
+// Commander cnr's cap of ordinary units; *undead and *magic (may be null)
+// get the caps of undead and magic beings. Fatal for a bad commander.
+int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
+  fatalif(cnr < 0 || cnr >= maxcoms, "maxcomunits: bad cnr");
+  const int32_t unr = com[cnr].unr;
+  fatalif(unr < 0 || unr >= maxunits, "maxcomunits: bad unr");
+  const unit_t& u = unit[unr];
+  const monster_t& m = mon(u.type, "maxcomunits: bad mnr");
+  const com_t& c = com[cnr];
+  const uint32_t f2 = m.flags2;
+
+  int64_t n = plainleadership(cnr, u, f2);
   int64_t un = grade(f2, mf2_poorundeadleader);
   if (c.heroab == 102) un += c.hlvl / 2;
   const int32_t magicgrade = grade(f2, mf2_poormagicleader);
@@ -96,12 +100,14 @@ int32_t maxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   return clamp32(n);
 }
 
+// All units in the commander's squads, of the three kinds.
 int32_t totcomunits(int32_t cnr) {
   int32_t undead = 0, magic = 0;
   const int32_t n = comunits(cnr, &undead, &magic);
   return n + undead + magic;
 }
 
+// 1 when the commander has reached all three caps, or for cnr < 0.
 int32_t comisfull(int32_t cnr) {
   if (cnr < 0) return 1;
   int32_t cu = 0, cm = 0, mu = 0, mm = 0;
@@ -110,6 +116,7 @@ int32_t comisfull(int32_t cnr) {
   return cn >= mn && cu >= mu && cm >= mm;
 }
 
+// Squad slots in use; 0 for a bad commander or one without unit.
 int32_t nbrofsquads(int32_t cnr) {
   if (cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0) return 0;
   int32_t n = 0;
@@ -131,11 +138,13 @@ static int32_t haspath(int32_t cnr, int32_t first, int32_t last) {
   return 0;
 }
 
+// The caster kinds by path range: any, 0..7, holy, unholy (1 or 0).
 int32_t iscaster(int32_t cnr) { return haspath(cnr, 0, 9); }
 int32_t ismage(int32_t cnr) { return haspath(cnr, 0, 7); }
 int32_t ispriest(int32_t cnr) { return haspath(cnr, 8, 8); }
 int32_t isunholy(int32_t cnr) { return haspath(cnr, 9, 9); }
 
+// 1 for a holy type, a priest or unholy priest commander or a prophet.
 int32_t issacred(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "issacred: bad unr");
   const unit_t& u = unit[unr];
@@ -145,6 +154,7 @@ int32_t issacred(int32_t unr) {
   return ispriest(c) || isunholy(c) || (u.ben & ub_prophet) != 0;
 }
 
+// 0 for an aquatic type without the go-on-land ability, else 1.
 int32_t maygoonland(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "maygoonland: bad unr");
   const monster_t& m = mon(unit[unr].type, "maygoonland: bad mnr");
@@ -152,6 +162,8 @@ int32_t maygoonland(int32_t unr) {
   return 1;
 }
 
+// 1 when the unit may enter a sea land: amphibious or aquatic, water
+// breathing, Thetis in force, or sacred in its own sea-sacred Vyrlance.
 int32_t canenterwater(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "canenterwater: bad unr");
   const unit_t& u = unit[unr];
@@ -165,6 +177,8 @@ int32_t canenterwater(int32_t unr) {
          getfeat(u.owner, feat_seasacred) > 0;
 }
 
+// 1 when commander c has a living unit, order code order, owner knr (-1
+// any) and land lnr (-1 any).
 static int32_t hascomorder(int32_t c, int32_t knr, int32_t lnr, int32_t order) {
   const int32_t unr = com[c].unr;
   if (unr < 0 || unr >= maxunits) return 0;
@@ -173,6 +187,7 @@ static int32_t hascomorder(int32_t c, int32_t knr, int32_t lnr, int32_t order) {
          (lnr == -1 || u.lnr == lnr);
 }
 
+// The first such commander, -1 none; nbrofcomorder counts them.
 int32_t findcomorder(int32_t knr, int32_t lnr, int32_t order) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
     if (hascomorder(c, knr, lnr, order)) return c;
@@ -186,6 +201,7 @@ int32_t nbrofcomorder(int32_t knr, int32_t lnr, int32_t order) {
   return n;
 }
 
+// The owner of the commander's unit; -1 for a bad commander or none.
 int32_t comowner(int32_t cnr) {
   if (cnr < 0 || cnr >= maxcoms) return -1;
   const int32_t unr = com[cnr].unr;
@@ -195,6 +211,8 @@ int32_t comowner(int32_t cnr) {
 
 // ---- item slots ------------------------------------------------------------------
 
+// The type's slot mask: its item-slots ability, else the default mask of a
+// no-item, mounted or ordinary type.
 uint32_t itemslotmask(int32_t mnr) {
   const monster_t& m = mon(mnr, "itemslotmask: bad mnr");
   const int32_t mask = getmonfx(mnr, ab_itemslots, -1);
@@ -213,6 +231,7 @@ static int32_t bitkind(int32_t b) {
   return slot_misc;
 }
 
+// Kind of the type's n-th slot in mask bit order; 0 past the last.
 int32_t slottype(int32_t mnr, int32_t n) {
   if (mnr < 0 || n < 0) return 0;
   const uint32_t mask = itemslotmask(mnr);
@@ -225,6 +244,8 @@ int32_t slottype(int32_t mnr, int32_t n) {
   return 0;
 }
 
+// slottype, with the first hand slot gone after a lost arm and the first
+// head slot gone after a lost head (0).
 int32_t unitslottype(int32_t unr, int32_t n) {
   fatalif(unr < 0 || unr >= maxunits, "unitslottype: bad unr");
   const unit_t& u = unit[unr];
@@ -242,6 +263,7 @@ int32_t unitslottype(int32_t unr, int32_t n) {
   return kind;
 }
 
+// How many of the type's slots are of that kind.
 int32_t nbrofslots(int32_t mnr, int32_t kind) {
   int32_t count = 0;
   for (int32_t n = 0; n < comslots; n++)
@@ -249,6 +271,7 @@ int32_t nbrofslots(int32_t mnr, int32_t kind) {
   return count;
 }
 
+// The item in the commander's n-th filled slot of that kind, 0 none.
 int32_t comslotitem(int32_t cnr, int32_t kind, int32_t n) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comslotitem: bad cnr");
   const int32_t unr = com[cnr].unr;
@@ -262,6 +285,7 @@ int32_t comslotitem(int32_t cnr, int32_t kind, int32_t n) {
   return 0;
 }
 
+// 1 when the commander carries item inr.
 int32_t hasitem(int32_t cnr, int32_t inr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "hasitem: bad cnr");
   for (int32_t s = 0; s < comslots; s++)
@@ -279,6 +303,7 @@ static int32_t rcost(int32_t i) {
   return researchcost[i];
 }
 
+// Research points knr has spent and holds in the seven schools.
 int32_t totresearch(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "grs: bad p");
   int64_t sum = 0;
@@ -290,6 +315,7 @@ int32_t totresearch(int32_t knr) {
   return clamp32(sum);
 }
 
+// The Vyrlance score: strength + 10 for each land in knr's Vyrlance.
 int32_t vyrscore(int32_t knr) {
   int32_t sum = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -297,6 +323,7 @@ int32_t vyrscore(int32_t knr) {
   return sum;
 }
 
+// Lands whose fort knr holds.
 int32_t nbroflands(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -304,6 +331,7 @@ int32_t nbroflands(int32_t knr) {
   return n;
 }
 
+// Victory points of knr's lands (-1 all lands).
 int32_t getvp(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
@@ -311,8 +339,11 @@ int32_t getvp(int32_t knr) {
   return n;
 }
 
+// 1 for the sea nations.
 int32_t isseanation(int32_t nation) { return nation == 1 || nation == 13 || nation == 17; }
 
+// 1 when nation may build fort fnr: a buildable fort of its sea or land
+// kind and of its own special kind.
 int32_t fortallowed(int32_t nation, int32_t fnr) {
   fatalif(fnr < 0 || fnr >= maxforts, "fortallowed: bad fort");
   const fort_t& f = fort[fnr];
@@ -324,6 +355,7 @@ int32_t fortallowed(int32_t nation, int32_t fnr) {
   return special == ((f.flags & 0x4) != 0);
 }
 
+// Month 0..11 of the current turn (0 before turn 1) and its season 0..3.
 int32_t getmonth() { return turnnbr < 1 ? 0 : turnnbr % 12; }
 int32_t getseason() { return getmonth() / 3; }
 
@@ -334,78 +366,98 @@ static void addgems(int64_t gems[8], int32_t path, int32_t n, const char* msg) {
   gems[path] += n;
 }
 
-int32_t kdv(int32_t knr) {
-  fatalif(knr < 0 || knr >= maxkingdoms, "kdv: bad player");
-  const kingdom_t& k = kingdom[knr];
-  int64_t v = k.gold;
-  for (int32_t i = 0; i < maxmercs; i++) v += k.mercbid[i];
-
+namespace {
+// What kdv counts over the kingdom's living commanders: the gold worth of
+// building orders (v), gems carried and committed by orders, the best
+// alchemy and the gold sacrificed.
+struct comworth {
+  int64_t v;
   int64_t gems[8];
-  for (int32_t g = 0; g < 8; g++) gems[g] = k.kgems[g];
-  int32_t alchemy = 0;
-  int64_t sacrifice = 0;
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    const int32_t unr = com[c].unr;
-    if (unr < 0 || unr >= maxunits) continue;
-    const unit_t& u = unit[unr];
-    if (u.owner != knr || u.hp < 1) continue;
-    const com_t& cm = com[c];
-    for (int32_t g = 0; g < 8; g++) gems[g] += cm.gems[g];
-    const int32_t a = getitemfx(c, ab_alchemy, 1);
-    if (a > alchemy) alchemy = a;
-    if (u.lnr >= 1 && u.lnr < maxlands - 1) {
-      switch (cm.ordercode) {
-        case 18: v += knr == 6 ? 100 : 200; break;
-        case 19: v += (knr == 10 || knr == 3) ? 100 : 200; break;
-        case 20:
-          fatalif(cm.hosta1 < 1 || cm.hosta1 >= maxforts, "kdv: bad fort");
-          v += 150 * int64_t(fort[cm.hosta1].cost);
-          break;
-        default: break;
-      }
-    }
+  int32_t alchemy;
+  int64_t sacrifice;
+};
+}  // namespace
+
+// Adds one commander's carried gems, alchemy and order costs to w.
+static void addcomworth(int32_t knr, int32_t c, comworth& w) {
+  const int32_t unr = com[c].unr;
+  if (unr < 0 || unr >= maxunits) return;
+  const unit_t& u = unit[unr];
+  if (u.owner != knr || u.hp < 1) return;
+  const com_t& cm = com[c];
+  for (int32_t g = 0; g < 8; g++) w.gems[g] += cm.gems[g];
+  const int32_t a = getitemfx(c, ab_alchemy, 1);
+  if (a > w.alchemy) w.alchemy = a;
+  if (u.lnr >= 1 && u.lnr < maxlands - 1) {
     switch (cm.ordercode) {
-      case 9: case 60: {
-        fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxspells, "kdv: bad spell");
-        const int32_t path = spell[cm.hosta1].path[0];
-        fatalif(path > 7, "kv_c: bad mt0");
-        if (path >= 0) gems[path] += cm.hosta2;
+      case 18: w.v += knr == 6 ? 100 : 200; break;
+      case 19: w.v += (knr == 10 || knr == 3) ? 100 : 200; break;
+      case 20:
+        fatalif(cm.hosta1 < 1 || cm.hosta1 >= maxforts, "kdv: bad fort");
+        w.v += 150 * int64_t(fort[cm.hosta1].cost);
         break;
-      }
-      case 5:
-        fatalif(cm.hosta1 < 0 || cm.hosta1 > 7, "kv_t: bad mt0");
-        gems[cm.hosta1] += empowercost(c, cm.hosta1);
-        break;
-      case 11:
-        fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxitems, "kdv: bad item");
-        addgems(gems, item[cm.hosta1].mainpath, cm.hosta2, "kv_m: bad mt0");
-        addgems(gems, item[cm.hosta1].secpath, cm.hosta3, "kv_m: bad mt0");
-        break;
-      case 33:
-        sacrifice += cm.hosta1;
-        break;
-      default:
-        break;
+      default: break;
     }
   }
+  switch (cm.ordercode) {
+    case 9: case 60: {
+      fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxspells, "kdv: bad spell");
+      const int32_t path = spell[cm.hosta1].path[0];
+      fatalif(path > 7, "kv_c: bad mt0");
+      if (path >= 0) w.gems[path] += cm.hosta2;
+      break;
+    }
+    case 5:
+      fatalif(cm.hosta1 < 0 || cm.hosta1 > 7, "kv_t: bad mt0");
+      w.gems[cm.hosta1] += empowercost(c, cm.hosta1);
+      break;
+    case 11:
+      fatalif(cm.hosta1 < 0 || cm.hosta1 >= maxitems, "kdv: bad item");
+      addgems(w.gems, item[cm.hosta1].mainpath, cm.hosta2, "kv_m: bad mt0");
+      addgems(w.gems, item[cm.hosta1].secpath, cm.hosta3, "kv_m: bad mt0");
+      break;
+    case 33:
+      w.sacrifice += cm.hosta1;
+      break;
+    default:
+      break;
+  }
+}
 
-  // Recruitment queued in the lands whose fort it holds.
+// Gold worth of knr's lands: recruitment queued where it holds the fort,
+// then the defences of the lands it owns.
+static int64_t landworth(int32_t knr) {
+  int64_t v = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     const land_t& ld = land[l];
     if (ld.fortholder != knr) continue;
     if (ld.qcom > 0) v += int64_t(ld.qcom) * mon(ld.qcomtype, "kdv: bad m").gcost;
     for (int32_t q = 0; q < ld.qlen && q < queuelen; q++) v += mon(ld.queue[q], "kdv: bad m").gcost;
   }
-  // Defences of its lands.
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     const int32_t d = land[l].defence;
     if (land[l].owner == knr && d > 0) v += int64_t(d) * (d + 1) / 2;
   }
+  return v;
+}
+
+// Kingdom value: gold and bids, building orders, queued recruits and
+// defences, then gems at their worth raised by alchemy, and sacrifices.
+int32_t kdv(int32_t knr) {
+  fatalif(knr < 0 || knr >= maxkingdoms, "kdv: bad player");
+  const kingdom_t& k = kingdom[knr];
+  comworth w{};
+  w.v = k.gold;
+  for (int32_t i = 0; i < maxmercs; i++) w.v += k.mercbid[i];
+  for (int32_t g = 0; g < 8; g++) w.gems[g] = k.kgems[g];
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) addcomworth(knr, c, w);
+
+  int64_t v = w.v + landworth(knr);
   static const int32_t gemworth[8] = {15, 4, 4, 10, 8, 4, 4, 0};
   int64_t gv = 0;
-  for (int32_t g = 0; g < 8; g++) gv += gems[g] * gemworth[g];
-  gv += gv * (50 + alchemy) / 100;
+  for (int32_t g = 0; g < 8; g++) gv += w.gems[g] * gemworth[g];
+  gv += gv * (50 + w.alchemy) / 100;
   v += gv;
-  v += 10 * sacrifice;
+  v += 10 * w.sacrifice;
   return clamp32(v);
 }

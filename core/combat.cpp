@@ -2,13 +2,13 @@
 #include "core/combat.h"
 
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "core/abilities.h"
 #include "core/capacity.h"
-#include "core/province.h"
+#include "core/numeric.h"
 #include "core/paths.h"
+#include "core/province.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
@@ -36,12 +36,8 @@ struct armorlist {
 
 }  // namespace
 
-static int32_t clamp32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
+// The unit's view with its land, the land's cold scale and whether it is
+// sea; fatal badunr / badm for a bad unit or type.
 static who lookup(int32_t unr, const char* badunr, const char* badm) {
   who w{viewunit(unr, badunr, badm), 0, 0, 0};
   w.lnr = w.u->lnr >= 0 && w.u->lnr < maxlands ? w.u->lnr : -1;
@@ -52,6 +48,8 @@ static who lookup(int32_t unr, const char* badunr, const char* badm) {
   return w;
 }
 
+// Short forms for the getters: summed ability, hero level of one hero
+// ability (0 else), path level, god path level, and the unit's states.
 static int32_t fx(const who& w, int32_t n) { return getunitfx(w.unr, n, 1); }
 static int32_t hero(const who& w, int32_t kind) {
   return w.cnr >= 0 && com[w.cnr].heroab == kind ? com[w.cnr].hlvl : 0;
@@ -98,10 +96,12 @@ static int32_t eyeless(const who& w) {
   return (w.u->aff & ua_blind) != 0;
 }
 
+// 1 when a lost eye costs the unit (it does not fight blind).
 static int32_t losteyepenalty(const who& w) {
   return (w.u->aff & ua_losteye) && fx(w, ab_blind) < 1;
 }
 
+// 1 in darkness for a unit that is not undead and does not fight blind.
 static int32_t indarkness(const who& w) {
   return isdark(w.lnr) && !(w.m->flags & mf_undead) && fx(w, ab_blind) < 1;
 }
@@ -130,11 +130,13 @@ static int32_t blindterms(const who& w, int64_t v, int32_t base) {
   return clamp32(v);
 }
 
+// Armour row a; fatal outside the table.
 static const armor_t& arm(int32_t a) {
   fatalif(a < 0 || a >= maxarmors, "getarmor: bad armor");
   return armor[a];
 }
 
+// The armour an item gives, 0 none; fatal outside the item table.
 static int32_t itemarmor(int32_t it) {
   fatalif(it < 0 || it >= maxitems, "getarmor: bad item");
   return item[it].armor;
@@ -148,19 +150,10 @@ static void typearmors(const who& w, int32_t type, armorlist& out) {
   }
 }
 
-static void wornarmors(const who& w, armorlist& out) {
-  const int32_t broken = (w.u->aff & ua_brokenarmor) != 0;
-  const int32_t lostarm = (w.u->aff & ua_lostarm) != 0;
-  if (w.cnr < 0) {
-    if (broken) return;
-    for (int32_t i = 0; i < 3; i++) {
-      const int32_t a = w.m->armor[i];
-      if (a <= 0) continue;
-      if (lostarm && arm(a).type == 4) continue;
-      out.add(a);
-    }
-    return;
-  }
+// A commander's head and body armour: the first head slot's item or else
+// the type's helmets, the other head items, then the body item or else the
+// type's body armour (a broken armour leaves only the items).
+static void headbodyarmors(const who& w, int32_t broken, armorlist& out) {
   const com_t& c = com[w.cnr];
   int32_t heads[comslots], nheads = 0, body = -1;
   for (int32_t s = 0; s < comslots; s++) {
@@ -168,19 +161,22 @@ static void wornarmors(const who& w, armorlist& out) {
     if (k == slot_head) heads[nheads++] = s;
     if (k == slot_body && body < 0) body = s;
   }
-  // Head: the first head slot's item, or the type's helmets.
   if (nheads > 0 && c.items[heads[0]] != 0)
     out.add(itemarmor(c.items[heads[0]]));
   else if (!broken)
     typearmors(w, 6, out);
   for (int32_t h = 1; h < nheads && h < 3; h++)
     if (c.items[heads[h]] != 0) out.add(itemarmor(c.items[heads[h]]));
-  // Body.
   if (body >= 0 && c.items[body] != 0)
     out.add(itemarmor(c.items[body]));
   else if (!broken)
     typearmors(w, 5, out);
-  // Shields among the hand items.
+}
+
+// A commander's shields: those among its hand items, or the type's own when
+// its hands are free and whole.
+static void shieldarmors(const who& w, int32_t broken, int32_t lostarm, armorlist& out) {
+  const com_t& c = com[w.cnr];
   int32_t shielditem = 0, hands = 0;
   for (int32_t s = 0; s < comslots; s++) {
     if (unitslottype(w.unr, s) != slot_hand) continue;
@@ -195,7 +191,11 @@ static void wornarmors(const who& w, armorlist& out) {
     hands += (type == 2 || type == 3) ? 2 : 1;
   }
   if (!shielditem && hands < 2 && !broken && !lostarm) typearmors(w, 4, out);
-  // Miscellaneous items up to the first empty slot.
+}
+
+// A commander's miscellaneous items up to the first empty slot.
+static void miscarmors(const who& w, armorlist& out) {
+  const com_t& c = com[w.cnr];
   for (int32_t s = 0; s < comslots; s++) {
     if (unitslottype(w.unr, s) != slot_misc) continue;
     const int32_t it = c.items[s];
@@ -204,6 +204,27 @@ static void wornarmors(const who& w, armorlist& out) {
   }
 }
 
+// The unit's worn armours in getarmor order: a plain unit's type armours
+// (none when broken, no shield without an arm), a commander's by slot kind.
+static void wornarmors(const who& w, armorlist& out) {
+  const int32_t broken = (w.u->aff & ua_brokenarmor) != 0;
+  const int32_t lostarm = (w.u->aff & ua_lostarm) != 0;
+  if (w.cnr < 0) {
+    if (broken) return;
+    for (int32_t i = 0; i < 3; i++) {
+      const int32_t a = w.m->armor[i];
+      if (a <= 0) continue;
+      if (lostarm && arm(a).type == 4) continue;
+      out.add(a);
+    }
+    return;
+  }
+  headbodyarmors(w, broken, out);
+  shieldarmors(w, broken, lostarm, out);
+  miscarmors(w, out);
+}
+
+// The n-th worn armour, 0 past the last.
 int32_t getarmor(int32_t unr, int32_t n) {
   const who w = lookup(unr, "getarmor: bad unr", "getarmor: bad m");
   armorlist l;
@@ -211,6 +232,8 @@ int32_t getarmor(int32_t unr, int32_t n) {
   return n >= 0 && n < l.n ? l.a[n] : 0;
 }
 
+// Protection 0..40: worn armour and ice protection, then natural
+// protection scaled to what the armour leaves uncovered.
 int32_t getprot(int32_t unr) {
   const who w = lookup(unr, "getprot: bad unr", "getprot: bad m");
   armorlist l;
@@ -243,6 +266,8 @@ int32_t getprot(int32_t unr) {
   return clamp32(p);
 }
 
+// Precision: halved in a storm (without storm power) or mist, quartered in
+// darkness; 0 when sightless, never below 0.
 int32_t getprec(int32_t unr) {
   const who w = lookup(unr, "getprec: bad unr", "getprec: bad m");
   int64_t v = w.m->prec;
@@ -263,6 +288,8 @@ int32_t getprec(int32_t unr) {
   return v < 1 ? 0 : clamp32(v);
 }
 
+// Magic resistance: the type's plus half the land's magic scale, hero,
+// items and the god's blessing; a god or prophet adds half its Vyrlance term.
 int32_t getmr(int32_t unr) {
   const who w = lookup(unr, "getmr: bad unr", "getmr: bad m");
   int64_t v = w.m->mr;
@@ -284,6 +311,7 @@ int32_t getmr(int32_t unr) {
 // "In water": a sea land, or with no land an amphibious or aquatic type.
 static int32_t inwater(const who& w) { return w.lnr >= 0 ? w.sea : waterborn(w); }
 
+// Map moves; a flier out of water with fewer than 3 gets one more.
 int32_t getmapmove(int32_t unr) {
   const who w = lookup(unr, "getmapmove: bad unr", "getmapmove: bad m");
   int32_t v = w.m->mapmove;
@@ -310,6 +338,8 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   return 1;
 }
 
+// The lowest map move of the commander and the units it leads; 0 without
+// a living unit.
 int32_t armymapmove(int32_t cnr) {
   int32_t low = std::numeric_limits<int32_t>::max();
   if (!foreachled(cnr, "armymapmove: bad cnr", [&](int32_t u) {
@@ -320,6 +350,8 @@ int32_t armymapmove(int32_t cnr) {
   return low;
 }
 
+// The monster flags common to the commander and the units it leads; 0
+// without a living unit.
 uint32_t armyflags(int32_t cnr) {
   uint32_t flags = 0xffffffffu;
   if (!foreachled(cnr, "armyflags: bad cnr", [&](int32_t u) {
@@ -330,6 +362,8 @@ uint32_t armyflags(int32_t cnr) {
   return flags;
 }
 
+// Action points per round, at least 2; full adds the hero, quickness or
+// blessing and frozen steps.
 int32_t getmaxap(int32_t unr, int32_t full) {
   const who w = lookup(unr, "getmaxap: bad unr", "getmaxap: bad m");
   int64_t v = w.m->ap;
@@ -363,6 +397,8 @@ int32_t getmaxap(int32_t unr, int32_t full) {
   return clamp32(v);
 }
 
+// Attack skill: the type's plus fire path, hero, experience, weather,
+// abilities and states, less the hurts; 0 when paralysed or sightless.
 int32_t getatt(int32_t unr) {
   const who w = lookup(unr, "getatt: bad unr", "getatt: bad m");
   int64_t v = w.m->att;
@@ -385,6 +421,8 @@ int32_t getatt(int32_t unr) {
   return blindterms(w, v, w.m->att);
 }
 
+// Attack with melee weapon n: attack skill plus the weapon's, less the
+// two-weapon penalty (summed lengths less ambidexterity).
 int32_t gwa(int32_t unr, int32_t n) {
   const who w = lookup(unr, "gwa: bad unr", "gwa: bad mnr");
   const int32_t wn = gmw(unr, n);
@@ -408,6 +446,7 @@ int32_t gwa(int32_t unr, int32_t n) {
   return clamp32(v);
 }
 
+// Defence of the worn shields.
 int32_t getshlddef(int32_t unr) {
   const who w = lookup(unr, "getshlddef: bad unr", "getshlddef: bad m");
   armorlist l;
@@ -418,6 +457,8 @@ int32_t getshlddef(int32_t unr) {
   return clamp32(v);
 }
 
+// Defence skill, with the melee weapons' defence when withweapons is set;
+// each helpless state quarters it.
 int32_t getdef(int32_t unr, int32_t withweapons) {
   const who w = lookup(unr, "getdef: bad unr", "gd: bad m");
   int64_t v = w.m->def;
@@ -454,6 +495,7 @@ int32_t getdef(int32_t unr, int32_t withweapons) {
   return blindterms(w, v, w.m->def);
 }
 
+// Encumbrance, at least 0; casting counts armour twice.
 int32_t getenc(int32_t unr, int32_t casting) {
   const who w = lookup(unr, "getenc: bad unr", "get: bad m");
   const int32_t base = w.m->enc;
@@ -477,6 +519,8 @@ int32_t getenc(int32_t unr, int32_t casting) {
   return e < 1 ? 0 : clamp32(e);
 }
 
+// Maximum hit points: the type's raised by hero, a god's or prophet's
+// Vyrlance, seasons and enchantments; at least 1.
 int32_t getmaxhp(int32_t unr) {
   const who w = lookup(unr, "getmaxhp: bad unr", "getmaxhp: bad m");
   int64_t hp = w.m->hp;
@@ -504,6 +548,7 @@ int32_t getmaxhp(int32_t unr) {
   return clamp32(hp);
 }
 
+// Strength; 0 for a type without strength.
 int32_t getstr(int32_t unr) {
   const who w = lookup(unr, "getstr: bad unr", "getstr: bad m");
   const int32_t base = w.m->str;
@@ -529,6 +574,7 @@ int32_t getstr(int32_t unr) {
   return clamp32(v);
 }
 
+// Morale; a type's 30 or more stands as it is.
 int32_t getmaxmorale(int32_t unr) {
   const who w = lookup(unr, "getmaxmorale: bad unr", "getmaxmorale: bad m");
   const int32_t base = w.m->mor;
@@ -551,6 +597,7 @@ int32_t getmaxmorale(int32_t unr) {
   return clamp32(v);
 }
 
+// Stealth: 25 each for a stealthy and an illusory type, plus the ability.
 int32_t getstealth(int32_t unr) {
   const who w = lookup(unr, "gs: bad unr", "gs: bad m");
   int64_t v = 0;
@@ -562,6 +609,7 @@ int32_t getstealth(int32_t unr) {
 
 // ---- predicates ------------------------------------------------------------
 
+// 1 for an unconscious, helpless or paralysed unit.
 int32_t cantmove(int32_t unr) {
   // Asked on every step: the unit's record alone, not the whole view.
   fatalif(unr < 0 || unr >= maxunits, "cantmove: bad unr");
@@ -572,6 +620,8 @@ int32_t cantmove(int32_t unr) {
   return getunitfx(unr, ab_paralysed, 1) > 0;
 }
 
+// 1 when the unit may fly here: not in a storm without storm power or
+// immunity; at sea only a flying waterborn type.
 int32_t canfly(int32_t unr) {
   // Asked before every flight and step: the records alone, not the whole view.
   fatalif(unr < 0 || unr >= maxunits, "canfly: bad unr");
@@ -586,6 +636,7 @@ int32_t canfly(int32_t unr) {
   return flying || (u.ben & ub_flying) || getunitfx(unr, ab_flying, 1) > 0;
 }
 
+// 1 for a blessed unit or a prophet, never the god itself.
 int32_t isblessed(int32_t unr) {
   if (unr < 0 || unr > highestunit || unr >= maxunits) return 0;
   const unit_t& u = unit[unr];
@@ -593,6 +644,7 @@ int32_t isblessed(int32_t unr) {
   return (u.ben & (ub_blessed | ub_prophet)) != 0;
 }
 
+// 1 when fire can burn the unit (0 at sea or with fire protection).
 int32_t canburn(int32_t unr) {
   const who w = lookup(unr, "canburn: bad unr", "canburn: bad m");
   if (w.u->ben & (ub_ethereal | ub_fireres | ub_noburn)) return 0;
@@ -601,6 +653,7 @@ int32_t canburn(int32_t unr) {
   return !w.sea;
 }
 
+// 1 when cold can freeze the unit (0 with cold protection or a fire shield).
 int32_t canfreeze(int32_t unr) {
   const who w = lookup(unr, "canfreeze: bad unr", "canfreeze: bad m");
   if (w.u->ben & (ub_ethereal | ub_coldres | ub_noburn)) return 0;
@@ -609,6 +662,7 @@ int32_t canfreeze(int32_t unr) {
   return !(w.u->ben2 & ub2_fireshield);
 }
 
+// 1 when the unit's land has a terrain its type survives in.
 int32_t nativeter(int32_t unr) {
   const who w = lookup(unr, "nativeter: bad unr", "nativeter: bad mnr");
   const int32_t l = w.u->lnr;
@@ -619,6 +673,7 @@ int32_t nativeter(int32_t unr) {
          ((t & ter_mountain) && (f & mf_mountainsurvival));
 }
 
+// The commander's eight gem counts summed.
 int32_t totalgems(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "totalgems: bad cnr");
   int32_t sum = 0;
@@ -626,6 +681,8 @@ int32_t totalgems(int32_t cnr) {
   return sum;
 }
 
+// A unit's battle order (target 0) or target kind (target 1): its
+// commander's own or its leader's setting for the squad; 0 without leader.
 static int32_t battlesetting(int32_t unr, int32_t target) {
   fatalif(unr < 0 || unr >= maxunits, "ubp: bad unr");
   const int32_t c = unit2com(unr);
@@ -637,6 +694,7 @@ static int32_t battlesetting(int32_t unr, int32_t target) {
   return target ? com[lead].sqtarg[squadslot] : com[lead].sqord[squadslot];
 }
 
+// The unit's battle order and battle target.
 int32_t ubp(int32_t unr) { return battlesetting(unr, 0); }
 int32_t ubptarg(int32_t unr) { return battlesetting(unr, 1); }
 
@@ -669,6 +727,8 @@ static const limbrow limbtable[] = {
     {973, "Lost a few tentacles", 85, 0, 1},
 };
 
+// The lost-limb entry of the unit's type: the table row, else a tail or
+// sleep vines; 1 and the outs filled, else 0 with zero outs (any may be null).
 int32_t uas(int32_t unr, int32_t* lost, int32_t* replacement, int32_t* whole, int32_t* spare,
             char* text) {
   fatalif(unr < 0 || unr >= maxunits, "uas: bad unr");

@@ -1,3 +1,4 @@
+// Directories, the config file and its settings.
 #include "core/config.h"
 
 #include <unistd.h>
@@ -30,6 +31,7 @@ int battlemusic = 1;
 int configspare = 0;
 int gfxdetail = -1;
 
+// The settings of the config file back to their defaults.
 void resetconfig() {
   mainmusic = 1;
   battlemusic = 1;
@@ -51,6 +53,7 @@ static int pathf(char* dst, const char* format, ...) {
   return 1;
 }
 
+// A leading "~/" (or a lone "~") replaced by $HOME, when it fits.
 void expandhome(char* path) {
   if (path[0] != '~' || path[1] != '/') return;
   const char* home = getenv("HOME");
@@ -72,6 +75,38 @@ static const char* nonempty(const char* name) {
   return v && v[0] ? v : nullptr;
 }
 
+// mappath and modpath from the environment, else "maps" under datapath and
+// "mods" under savepath (the directory itself when that does not fit).
+static void setmapmodpaths() {
+  const char* v;
+  if ((v = nonempty("VYR2_MAPS"))) {
+    mystrncpy(mappath, v, pathlen);
+  } else if (!pathf(mappath, "%s/maps", datapath)) {
+    mystrncpy(mappath, datapath, pathlen);
+  }
+  if ((v = nonempty("VYR2_MODS"))) {
+    mystrncpy(modpath, v, pathlen);
+  } else if (!pathf(modpath, "%s/mods", savepath)) {
+    mystrncpy(modpath, savepath, pathlen);
+  }
+}
+
+// tempbase: the expanded directory the numbered temporary name part lies
+// in; a temppath that no longer ends in part is an exact name.
+static void settempbase(const char* part) {
+  size_t tl = strlen(temppath), pl = strlen(part);
+  if (tempnumbered && tl >= pl && strcmp(temppath + tl - pl, part) == 0) {
+    memcpy(tempbase, temppath, tl - pl);
+    tempbase[tl - pl] = 0;
+  } else {
+    tempnumbered = 0;
+    tempbase[0] = 0;
+  }
+}
+
+// Sets the data, save, temporary, map and mod directories from the defaults
+// and the environment; draws a new temporary number while the numbered
+// name is taken by a file (fatal after 1000 tries or for an exact name).
 void setpaths() {
   for (int tries = 0;; tries++) {
     int n = rnd(50000);
@@ -97,26 +132,8 @@ void setpaths() {
     expandhome(savepath);
     expandhome(temppath);
 
-    if ((v = nonempty("VYR2_MAPS"))) {
-      mystrncpy(mappath, v, pathlen);
-    } else if (!pathf(mappath, "%s/maps", datapath)) {
-      mystrncpy(mappath, datapath, pathlen);
-    }
-    if ((v = nonempty("VYR2_MODS"))) {
-      mystrncpy(modpath, v, pathlen);
-    } else if (!pathf(modpath, "%s/mods", savepath)) {
-      mystrncpy(modpath, savepath, pathlen);
-    }
-
-    // The expanded directory the numbered name lies in.
-    size_t tl = strlen(temppath), pl = strlen(part);
-    if (tempnumbered && tl >= pl && strcmp(temppath + tl - pl, part) == 0) {
-      memcpy(tempbase, temppath, tl - pl);
-      tempbase[tl - pl] = 0;
-    } else {
-      tempnumbered = 0;
-      tempbase[0] = 0;
-    }
+    setmapmodpaths();
+    settempbase(part);
 
     if (!fileexists("%s", temppath)) return;
     if (!tempnumbered || tries >= 1000) {
@@ -133,6 +150,8 @@ static std::string configname(const char* suffix) {
   return std::string(savepath) + "/vyr2config" + suffix;
 }
 
+// Reads the config file of savepath when it exists; one of another version
+// is removed. Mods it names are enabled when they exist.
 void readconfig() {
   std::string fn = configname("");
   if (!fileexists("%s", fn.c_str())) return;
@@ -172,6 +191,8 @@ void readconfig() {
   fclose(f);
 }
 
+// Writes the config file under a temporary name and renames it over the
+// old one; fatal when that fails.
 void writeconfig() {
   char suffix[32];
   snprintf(suffix, sizeof suffix, ".%d.tmp", (int)getpid());
@@ -197,6 +218,7 @@ void writeconfig() {
   }
 }
 
+// Creates modpath when it does not exist.
 void createmoddir() {
   if (direxists("%s", modpath)) return;
   dbgprint("Creating mod directory '%s'\n", modpath);

@@ -24,12 +24,15 @@ int32_t norandompaths = 0, randompathlevels = 0;
 
 // ---- squad numbers --------------------------------------------------------------
 
+// 1 when no living unit carries squad number snr.
 int32_t squadfree(int32_t snr) {
   int32_t taken = 0;
   eachsquadunit(snr, [&](int32_t u) { return taken = unit[u].hp >= 1; });
   return !taken;
 }
 
+// A free squad number in side's range of 1000 (19: 6000, above: 7000 from
+// 25000), tried at random 500 times and then in order; -1 when all are taken.
 int32_t newsquadnr(int32_t side) {
   fatalif(side < 0, "newsquadnr: bad side");
   if (side > 19) side = 20;
@@ -66,6 +69,7 @@ int32_t newsquadnr(int32_t side) {
 
 // ---- units ---------------------------------------------------------------------------
 
+// Each of the unit's four ammunition counts set to its missile weapon's ammo.
 void fullammo(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "fullammo: bad unr");
   int8_t* am[4] = {&unit[unr].am0, &unit[unr].am1, &unit[unr].am2, &unit[unr].am3};
@@ -75,10 +79,8 @@ void fullammo(int32_t unr) {
   }
 }
 
-constexpr uint32_t aff_limb = 0x10, aff_limp = 0x40000, aff_losteye = 0x80000, aff_blind = 0x1000;
-constexpr uint32_t aff_weakened = 0x100000, aff_fright = 0x200000, aff_chest = 0x800000;
-constexpr uint32_t aff_neverheal = 0x4000000;
-
+// One affliction drawn for the unit: an eye (a second lost eye may blind),
+// leg or chest, weakness, fright, a never-healing wound or a lost limb.
 void randaffliction(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "randaffliction: bad unr");
   unit_t& x = unit[unr];
@@ -94,26 +96,29 @@ void randaffliction(int32_t unr) {
       const int32_t eyes = getunitfx(unr, ab_eyes, 1);
       if (eyes < -1) break;
       if (eyes > 0 && openroll(10) <= eyes + 2) break;
-      if (x.aff & aff_losteye) {
-        if (rnd(100) < 50) x.aff |= aff_losteye | aff_blind;
+      if (x.aff & ua_losteye) {
+        if (rnd(100) < 50) x.aff |= ua_losteye | ua_blind;
       } else {
-        x.aff |= aff_losteye;
+        x.aff |= ua_losteye;
       }
       break;
     }
-    case 1: x.aff |= (m.flags & mf_mounted) ? aff_chest : aff_limp; break;
-    case 2: x.aff |= aff_weakened; break;
+    case 1: x.aff |= (m.flags & mf_mounted) ? ua_chestwound : ua_limp; break;
+    case 2: x.aff |= ua_weakened; break;
     case 3:
-      if (m.mor < 25) x.aff |= aff_fright;
+      if (m.mor < 25) x.aff |= ua_fright;
       break;
-    case 4: x.aff |= aff_chest; break;
-    case 5: x.aff |= aff_neverheal; break;
-    default: x.aff |= aff_limb; break;
+    case 4: x.aff |= ua_chestwound; break;
+    case 5: x.aff |= ua_neverheal; break;
+    default: x.aff |= ua_lostlimb; break;
   }
 }
 
 constexpr int32_t ab_innateaff = 226, ab_afflictchance = 185;
 
+// A new unit of type for owner, above the counter while it is below 6552,
+// else in the first free slot; with its innate and chance afflictions and
+// full hit points. Its unr, or -1 when the table is full.
 int32_t newunit(int32_t type, int32_t owner) {
   fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
   fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");
@@ -166,6 +171,7 @@ int32_t newunit(int32_t type, int32_t owner) {
   return u;
 }
 
+// count units standing in land with squad squad; the last unr, -1 none.
 int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32_t squad) {
   int32_t last = -1;
   for (int32_t i = 0; i < count; i++) {
@@ -182,6 +188,8 @@ int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32
 
 // ---- commanders ----------------------------------------------------------------------
 
+// Adds the magic skills of the commander's type to its paths: fixed, one
+// random path of a range (or summed with norandompaths), or holy / unholy.
 void ccm(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "ccm: bad cnr");
   com_t& c = com[cnr];
@@ -206,6 +214,8 @@ void ccm(int32_t cnr) {
   }
 }
 
+// A new commander of type with its own unit, a random name and its type's
+// paths: its cnr, or -1 when either table is full.
 int32_t newcom(int32_t type, int32_t owner) {
   randompathlevels = 0;
   const int32_t u = newunit(type, owner);
@@ -246,8 +256,6 @@ int32_t newcom(int32_t type, int32_t owner) {
 int32_t gangcom = -1, gangsquad = -1, gangowner = 0, gangland = 0, gangslots = 0;
 static int32_t gangtemp = 0;  // units of the current gang vanish after the battle
 
-constexpr int32_t ab_berserk190 = 190;
-
 // count units of the gang in its land and squad snr; the last unr.
 static int32_t gangunits(int32_t type, int32_t count, int32_t snr) {
   int32_t last = -1;
@@ -260,6 +268,9 @@ static int32_t gangunits(int32_t type, int32_t count, int32_t snr) {
   return last;
 }
 
+// popgang and poptempgang: count units and the commander in lnr for owner;
+// a berserk commander, an immortal non-caster and a strong independent
+// non-caster get battle order 1, target 0. gangcom, or -1.
 static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32_t owner,
                          int32_t lnr, int32_t temp) {
   int32_t snr = -1;
@@ -286,7 +297,7 @@ static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32
       if (temp) unit[u].tmp = 1;
       const monster_t& m = monster[comtype];
       const int32_t caster = iscaster(c);
-      if (getmonfx(comtype, ab_berserk190, -1) > 0 || ((m.flags & mf_immortal) && !caster)) {
+      if (getmonfx(comtype, ab_berserk, -1) > 0 || ((m.flags & mf_immortal) && !caster)) {
         com[c].cord = 1;
         com[c].ctarg = 0;
       }
@@ -301,6 +312,7 @@ static int32_t startgang(int32_t unittype, int32_t comtype, int32_t count, int32
   return gangcom;
 }
 
+// A lasting gang, and one made for one battle.
 int32_t popgang(int32_t unittype, int32_t comtype, int32_t count, int32_t owner, int32_t lnr) {
   return startgang(unittype, comtype, count, owner, lnr, 0);
 }
@@ -309,12 +321,15 @@ int32_t poptempgang(int32_t unittype, int32_t comtype, int32_t count, int32_t ow
   return startgang(unittype, comtype, count, owner, lnr, 1);
 }
 
+// An independent commander without troops in lnr; its cnr or -1.
 int32_t popcom(int32_t comtype, int32_t lnr) {
   fatalif(lnr < 1 || lnr >= maxlands, "popcom: bad lnr");
   popgang(0, comtype, 0, indepknr, lnr);
   return gangcom;
 }
 
+// A further squad of the gang commander: its number, or -1 (no count, four
+// squads, no number or no commander).
 int32_t addgangsquad(int32_t type, int32_t count) {
   const int32_t snr = newsquadnr(gangowner);
   if (count < 1 || gangslots >= 4 || snr < 0) return -1;
@@ -325,11 +340,13 @@ int32_t addgangsquad(int32_t type, int32_t count) {
   return snr;
 }
 
+// count more units in the gang's first squad; that squad's number.
 int32_t addgangunits(int32_t type, int32_t count) {
   gangunits(type, count, gangsquad);
   return gangsquad;
 }
 
+// addgangsquad with the squad ordered to guard the commander; its number or -1.
 int32_t addbodyguards(int32_t type, int32_t count) {
   fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "addbodyguards: bad cnr");
   const int32_t snr = addgangsquad(type, count);
@@ -342,12 +359,15 @@ int32_t addbodyguards(int32_t type, int32_t count) {
   return snr;
 }
 
+// The gang commander's own battle order and target.
 void setgangorder(int32_t order, int32_t target) {
   fatalif(gangcom < 0 || gangcom >= maxcoms, "setgangorder: bad cnr");
   com[gangcom].cord = static_cast<uint8_t>(order);
   com[gangcom].ctarg = static_cast<uint8_t>(target);
 }
 
+// With chance percent, forces item name onto the gang commander: the item
+// number, or 0 (logged when no item has that name).
 int32_t additem(const char* name, int32_t chance) {
   fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "additem: bad cnr");
   if (rnd(100) >= chance) return 0;
@@ -366,6 +386,8 @@ static void equipone(int32_t level) {
   if (n > 0) getitem(gangcom, n);
 }
 
+// Open-rolled gems for each path the gang commander has (more blood
+// slaves), then random items of levels 0..2 with chances rising with level.
 void addequip(int32_t level) {
   fatalif(gangcom < 0 || gangcom >= maxcoms || com[gangcom].unr < 0, "addequip: bad cnr");
   com_t& c = com[gangcom];
@@ -386,6 +408,7 @@ void addequip(int32_t level) {
 
 // ---- items ------------------------------------------------------------------------------
 
+// A random item of construction level level, 0 when none.
 int32_t randomitem(int32_t level) {
   int32_t count = 0;
   for (int32_t i = 1; i < maxitems && item[i].name && item[i].constlevel < itemendlevel; i++)
@@ -399,6 +422,8 @@ int32_t randomitem(int32_t level) {
 
 // ---- mercenary bands -----------------------------------------------------------------
 
+// A band in the first free merc slot, made by the special side in land 499
+// with its experience: the commander, or -1 when all slots are in use.
 int32_t newmerc(const char* bandname, const char* leadername, int32_t unittype, int32_t comtype,
                 int32_t count, int32_t b1, int32_t b2, int32_t xp, int32_t b3, int32_t b4) {
   int32_t slot = -1;
@@ -438,6 +463,8 @@ int32_t newmerc(const char* bandname, const char* leadername, int32_t unittype, 
   return c;
 }
 
+// An unused band of set set with its items and equipment: its row, or -1
+// (no band made, or none found in 100 draws).
 int32_t randommerc(int32_t set) {
   for (int32_t i = 0; i < 100; i++) {
     const int32_t r = rnd(mercbandrows);
@@ -466,6 +493,8 @@ static void markdead(int32_t unr) { unit[unr].hp = 0; }
 
 unitkiller_t unitkiller = markdead;
 
+// Kills every living unit in lnr through unitkiller; land 0 is also
+// cleared of fort, Vyrlance, scales and terrain.
 void killand(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "killand: bad lnr");
   fatalif(highestunit > maxunits - 1, "killand: unit overflow");
@@ -492,6 +521,7 @@ struct garrison_t {
 static const garrison_t* const garrison = nullptr;
 static const int32_t highestgarrison = -1;
 
+// The template row of kind whose running weight passes roll, -1 none.
 int32_t pickgarrison(int32_t roll, int32_t kind) {
   int32_t sum = 0;
   for (int32_t i = 0; i <= highestgarrison; i++) {
@@ -502,6 +532,7 @@ int32_t pickgarrison(int32_t roll, int32_t kind) {
   return -1;
 }
 
+// The row's commanders (equipped) and squads in lnr, mult times the dice.
 void popgarrison(int32_t lnr, int32_t mult, int32_t row) {
   fatalif(row < 0 || row > highestgarrison, "popgarrison: bad row");
   const garrison_t& g = garrison[row];

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -39,11 +38,13 @@ static void fatalpath(const char* prefix, const char* path, const char* suffix) 
   fatal(msg);
 }
 
+// 1 for an existing regular file.
 static int isregular(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// 1 for a directory that can be opened for listing.
 static int islistable(const char* path) {
   DIR* d = opendir(path);
   if (!d) return 0;
@@ -51,6 +52,7 @@ static int islistable(const char* path) {
   return 1;
 }
 
+// 1 for a regular file that opens for reading.
 int32_t fileexists(const char* format, ...) {
   FORMATPATH(path, ok)
   if (!ok || !isregular(path)) return 0;
@@ -60,22 +62,27 @@ int32_t fileexists(const char* format, ...) {
   return 1;
 }
 
+// 1 for a directory that can be listed.
 int32_t direxists(const char* format, ...) {
   FORMATPATH(path, ok)
   return ok && islistable(path);
 }
 
+// The size of a regular file, held to the int32_t range; 0 when none.
 static int32_t sizeof_file(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
 }
 
+// The size of a regular file; 0 when none or the path does not fit.
 int32_t filesize(const char* format, ...) {
   FORMATPATH(path, ok)
   return ok ? sizeof_file(path) : 0;
 }
 
+// At most n bytes of the file into buffer: the count read; fatal when it
+// does not open.
 int32_t loadfile(const char* path, void* buffer, int32_t n) {
   FILE* f = fopen(path, "rb");
   if (!f) {
@@ -106,10 +113,13 @@ void savefile(const char* path, const void* buffer, int32_t n) {
   }
 }
 
+// The text without its zero, saved as savefile does.
 void savetext(const char* path, const char* text) {
   savefile(path, text, static_cast<int32_t>(strlen(text)));
 }
 
+// A one-line text file into buffer (at most 999 characters), trailing CR
+// and LF removed.
 void loadtext(const char* path, char* buffer) {
   int32_t got = loadfile(path, buffer, 1000);
   int32_t end = got < 999 ? got : 999;
@@ -117,6 +127,8 @@ void loadtext(const char* path, char* buffer) {
   while (end > 0 && (buffer[end - 1] == '\r' || buffer[end - 1] == '\n')) buffer[--end] = 0;
 }
 
+// Bytes copied; -1 source not opened, -2 target not created, -3 a write
+// failed (the target is removed).
 int32_t copyfile(const char* source, const char* target) {
   FILE* in = fopen(source, "rb");
   if (!in) return -1;
@@ -148,8 +160,11 @@ int32_t copyfile(const char* source, const char* target) {
   return total;
 }
 
+// 1 when the one directory was created.
 static int makeonedir(const char* path) { return mkdir(path, 0777) == 0; }
 
+// 0 when the directory exists, 1 when it (and missing parents) was made,
+// -1 on failure.
 int32_t createdir(const char* path) {
   if (islistable(path)) return 0;
   if (makeonedir(path)) return 1;
@@ -175,11 +190,13 @@ static char dirpattern[dirslots][patternlen];
 static int dirhigh = -1;  // highest slot ever used; never shrinks
 static char direntry[256];
 
+// The listing slot of a handle 10..19, -1 for any other.
 static int slotof(int32_t handle) {
   int s = handle - 10;
   return (s >= 0 && s < dirslots) ? s : -1;
 }
 
+// A listing handle 10..19 in the first free slot, 0 on failure.
 int32_t myopendir(const char* path) {
   int s = 0;
   while (s <= dirhigh && dirhandle[s]) s++;
@@ -196,8 +213,11 @@ int32_t myopendir(const char* path) {
   return s + 10;
 }
 
+// Does nothing; 1.
 int32_t myrewinddir(int32_t) { return 1; }
 
+// The next entry name but "." (one static buffer), null at the end or for
+// a bad handle.
 char* myreaddir(int32_t handle) {
   int s = slotof(handle);
   if (s < 0 || !dirhandle[s]) return nullptr;
@@ -210,6 +230,7 @@ char* myreaddir(int32_t handle) {
   }
 }
 
+// 0, or -1 for a handle outside 10..19.
 int32_t myclosedir(int32_t handle) {
   int s = slotof(handle);
   if (s < 0) return -1;
@@ -219,6 +240,9 @@ int32_t myclosedir(int32_t handle) {
 }
 
 // Whole-file loads.
+
+// The whole file in a guarded block, loadedsize its length; fatal for a
+// missing or empty file.
 void* myloadmalloc(const char* path) {
   int32_t size = sizeof_file(path);
   if (size < 1) {
@@ -241,6 +265,7 @@ void* myloadmalloc(const char* path) {
   return block;
 }
 
+// myloadmalloc of a formatted path; fatal when it does not fit.
 void* myloadmallocf(const char* format, ...) {
   FORMATPATH(path, ok)
   if (!ok) {
@@ -250,6 +275,8 @@ void* myloadmallocf(const char* format, ...) {
   return myloadmalloc(path);
 }
 
+// The whole file of a formatted path in a guarded block; fatal unless all
+// of it was read.
 void* vyrloadmalloc(const char* format, ...) {
   FORMATPATH(path, ok)
   if (!ok) {

@@ -1,3 +1,4 @@
+// Game file names, headers, atomic writes and checksums.
 #include "core/gamefile.h"
 
 #include <cstdio>
@@ -21,6 +22,8 @@ char rfhmessage[600];
 static const unsigned char magic[6] = {1, 2, 4, 'V', 'Y', 'R'};
 constexpr int maxgamename = 200;
 
+// 1 for a game name of 1..200 characters that stays inside savepath (no
+// slash, colon, ".." or ".").
 int validgamename(const char* name) {
   if (!name || !name[0]) return 0;
   size_t n = strlen(name);
@@ -31,6 +34,8 @@ int validgamename(const char* name) {
   return 1;
 }
 
+// The path of the world file (realm -1), or of a nation's turn or orders
+// file: 1, or 0 for a bad name or realm or a path that does not fit.
 int gamefilepath(char* buf, int size, const char* game, int realm, int turnfile) {
   if (!validgamename(game)) return 0;
   int n;
@@ -55,6 +60,8 @@ struct pendingfile {
 constexpr int maxpending = 8;
 static pendingfile pending[maxpending];
 
+// Opens "<path>.tmp" for writing in a free pending slot: the file, or null
+// when the path is too long or cannot be created. Fatal with no slot free.
 FILE* opengamefile(const char* path) {
   int slot = -1;
   for (int i = 0; i < maxpending; i++)
@@ -72,12 +79,14 @@ FILE* opengamefile(const char* path) {
   return f;
 }
 
+// The pending slot of an open file, null when it is not one.
 static pendingfile* findpending(FILE* f) {
   for (int i = 0; i < maxpending; i++)
     if (f && pending[i].f == f) return &pending[i];
   return nullptr;
 }
 
+// Closes a pending file and removes it; fatal for an unknown file.
 void abandongamefile(FILE* f) {
   pendingfile* p = findpending(f);
   fatalif(!p, "abandongamefile: unknown file");
@@ -100,6 +109,8 @@ static int32_t crcoffile(const char* path) {
   return bad ? -1 : (int32_t)(s & 65535);
 }
 
+// Closes a pending file, appends its checksum when withcrc is set and
+// renames it into place: the checksum (0 without). Fatal on a write error.
 int32_t closegamefile(FILE* f, int withcrc) {
   pendingfile* p = findpending(f);
   fatalif(!p, "closegamefile: unknown file");
@@ -128,6 +139,8 @@ int32_t closegamefile(FILE* f, int withcrc) {
 
 // ---- header -------------------------------------------------------------
 
+// Creates the game directory and the file, writes its header and returns
+// the open pending file; fatal for a bad realm, name or turn.
 FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, int realm,
                        const char* password, int reserved) {
   (void)reserved;  // the header's reserved words are always written 0
@@ -136,7 +149,7 @@ FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, in
     snprintf(dir, sizeof dir, "%s/%s", savepath, game);
     if (createdir(dir) < 0) dbgprint("createdir '%s' failed\n", dir);
   }
-  fatalif(realm < -1 || realm > 25, "cfh: bad realmnbr");
+  fatalif(realm < -1 || realm > indepknr, "cfh: bad realmnbr");
   fatalif(!game || !validgamename(game), "cfh: bad gname");
   fatalif(turn < 0 || turn > 30000, "cfh: bad turnnbr");
   dbgprint2("createfileheader: gname %s realm %d turn %d turnfile %d\n", game, realm, turn,
@@ -233,6 +246,8 @@ static int readheader(FILE* f, const char* game, int tflagarg, int wantgame, int
   return 1;
 }
 
+// readheader on an open stream: 1 when the header holds, else 0 with
+// rfherror.
 int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outturn,
                      char* outpass, char* outgame, int gamesize) {
   filemasterpass[0] = 0;
@@ -240,11 +255,13 @@ int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outtur
   return readheader(f, "", -1, wantgame, wantturn, realm, outturn, outpass, outgame, gamesize);
 }
 
+// Opens a game file and reads its header: the file positioned at the body,
+// or null (rfherror says why when the header was read).
 FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile, int realm,
                      int* outturn, char* outpass) {
   filemasterpass[0] = 0;
   rfherror = 0;
-  fatalif(realm < -1 || realm > 25, "rfh: bad realmnbr");
+  fatalif(realm < -1 || realm > indepknr, "rfh: bad realmnbr");
   fatalif(!game || !outturn, "rfh: bad pointer");
   char path[2600];
   if (!gamefilepath(path, sizeof path, game, realm, turnfile)) return nullptr;
@@ -259,6 +276,8 @@ FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile,
 
 // ---- checksum -----------------------------------------------------------
 
+// The checksum of buffer; with stored the last two bytes are the stored
+// checksum (storedcrc, -1 for a buffer under 2 bytes) and are left out.
 int32_t calccrc(const unsigned char* buffer, int32_t length, int stored) {
   fatalif(!buffer && length > 0, "calccrc: bad ptr");
   if (stored) {
@@ -274,6 +293,8 @@ int32_t calccrc(const unsigned char* buffer, int32_t length, int stored) {
   return (int32_t)(s & 65535);
 }
 
+// Appends the checksum to a file, rewritten under a temporary name: the
+// checksum. Fatal when it cannot be written.
 int32_t addcrc(const char* path) {
   int32_t size = filesize("%s", path);
   unsigned char* buf = nullptr;
@@ -301,6 +322,7 @@ int32_t addcrc(const char* path) {
   return crc;
 }
 
+// 1 when the file's stored checksum holds.
 int checkcrc(const char* path) {
   int32_t size = filesize("%s", path);
   if (size < 2) return 0;
@@ -313,10 +335,12 @@ int checkcrc(const char* path) {
 
 // ---- verification mode --------------------------------------------------
 
+// Verification mode: a .chk file beside each nation's orders file and the
+// world file saying whether it is sound; 0 for a bad game name, else 1.
 int checkgamefiles(const char* game) {
   if (!validgamename(game)) return 0;
   char path[2600], chk[2600];
-  for (int p = 0; p < 17; p++) {
+  for (int p = 0; p < maxplayers; p++) {
     snprintf(chk, sizeof chk, "%s/%s/%s.chk", savepath, game, nationstem[p]);
     if (fileexists("%s", chk)) remove(chk);
     gamefilepath(path, sizeof path, game, p, 0);

@@ -1,3 +1,4 @@
+// The general game constants and the enabled mod list.
 #include "core/general.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@ int eventisrare, turmoilincome, turmoilevents, deathincome, deathsupply;
 int deathdeath, slothincome, slothresources, coldincome, coldsupply;
 int misfortune, luckevents;
 
+// Every general constant back to its default.
 void resetgeneral() {
   poppergold = 200;
   resourcemult = 100;
@@ -32,6 +34,8 @@ void resetgeneral() {
 char enabledmods[maxenabledmods][modnamelen];
 int hem = -1;
 
+// Adds a mod file name to the enabled list: 1, or 0 when it is too long,
+// already enabled or the list is full.
 int enablemod(const char* name) {
   if (strlen(name) >= (size_t)modnamelen) return 0;
   for (int i = 0; i <= hem; i++) {

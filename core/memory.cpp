@@ -19,11 +19,14 @@ static int quarantinenext = 0;
 
 static const char guard[4] = {'1', '1', '1', '1'};
 
+// The data size stored at the start of a block.
 static uint32_t blocksize(const unsigned char* block) {
   return static_cast<uint32_t>(block[0]) | static_cast<uint32_t>(block[1]) << 8 |
          static_cast<uint32_t>(block[2]) << 16 | static_cast<uint32_t>(block[3]) << 24;
 }
 
+// A guarded block of n bytes, tracked while a tracking entry is free;
+// fatal when it cannot be had.
 void* mymalloc(int32_t n) {
   unsigned char* block = n < 0 ? nullptr : static_cast<unsigned char*>(malloc(static_cast<size_t>(n) + 12));
   if (!block) {
@@ -44,6 +47,8 @@ void* mymalloc(int32_t n) {
   return block + 8;
 }
 
+// The block's size when both guards hold and it is not freed; else fatal
+// and -1.
 int32_t mymemcheck(void* adr) {
   if (!adr) {
     fatal("mymemcheck: adr==0");
@@ -66,6 +71,8 @@ int32_t mymemcheck(void* adr) {
   return static_cast<int32_t>(size);
 }
 
+// Checks the block, marks it freed and hands it to the quarantine, which
+// releases the block freed eight frees before.
 void myfree(void* adr) {
   if (!adr) {
     fatal("myfree: adr==0");
@@ -86,6 +93,7 @@ void myfree(void* adr) {
   while (trackhigh >= 0 && !tracked[trackhigh]) trackhigh--;
 }
 
+// Checks every tracked block.
 void mymemcheckall() {
   for (int i = 0; i <= trackhigh; i++)
     if (tracked[i]) mymemcheck(tracked[i] + 8);

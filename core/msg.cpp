@@ -11,6 +11,9 @@
 
 constexpr int32_t maxformatlen = 5000;
 
+// A new message for recipient in the first free slot: its number, or -1
+// (bad recipient or store full). A commander message without a living
+// commander becomes plain.
 int32_t newmsg(int32_t sender, int32_t recipient, int32_t kind, int32_t value) {
   if (recipient < 0 || recipient >= maxplayers) return -1;
 
@@ -35,6 +38,8 @@ int32_t newmsg(int32_t sender, int32_t recipient, int32_t kind, int32_t value) {
   return n;
 }
 
+// Appends formatted text to message n (n < 0 does nothing), cut at the
+// message length.
 void t2msg(int32_t n, const char* format, ...) {
   if (n < 0) return;
   fatalif(n >= maxmsgs, "t2msg: bad msgnbr");
@@ -53,6 +58,7 @@ void t2msg(int32_t n, const char* format, ...) {
   mystrncat(text, piece, msgtextlen);
 }
 
+// Empties the store by its counter.
 void clearmsgs() { highestmsg = -1; }
 
 // Scans the used slots 0..highestmsg for nation p; a negative value counts
@@ -72,11 +78,13 @@ static int32_t scanmsgs(int32_t p, int64_t value) {
   return value < 0 ? count : -1;
 }
 
+// Messages for nation p but scout reports and hidden ones.
 int32_t nbrofmsg(int32_t p) {
   fatalif(p < 0 || p > 26, "nbrofmsg: bad pl");
   return scanmsgs(p, -1);
 }
 
+// The first scout report for p about value, -1 none.
 int32_t sctmsg(int32_t p, uint32_t value) {
   fatalif(p < 0 || p > 26, "sctmsg: bad pl");
   return scanmsgs(p, value);

@@ -100,6 +100,8 @@ static int32_t basetype(int32_t mnr) {
   return t;
 }
 
+// The name type of a monster type: its name-type ability (100 + type) or
+// the one from its fields; fatal outside 0..28.
 int32_t nametype(int32_t mnr) {
   fatalif(mnr < 0 || mnr >= maxmonsters, "randomname: bad mtype");
   int32_t t = basetype(mnr);
@@ -116,6 +118,8 @@ static const char* fixedname(int32_t mnr) {
   return nullptr;
 }
 
+// A name drawn from the type's list into buffer ("Inge Namn" for an empty
+// list), or the fixed name of a unique being.
 void randomname(int32_t mnr, char* buffer) {
   const int32_t t = nametype(mnr);
   const char* const* list = namelist[t];

@@ -1,3 +1,4 @@
+// The command-line options and their settings.
 #include "core/options.h"
 
 #include <cctype>
@@ -45,6 +46,7 @@ static valuefn pending;
 static int hostday;
 static int modsreplaced;
 
+// Every command-line setting back to its default; also run once at start.
 void resetoptions() {
   fullscreen = 1;
   fade = 1;
@@ -130,6 +132,7 @@ static int readfloat(const char* w, double* out) {
   return 1;
 }
 
+// v held to lo..hi.
 static int clampint(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // v x m cut to the i32 range, for v of 0 or more.
@@ -145,6 +148,7 @@ static int scaled(int v, long long m) {
     if (readint(w, &x) && x >= (lo) && x <= (hi)) stmt; \
   }
 
+// The values of --res: width 160..32768, then height 100..32768.
 static void resheight(const char* w) {
   int y;
   if (readint(w, &y) && y >= 100 && y <= 32768) fsh = winh = y;
@@ -158,6 +162,7 @@ static void reswidth(const char* w) {
   }
 }
 
+// The values of --hosttime: a weekday, then its hour 0..23.
 static void hosthourvalue(const char* w) {
   int y;
   if (readint(w, &y) && hostday >= 0 && hostday <= 6 && y >= 0 && y <= 23) hosthour[hostday] = y;
@@ -169,10 +174,13 @@ static void hostdayvalue(const char* w) {
   pending = hosthourvalue;
 }
 
+// No host hour on any day.
 static void clearhosthours() {
   for (int i = 0; i < 7; i++) hosthour[i] = -1;
 }
 
+// A mod of the --enablemod list; the first one on a command line replaces
+// the enabled mods. A missing mod is reported and skipped.
 static void enablemodvalue(const char* w) {
   if (!modsreplaced) {
     hem = -1;
@@ -263,11 +271,13 @@ static const char* const usagetext[] = {
     "Example: vyr2 -wm   Runs Zazeroved UZ in a window and without music\n",
 };
 
+// Prints the usage text and ends the program.
 static void showusage() {
   for (const char* line : usagetext) fputs(line, stdout);
   quitprogram(1);
 }
 
+// Prints the version line and ends the program.
 static void showversion() {
   printf("Zazeroved UZ, version %.2f (%s %s)\n", 2.14, __DATE__, __TIME__);
   quitprogram(1);
@@ -421,8 +431,11 @@ static const optdef options[] = {
     {"-v", showversion, nullptr},
 };
 
+// 1 when the last option still waits for its value.
 int switchpending() { return pending != nullptr; }
 
+// One word: the value of the pending option, or an option (its action run,
+// its value handler made pending); an unknown option ends the program.
 void parseswitch(const char* word) {
   (void)optionsready;
   if (pending) {
@@ -441,6 +454,8 @@ void parseswitch(const char* word) {
   quitprogram(1);
 }
 
+// The command line: long options, runs of one-letter options, values and
+// the game name.
 void scanargs(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     const char* w = argv[i];

@@ -16,8 +16,11 @@ int32_t btlsnow = 0, btlrain = 0;
 constexpr int32_t en_storm = 1, en_rain = 7, en_perpetualstorm = 16, en_astral = 40;
 constexpr int32_t en_utterdark = 56, en_mist = 70, en_mistsofdeception = 71, en_darkness = 77;
 
+// 1 for a sea land.
 static int32_t issea(int32_t lnr) { return (landgeo[lnr].terrain & ter_sea) != 0; }
 
+// The weather tests, 0 for lnr < 0; a sea land is never stormy, snowy,
+// rainy or misty.
 int32_t isstorm(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "isstorm: bad lnr");
@@ -51,6 +54,7 @@ int32_t isdark(int32_t lnr) {
   return findench(en_darkness, lnr, -1) >= 0 || findench(en_utterdark, -1, -1) >= 0;
 }
 
+// 1 for a coastal land: not sea, with a sea neighbour.
 int32_t lic(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "lic: bad lnr");
   if (issea(lnr)) return 0;
@@ -83,16 +87,19 @@ struct bearer : unitview {
 
 }  // namespace
 
+// Weapon row w; fatal msg outside the table.
 static const weapon_t& wpn(int32_t w, const char* msg) {
   fatalif(w < 0 || w >= maxweapons, msg);
   return weapon[w];
 }
 
+// The weapon an item gives, 0 none; fatal msg outside the item table.
 static int32_t itemweapon(int32_t it, const char* msg) {
   fatalif(it < 0 || it >= maxitems, msg);
   return item[it].weapon;
 }
 
+// The unit's view with its lost arm and the shields in its hands.
 static bearer getbearer(int32_t unr, const char* badunr, const char* badm) {
   bearer b{viewunit(unr, badunr, badm), 0, 0};
   b.lostarm = (b.u->aff & ua_lostarm) != 0;
@@ -135,6 +142,9 @@ static void itemweapons(const bearer& b, int32_t kind, int32_t melee, int32_t st
   }
 }
 
+// The unit's melee weapons in order: hand items (a two-handed one is a fist
+// without an arm) with the type's bonus weapons, or the type's weapons less
+// those shields and a lost arm displace; then misc, feet and head items.
 static void meleewalk(const bearer& b, weaponlist& out) {
   const char* msg = "gmw: bad m";
   weaponlist hand;  // the melee weapons of the hand items, in slot order
@@ -184,6 +194,9 @@ static void meleewalk(const bearer& b, weaponlist& out) {
   }
 }
 
+// The n-th melee weapon, 0 past the last; with none at all a fist, or a
+// useless kick when shields fill the hands and the type's item-slots
+// ability, if any, has a feet slot (mask bit 0x800).
 int32_t gmw(int32_t unr, int32_t n) {
   const bearer b = getbearer(unr, "gmw: bad unr", "gmw: bad m");
   weaponlist list;
@@ -196,6 +209,8 @@ int32_t gmw(int32_t unr, int32_t n) {
   return wpn_fist;
 }
 
+// The n-th missile weapon, 0 past the last: hand items, the type's (only
+// bonus ones beside a hand missile), then misc and feet items.
 int32_t getrangedweapon(int32_t unr, int32_t n) {
   const char* msg = "getrangedweapon: bad m";
   const bearer b = getbearer(unr, "getrangedweapon: bad unr", msg);
@@ -227,6 +242,7 @@ int32_t getrangedweapon(int32_t unr, int32_t n) {
   return n >= 0 && n < list.n ? list.w[n] : 0;
 }
 
+// The shortest melee weapon length, 100 without one.
 int32_t minweaponlen(int32_t unr) {
   const bearer b = getbearer(unr, "minweaponlen: bad unr", "minweaponlen: bad m");
   weaponlist list;
@@ -239,7 +255,41 @@ int32_t minweaponlen(int32_t unr) {
 
 // ---- magic paths -----------------------------------------------------------------
 
-// One path 0..9 of a commander that passed the checks of getpathlevel.
+// Level v of path p with the commander's item bonuses; a copy of the item
+// examined just before counts once, and nothing is added once v is 0.
+static int32_t itempaths(const com_t& c, int32_t p, int32_t v) {
+  int32_t last = -1;
+  for (int32_t s = 0; s < comslots && v > 0; s++) {
+    const int32_t it = c.items[s];
+    if (it == 0) continue;
+    fatalif(it < 0 || it >= maxitems, "getpathlevel: bad item");
+    if (it == last) continue;
+    last = it;
+    const item_t& t = item[it];
+    for (int32_t k = 0; k < 3 && v > 0; k++) {
+      const int32_t kind = t.speck[k];
+      const int32_t val = t.specv[k];
+      if (kind >= ab_pathfire && kind <= ab_pathfire + 9) {
+        if (p == kind - ab_pathfire) v += val;
+      } else if (kind == ab_pathall) {
+        if (p != 8) v += val;
+      } else if (kind == ab_elemental) {
+        if (p <= 3) v += val;
+      } else if (kind == ab_sorcery) {
+        if (p >= 4 && p <= 7) v += val;
+      } else if (kind == ab_fireastral) {
+        if (p == 0 || p == 4) v += 2;
+      } else if (kind == ab_onepath) {
+        if (p == val) v += 1;
+      }
+    }
+  }
+  return v;
+}
+
+// One path 0..9 of a commander that passed the checks of getpathlevel: its
+// own level with enchantment boosts, items and its type's bonuses, halved
+// for a mute unit and scaled; at least 0. Nothing raises a path it lacks.
 static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
   const com_t& c = com[cnr];
   int32_t v = c.paths[p];
@@ -256,33 +306,7 @@ static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
     v += 1;
   if (p == 4 && lnr >= 0 && findench(en_astral, lnr, -1) >= 0) v += 1;
 
-  // Items; a copy of the item examined just before counts once.
-  int32_t last = -1;
-  for (int32_t s = 0; s < comslots && v > 0; s++) {
-    const int32_t it = c.items[s];
-    if (it == 0) continue;
-    fatalif(it < 0 || it >= maxitems, "getpathlevel: bad item");
-    if (it == last) continue;
-    last = it;
-    const item_t& t = item[it];
-    for (int32_t k = 0; k < 3 && v > 0; k++) {
-      const int32_t kind = t.speck[k];
-      const int32_t val = t.specv[k];
-      if (kind >= 10 && kind <= 19) {
-        if (p == kind - 10) v += val;
-      } else if (kind == ab_pathall) {
-        if (p != 8) v += val;
-      } else if (kind == ab_elemental) {
-        if (p <= 3) v += val;
-      } else if (kind == ab_sorcery) {
-        if (p >= 4 && p <= 7) v += val;
-      } else if (kind == ab_fireastral) {
-        if (p == 0 || p == 4) v += 2;
-      } else if (kind == ab_onepath) {
-        if (p == val) v += 1;
-      }
-    }
-  }
+  v = itempaths(c, p, v);
 
   if (v > 0) {
     v += getmonfx(u.type, ab_pathall, -1);
@@ -294,6 +318,8 @@ static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
   return v > 0 ? v : 0;
 }
 
+// Commander cnr's level in path p or one of the path sums; 0 for no
+// commander, a feeble or anti-magic one and an unknown path.
 int32_t getpathlevel(int32_t cnr, int32_t p) {
   if (cnr < 0) return 0;
   fatalif(cnr >= maxcoms, "getpathlevel: bad cnr");
@@ -322,12 +348,14 @@ int32_t getpathlevel(int32_t cnr, int32_t p) {
   }
 }
 
+// The kingdom's pretender level in path p; 0 outside the nations.
 int32_t godpathlevel(int32_t knr, int32_t p) {
   if (knr < 0 || knr >= maxplayers) return 0;
   fatalif(p < 0 || p > 9, "godpathlevel: bad path");
   return kingdom[knr].godpaths[p];
 }
 
+// The best level in path p among knr's living commanders in lnr.
 int32_t bestpathinland(int32_t knr, int32_t lnr, int32_t p) {
   int32_t best = 0;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {

@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 
 // Global enchantments the economy reads.
 constexpr int32_t en_perpetualstorm = 16, en_eternalpyre = 17, en_wrathofthesea = 18;
@@ -29,8 +30,10 @@ static int64_t fortadmin(int32_t lnr) {
   return fort[f].admin;
 }
 
+// 1 for a land with a finished fort.
 static int32_t hasfort(int32_t lnr) { return land[lnr].fort > 0; }
 
+// 1 for a sea land.
 static int32_t issea(int32_t lnr) { return (landgeo[lnr].terrain & ter_sea) != 0; }
 
 // 1 when the global enchantment nr is in force, cast by owner (-1 anyone).
@@ -51,6 +54,8 @@ static const specvyr_t& theme(int32_t knr) {
   return specvyr[sd];
 }
 
+// The kingdom's feature feat from its theme, else its nation row; 0 when
+// absent or knr is not a nation.
 int32_t getfeat(int32_t knr, int32_t feat) {
   if (knr < 0 || knr >= maxplayers) return 0;
   const specvyr_t& t = theme(knr);
@@ -62,8 +67,11 @@ int32_t getfeat(int32_t knr, int32_t feat) {
   return 0;
 }
 
+// The kingdom's preferred cold scale (negative prefers heat).
 int32_t getprefcold(int32_t knr) { return getfeat(knr, feat_prefcold); }
 
+// Feature feat of a land's known sites (all with all) and its Vyrlance
+// theme: summed with adding, else the largest; 0 outside the lands.
 int32_t getlandfeat(int32_t lnr, int32_t feat, int32_t adding, int32_t all) {
   // Lands 0..499 exist; anything else (500 included) has no features.
   if (lnr < 0 || lnr >= maxlands) return 0;
@@ -94,6 +102,8 @@ int32_t getlandfeat(int32_t lnr, int32_t feat, int32_t adding, int32_t all) {
 
 // ---- supplies -------------------------------------------------------------------
 
+// Fort supplies reaching lnr through knr's lands: 4 x admin of a fort knr
+// holds there, divided by the depth, best over the neighbours.
 int32_t supline(int32_t lnr, int32_t knr, int32_t from, int32_t from2, int32_t depth,
                 int32_t maxdepth) {
   fatalif(lnr < 1 || lnr >= maxlands, "supline: bad lnr");
@@ -110,6 +120,9 @@ int32_t supline(int32_t lnr, int32_t knr, int32_t from, int32_t from2, int32_t d
   return static_cast<int32_t>(s);
 }
 
+// Supplies the land gives knr from its population, less death and cold;
+// withforts adds supply lines for the owner, or the fort's own store for
+// the holder of a fort in another's land.
 int32_t gs(int32_t lnr, int32_t knr, int32_t withforts) {
   fatalif(lnr < 0 || lnr >= maxlands, "gs: bad lnr");
   const land_t& l = land[lnr];
@@ -137,6 +150,7 @@ int32_t gs(int32_t lnr, int32_t knr, int32_t withforts) {
   return static_cast<int32_t>(s);
 }
 
+// Supplies knr's living units in the land eat, less their supply ability.
 int32_t supplyusage(int32_t lnr, int32_t knr) {
   int64_t n = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
@@ -153,6 +167,8 @@ int32_t supplyusage(int32_t lnr, int32_t knr) {
 
 // ---- gold ---------------------------------------------------------------------------
 
+// Base gold of a land from population, bonus and richness, plus sites;
+// at least 0.
 int32_t gbi(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "gbi: bad lnr");
   const land_t& l = land[lnr];
@@ -163,6 +179,9 @@ int32_t gbi(int32_t lnr) {
   return static_cast<int32_t>(i);
 }
 
+// Gold the land gives knr: base gold raised by the fort, taxed, cut by the
+// scales, global enchantments and unrest, and split between owner and
+// fort holder.
 int32_t gi(int32_t lnr, int32_t knr) {
   fatalif(lnr < 0 || lnr >= maxlands, "gi: bad lnr");
   const land_t& l = land[lnr];
@@ -212,6 +231,7 @@ int32_t gi(int32_t lnr, int32_t knr) {
   return static_cast<int32_t>(inc);
 }
 
+// knr's gold over the lands it owns or whose fort it holds.
 int32_t getkinc(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "getkinc: bad player");
   int64_t sum = 0;
@@ -222,6 +242,8 @@ int32_t getkinc(int32_t knr) {
 
 // ---- resources -------------------------------------------------------------------------
 
+// Base resources of a land for knr: bonus and richness, enchantments,
+// sloth and unrest, sites; cut below 100 population.
 int32_t gbr(int32_t lnr, int32_t knr) {
   fatalif(lnr < 0 || lnr >= maxlands, "gbr: bad lnr");
   const land_t& l = land[lnr];
@@ -238,6 +260,7 @@ int32_t gbr(int32_t lnr, int32_t knr) {
   return static_cast<int32_t>(r);
 }
 
+// Administration of the neighbouring forts the land's owner owns and holds.
 int32_t grd(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "grd: bad lnr");
   const int32_t o = land[lnr].owner;
@@ -251,6 +274,9 @@ int32_t grd(int32_t lnr) {
   return static_cast<int32_t>(d);
 }
 
+// Resources the land gives knr: without a fort what the neighbours' forts
+// leave; with one its own and a share of the fortless neighbours' for owner
+// and holder, half for either alone, else 0.
 int32_t gr(int32_t lnr, int32_t knr) {
   fatalif(lnr < 0 || lnr >= maxlands, "gr: bad lnr");
   const land_t& l = land[lnr];
@@ -281,6 +307,7 @@ int32_t gr(int32_t lnr, int32_t knr) {
   return 0;
 }
 
+// Resource cost of the land's unit and commander queues; 0 for lnr < 0.
 int32_t rq(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "rq: bad lnr");
@@ -311,6 +338,8 @@ static int32_t globalsite(int32_t nr, int32_t knr, int32_t value, const char* fa
   return o == knr ? value : 0;
 }
 
+// knr's gem income of path 0..7 from the sites of its forts and the global
+// sites it owns.
 int32_t visinc(int32_t knr, int32_t path) {
   fatalif(path < 0 || path > 7, "visinc: bad path");
   int64_t sum = 0;
@@ -337,6 +366,9 @@ static int32_t xpsteps(int32_t xp) {
   return (xp > 14) + (xp > 49) + (xp > 99) + (xp > 199) + (xp > 399);
 }
 
+// Research points of a commander: path levels and extra (+2 when any), at
+// least its research item, then experience, items, hero ability and the
+// drain scale; at least 1, or 0 for none.
 int32_t getresearch(int32_t cnr, int32_t extra) {
   if (cnr < 0 || cnr >= maxcoms) return 0;
   const int32_t u = com[cnr].unr;
@@ -352,7 +384,7 @@ int32_t getresearch(int32_t cnr, int32_t extra) {
   if (com[cnr].heroab == 103) r += com[cnr].hlvl / 20;
   if (x.lnr >= 0 && x.lnr < maxlands) {
     const int32_t drain = land[x.lnr].scales[sc_drain];
-    if (x.type == 325)
+    if (x.type == MON_SAGE_OF_THE_DEEP_LIBRARY)
       r -= std::min(0, drain);
     else if (land[x.lnr].vyrowner == x.owner)
       r -= drain;
@@ -370,6 +402,7 @@ static int32_t templecount(int32_t knr) {
   return n;
 }
 
+// The god's Vyrlance strength, +1 for every five temples.
 int32_t getvyrstr(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "getvyrstr: bad player");
   const int32_t g = kingdom[knr].king_cnr;
@@ -377,6 +410,8 @@ int32_t getvyrstr(int32_t knr) {
   return com[g].vyrstr + templecount(knr) / 5;
 }
 
+// The path 0..7 of the commander's highest level (the first on ties, 0
+// when none).
 int32_t bestpath(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "bestpath: bad cnr");
   int32_t best = 0, bestlevel = 0;

@@ -3,7 +3,6 @@
 #include "core/queries.h"
 
 #include <cstdio>
-#include <cstdint>
 #include <cstdlib>
 
 #include "core/options.h"
@@ -39,6 +38,7 @@ static const unit_t* comunit(int32_t c) {
   return u >= 0 && u < maxunits ? &unit[u] : nullptr;
 }
 
+// true when squad snr is in commander c's list.
 static bool leadssquad(int32_t c, int32_t snr) {
   for (int16_t s : com[c].squads)
     if (s == snr) return true;
@@ -47,6 +47,7 @@ static bool leadssquad(int32_t c, int32_t snr) {
 
 // ---- counting ---------------------------------------------------------------------
 
+// Living units in lnr (-1 any) of owner (-1 any).
 int32_t nbrofunits(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -54,6 +55,7 @@ int32_t nbrofunits(int32_t lnr, int32_t owner) {
   return n;
 }
 
+// Living units there in no squad that are not a commander's own unit.
 int32_t nbroffreeunits(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -61,6 +63,7 @@ int32_t nbroffreeunits(int32_t lnr, int32_t owner) {
   return n;
 }
 
+// Monster sizes of the living units there summed.
 int32_t sumunitsize(int32_t lnr, int32_t owner) {
   int32_t sum = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -68,6 +71,7 @@ int32_t sumunitsize(int32_t lnr, int32_t owner) {
   return sum;
 }
 
+// Commanders whose unit is alive in lnr (-1 any) of owner (-1 any).
 int32_t nbrofcoms(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
@@ -98,6 +102,8 @@ void calclandarmies(int32_t owner) {
   }
 }
 
+// The summary's unit size and commander count of a land; 0 outside
+// 1..highestland.
 int32_t landunitsize(int32_t lnr) {
   return lnr >= 1 && lnr <= highestland && lnr < maxlands ? armysize[lnr] : 0;
 }
@@ -106,6 +112,8 @@ int32_t landcomcount(int32_t lnr) {
   return lnr >= 1 && lnr <= highestland && lnr < maxlands ? armycoms[lnr] : 0;
 }
 
+// The living units of the commander's squads in its land: undead-led ones
+// to *undead, magic beings to *magic, the rest returned (outs may be null).
 int32_t comunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comunits: bad cnr");
   int32_t plain = 0, und = 0, mag = 0;
@@ -128,6 +136,7 @@ int32_t comunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   return plain;
 }
 
+// 1 when any of the commander's squads is set.
 int32_t comhassquads(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comhassquads: bad cnr");
   for (int16_t s : com[cnr].squads)
@@ -137,6 +146,7 @@ int32_t comhassquads(int32_t cnr) {
 
 // ---- links ---------------------------------------------------------------------------
 
+// Unit unr with its monster row and commander; fatal badunr / badm.
 unitview viewunit(int32_t unr, const char* badunr, const char* badm) {
   fatalif(unr < 0 || unr >= maxunits, badunr);
   unitview v{};
@@ -148,6 +158,8 @@ unitview viewunit(int32_t unr, const char* badunr, const char* badm) {
   return v;
 }
 
+// The commander whose own unit unr is, -1 none; a link the tables disagree
+// on is logged and fatal.
 int32_t unit2com(int32_t unr) {
   if (unr < 0) return -1;
   fatalif(unr >= maxunits, "unit2com: bad unr");
@@ -171,6 +183,7 @@ int32_t unit2com(int32_t unr) {
   return -1;
 }
 
+// The first commander that has unr as its unit or leads its squad; -1.
 int32_t unit2leader(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "unit2leader: bad unr");
   const int32_t snr = unit[unr].snr;
@@ -181,6 +194,7 @@ int32_t unit2leader(int32_t unr) {
   return -1;
 }
 
+// The first commander with a unit that lists squad snr; -1.
 int32_t findsquadcom(int32_t snr) {
   if (snr == -1) return -1;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
@@ -188,6 +202,8 @@ int32_t findsquadcom(int32_t snr) {
   return -1;
 }
 
+// Takes each living unit out of a squad without a living leader of its
+// owner in its land (or in land 0).
 void fixunitsquads() {
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     unit_t& x = unit[u];
@@ -200,6 +216,7 @@ void fixunitsquads() {
   }
 }
 
+// Clears the squad numbers no living unit carries.
 void fixcomsquads() {
   // Living units per squad number, counted once for all commanders.
   static int32_t members[65536];
@@ -215,6 +232,7 @@ void fixcomsquads() {
 
 // ---- army numbers ------------------------------------------------------------------------
 
+// 1 when a commander of owner has army number n.
 int32_t armynrused(int32_t owner, int32_t n) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const unit_t* u = comunit(c);
@@ -223,6 +241,7 @@ int32_t armynrused(int32_t owner, int32_t n) {
   return 0;
 }
 
+// An unused army number 1..30000 by random draws; fatal after 50000.
 int32_t getfreearmynr(int32_t owner) {
   for (int32_t i = 0; i < 50000; i++) {
     const int32_t n = rnd(30000) + 1;
@@ -234,6 +253,7 @@ int32_t getfreearmynr(int32_t owner) {
 
 // ---- sites -----------------------------------------------------------------------------
 
+// The site row of a name (case folded), or -1 with a warning.
 int32_t sitename2nr(const char* name) {
   fatalif(name == nullptr, "sitename2nr: bad ptr");
   for (int32_t s = 0; s < maxsites && site[s].path < siteendpath; s++)
@@ -242,6 +262,8 @@ int32_t sitename2nr(const char* name) {
   return -1;
 }
 
+// Puts site s in the land's first free slot (known when its level is 0):
+// the slot, or -1 for no site or a full land.
 int32_t addfeatnr(int32_t lnr, int32_t s) {
   fatalif(lnr < 0 || lnr >= maxlands, "addfeatnr: bad lnr");
   if (s < 1) return -1;
@@ -256,19 +278,21 @@ int32_t addfeatnr(int32_t lnr, int32_t s) {
   return -1;
 }
 
+// addfeatnr by site name.
 int32_t addfeat(int32_t lnr, const char* name) { return addfeatnr(lnr, sitename2nr(name)); }
 
 // ---- checks ----------------------------------------------------------------------------
 
+// The unit's owner, type, place and order to the log.
 void dumpunit(int32_t unr) {
   dbgprint("--------- Unit nbr %d ------------\n", unr);
   if (unr >= 0 && unr < maxunits) {
     const unit_t& u = unit[unr];
-    if (u.owner >= 0 && u.owner <= 25)
+    if (u.owner >= 0 && u.owner <= indepknr)
       dbgprint("owner: %d (%s)\n", u.owner, nation[u.owner].name);
     else
       dbgprint("owner: %d\n", u.owner);
-    if (u.type >= 1 && u.type <= 2499) {
+    if (u.type >= 1 && u.type < maxmonsters) {
       dbgprint("type: %d (%s)\n", u.type, monster[u.type].name);
       dbgprint("hp: %d  lnr: %d  snr: %d  order: %d\n", u.hp, u.lnr, u.snr, u.order);
       dbgprint("x:%d  y:%d\n", u.x, u.y);
@@ -277,6 +301,8 @@ void dumpunit(int32_t unr) {
   dbgprint("\n");
 }
 
+// When cond holds: the unit to the log and its box (unless text-only), a
+// message box, then fatal(message).
 void unitfatalif(int32_t cond, const char* message, int32_t unr) {
   if (!cond) return;
   if (!message) message = "";
@@ -288,6 +314,7 @@ void unitfatalif(int32_t cond, const char* message, int32_t unr) {
 
 static char checktext[200];  // error text of checkunit and checkcom
 
+// Fatal for a unit outside 0..highestunit, with a bad owner or dead.
 void checkunit(int32_t unr, const char* caller) {
   if (!caller) caller = "";
   if (unr < 0 || unr > highestunit || unr >= maxunits) {
@@ -297,11 +324,12 @@ void checkunit(int32_t unr, const char* caller) {
   }
   const unit_t& u = unit[unr];
   std::snprintf(checktext, sizeof checktext, "%s: bad owner", caller);
-  unitfatalif(u.owner < 0 || u.owner > 25, checktext, unr);
+  unitfatalif(u.owner < 0 || u.owner > indepknr, checktext, unr);
   std::snprintf(checktext, sizeof checktext, "%s: unit dead", caller);
   unitfatalif(u.hp < 0, checktext, unr);
 }
 
+// Fatal for a commander outside 0..highestcom, else checkunit of its unit.
 void checkcom(int32_t cnr, const char* caller) {
   if (!caller) caller = "";
   if (cnr < 0 || cnr > highestcom || cnr >= maxcoms) {
@@ -314,12 +342,15 @@ void checkcom(int32_t cnr, const char* caller) {
 
 // ---- shared formulas ---------------------------------------------------------------------
 
+// 5 gems at level 1, doubled for each level above; held to INT32_MAX.
 int32_t itemgemcost(int32_t level) {
   int64_t cost = 5;
   for (int32_t l = 2; l <= level && cost < INT32_MAX; l++) cost *= 2;
   return cost < INT32_MAX ? static_cast<int32_t>(cost) : INT32_MAX;
 }
 
+// Sum of min(i, cap) for i = 1..|n|, negative for negative n; held to the
+// int32_t range.
 int32_t trisum(int32_t n, int32_t cap) {
   const int64_t m = std::llabs(static_cast<int64_t>(n));
   const int64_t c = cap;
@@ -336,6 +367,8 @@ int32_t trisum(int32_t n, int32_t cap) {
   return static_cast<int32_t>(sum);
 }
 
+// Battlefield distance: dx + dy, one less for each of 0, 3, 6, 9 both
+// exceed.
 int32_t btldist(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1);
   const int64_t dy = std::llabs(static_cast<int64_t>(y2) - y1);
@@ -345,11 +378,13 @@ int32_t btldist(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return d > INT32_MAX ? INT32_MAX : static_cast<int32_t>(d);
 }
 
+// Sound n at full volume, centred, once, when a sound driver is set.
 void btlsound(int32_t n) {
   if (sounddriver == 0) return;
   svc.playsound(n, 255, 128, 0);
 }
 
+// 1 when the commander is among the first hofsize hall-of-fame entries.
 int32_t inhalloffame(int32_t cnr) {
   int n = gameinfo.hofsize;
   if (cnr < 0 || n < 1) return 0;

@@ -8,6 +8,7 @@
 
 int32_t recfail = 0;
 
+// Clears the failure flag of the readers.
 void clearrecfail() { recfail = 0; }
 
 // One byte, or 0 with recfail set at the end of the file.
@@ -20,24 +21,29 @@ static uint32_t getb(FILE* f) {
   return static_cast<uint32_t>(c);
 }
 
+// One byte: 1 written, 0 on a write error.
 static int32_t putb(uint32_t v, FILE* f) { return fputc(static_cast<int>(v & 255), f) == EOF ? 0 : 1; }
 
+// The low bytes of v, little-endian: the count written.
 static int32_t putle(uint32_t v, int bytes, FILE* f) {
   int32_t n = 0;
   for (int i = 0; i < bytes; i++) n += putb(v >> (8 * i), f);
   return n;
 }
 
+// bytes bytes little-endian; missing ones read as 0 with recfail set.
 static uint32_t getle(int bytes, FILE* f) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; i++) v |= getb(f) << (8 * i);
   return v;
 }
 
+// 4, 2 and 1 bytes little-endian: the count written.
 int32_t fputint(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 4, f); }
 int32_t fputshort(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 2, f); }
 int32_t fputbyte(int32_t v, FILE* f) { return putle(static_cast<uint32_t>(v), 1, f); }
 
+// 4 bytes, 2 bytes unsigned and 1 byte signed, little-endian.
 int32_t fgetint(FILE* f) { return static_cast<int32_t>(getle(4, f)); }
 int32_t fgetshort(FILE* f) { return static_cast<int32_t>(getle(2, f)); }
 int32_t fgetbyte(FILE* f) { return static_cast<int8_t>(getle(1, f)); }
@@ -49,6 +55,7 @@ static int32_t truncint(double x) {
   return static_cast<int32_t>(t);
 }
 
+// 6 bytes: the low 16 bits of trunc(x * 65536), then trunc(x) as i32.
 void fputfloat(double x, FILE* f) {
   double t = std::trunc(x * 65536.0);
   uint32_t low = 0;
@@ -61,12 +68,15 @@ void fputfloat(double x, FILE* f) {
   fputint(truncint(x), f);
 }
 
+// The 6-byte float back: whole part plus the fraction / 65536.
 double fgetfloat(FILE* f) {
   int32_t frac = fgetshort(f);
   int32_t whole = fgetint(f);
   return whole + frac / 65536.0;
 }
 
+// n elements of size 1, 2 or 4 little-endian: the bytes written; fatal for
+// another size.
 int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
   if (n < 1) return 0;
   if (size != 1 && size != 2 && size != 4) {
@@ -89,6 +99,7 @@ int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
   return written;
 }
 
+// n elements of size 1, 2 or 4 little-endian; fatal for another size.
 void getmany(void* buffer, int32_t size, int32_t n, FILE* f) {
   if (n < 1) return;
   if (size != 1 && size != 2 && size != 4) {
@@ -152,11 +163,13 @@ static int32_t getencoded(char* buffer, int32_t size, FILE* f, int chained) {
   }
 }
 
+// The xor and chained encodings, written and read.
 void put_string(const char* text, FILE* f) { putencoded(text, f, 0); }
 void put_chainstring(const char* text, FILE* f) { putencoded(text, f, 1); }
 int32_t get_string(char* buffer, int32_t size, FILE* f) { return getencoded(buffer, size, f, 0); }
 int32_t get_chainstring(char* buffer, int32_t size, FILE* f) { return getencoded(buffer, size, f, 1); }
 
+// Unsigned 16 and 32-bit values of a byte buffer in either byte order.
 int32_t le16(const unsigned char* p) { return p[1] * 256 + p[0]; }
 int32_t be16(const unsigned char* p) { return p[0] * 256 + p[1]; }
 uint32_t be32(const unsigned char* p) {

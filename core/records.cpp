@@ -35,6 +35,7 @@ int32_t highestunit = -1, highestcom = -1, highestland = -1, highestench = -1, h
 int32_t highestbattlespr = -1;
 int32_t highestlandname[6];
 
+// The unit record zeroed with no land, squad, home, commander or owner.
 void clearunit(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "clearunit: bad unr");
   unit_t& u = unit[unr];
@@ -46,6 +47,7 @@ void clearunit(int32_t unr) {
   u.owner = -1;
 }
 
+// The commander slot freed, its name, squads and squad settings cleared.
 void clearcom(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "clearcom: bad cnr");
   com_t& c = com[cnr];

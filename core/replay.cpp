@@ -1,3 +1,4 @@
+// Battle replays and the temporary forces file.
 #include "core/replay.h"
 
 #include <cstdio>
@@ -21,6 +22,9 @@ constexpr int maxvcrnames = 999;
 
 // ---- writing ---------------------------------------------------------------------
 
+// Creates p's next free replay file with the battle values, the land and
+// the sides' capitals, kingdoms, spellbooks, units, commanders and
+// enchantments: the open file, or null when all names are taken.
 FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t castle,
             int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth) {
   fatalif(p < 0 || p >= maxplayers, "crvcr: bad vcrgod");
@@ -64,6 +68,8 @@ FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t 
   return f;
 }
 
+// The checksum block from btlchecks' leading non-zero entries, then the
+// turn and hall-of-fame block.
 void writechecksums(FILE* f) {
   int c = 0;
   while (c < maxbtlchecks && btlchecks[c] != 0) c++;
@@ -81,6 +87,8 @@ void writechecksums(FILE* f) {
 
 // ---- finding and reading -------------------------------------------------------
 
+// Moves past the n-th marker from the stream's position, leaving it at the
+// marker's second half: 1 found, 0 not.
 int findvcr(int32_t n, FILE* f) {
   char win[8] = {0};
   int filled = 0, found = 0;
@@ -105,6 +113,7 @@ static int readsecondhalf(FILE* f) {
   return 1;
 }
 
+// After findvcr: the first three battle values; 1, or 0 when damaged.
 int readvcrheader(int32_t* lnr, int32_t* defender, int32_t* attacker, FILE* f) {
   clearreadfail();
   if (!readsecondhalf(f)) return 0;
@@ -121,11 +130,14 @@ static int readvcrlist(FILE* f, int32_t limit, const char* bad, int32_t* highest
   return readlist(f, limit, bad, "file ends inside a replay list", highest, rd);
 }
 
+// A replay's kingdom entry: the kingdom, and its Vyrlance from version 186.
 static int getvcrkingdom(int32_t k, FILE* f) {
   if (!get_kingdom(k, f)) return 0;
   return fileversion < 186 || get_vyr(k, f);
 }
 
+// After findvcr: the battle values and lands, with whole also the
+// kingdoms, spellbooks, units, commanders and enchantments; 1 or 0.
 int readvcr(vcrparams* out, int whole, FILE* f) {
   clearreadfail();
   if (!readsecondhalf(f)) return 0;
@@ -151,6 +163,8 @@ int readvcr(vcrparams* out, int whole, FILE* f) {
   return 1;
 }
 
+// The checksum block into btlchecks: the count, -1 without a block, -2 for
+// a damaged one (the table cleared either way).
 int32_t readchecksums(FILE* f) {
   clearreadfail();
   int32_t m = fgetint(f);
@@ -174,6 +188,8 @@ int32_t readchecksums(FILE* f) {
 
 static_assert(sizeof(vcrextra::hof) / sizeof(int16_t) == maxhof, "vcrextra: hall of fame size");
 
+// The turn and hall-of-fame block when it follows (1), else 0 with the
+// stream back where it stood and out->present 0.
 int readvcrextra(FILE* f, vcrextra* out) {
   *out = vcrextra{};
   const long at = ftell(f);
@@ -203,6 +219,8 @@ int readvcrextra(FILE* f, vcrextra* out) {
   return 1;
 }
 
+// Puts the block's turn and hall of fame in force when present: the values
+// it replaced.
 vcrextra usevcrextra(const vcrextra& x) {
   vcrextra before;
   before.present = 1;
@@ -217,6 +235,7 @@ vcrextra usevcrextra(const vcrextra& x) {
   return before;
 }
 
+// Removes every nation's numbered replays up to the first gap.
 void deletevcrs() {
   for (int p = 0; p < maxplayers; p++)
     for (int n = 0; n < maxvcrnames; n++) {
@@ -229,6 +248,8 @@ void deletevcrs() {
 
 // ---- the temporary forces file ---------------------------------------------------
 
+// Parks the units and commanders outside land lnr (the fallen god and
+// famous ones included) in the temporary forces file.
 void sf(int32_t lnr, FILE* f) {
   if (fputint(tmpflmagic, f) == 0) fatal("sf: Write error! Disc full?");
   putlist(f, listlen(highestunit, maxunits), put_unit, [lnr](int32_t i) {
@@ -240,6 +261,7 @@ void sf(int32_t lnr, FILE* f) {
   if (fputint(headercheck, f) == 0) fatal("sf: Write error! Disc full?");
 }
 
+// Reads the parked units and commanders back: 1, or 0 with a refusal.
 int loadfor(FILE* f) {
   clearreadfail();
   int32_t m = fgetint(f);

@@ -7,6 +7,8 @@
 #include "core/tables.h"
 #include "core/textutil.h"
 
+// Every land zeroed, owned and held by the independents, no population
+// type, full tax.
 void initlands() {
   for (land_t& l : land) {
     std::memset(&l, 0, sizeof l);
@@ -51,6 +53,7 @@ static int32_t lastlandname(int list) {
   return i - 1;
 }
 
+// The game settings of a new game.
 static void resetgameinfo() {
   gameinfo_t& g = gameinfo;
   g.gametype = 2;
@@ -69,6 +72,8 @@ static void resetgameinfo() {
   g.modcount = -1;
 }
 
+// Every world table back to the empty state; withmessages also empties the
+// messages and letters. The typed passwords are cleared on the first call.
 void resetgame(int32_t withmessages) {
   static int firstcall = 1;
 

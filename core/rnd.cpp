@@ -18,14 +18,17 @@ static int32_t scale12(uint32_t r, int32_t n) {
   return prod / 4096;
 }
 
+// The current table entry shifted and xored, before scaling.
 static uint32_t drawraw() {
   return (randtab[rndindex] >> rndshift) ^ static_cast<uint32_t>(rndxor);
 }
 
+// The fixed clock when set, else the calendar time in seconds.
 static int64_t calendartime() {
   return fixedclock >= 0 ? fixedclock : static_cast<int64_t>(time(nullptr));
 }
 
+// Index from the low 9 bits (modulo 500), shift from bits 10..13, xor 0.
 void seedrnd(int32_t v) {
   rndxor = 0;
   rndindex = v & 511;
@@ -33,10 +36,13 @@ void seedrnd(int32_t v) {
   rndshift = (v >> 10) & 15;
 }
 
+// seedrnd of the calendar time plus one rand() value.
 void seedrndtime() {
   seedrnd(static_cast<int32_t>(static_cast<uint32_t>(calendartime()) + static_cast<uint32_t>(rand())));
 }
 
+// 0..n-1 from the current entry; the index wraps into the next shift, the
+// shift wraps into a new xor word.
 int32_t rnd(int32_t n) {
   uint32_t r = drawraw();
   rndindex++;
@@ -51,6 +57,7 @@ int32_t rnd(int32_t n) {
   return scale12(r, n);
 }
 
+// The state k draws on, without drawing.
 void rndskip(int32_t k) {
   if (k <= 0) return;
   const int64_t idx = static_cast<int64_t>(rndindex) + k;
@@ -60,10 +67,12 @@ void rndskip(int32_t k) {
   rndxor = static_cast<int32_t>(static_cast<uint32_t>(rndxor) + 4113u * static_cast<uint32_t>(shifts / 17));
 }
 
+// What rnd(n) would give now, the state left as it is.
 int32_t rndpeek(int32_t n) { return scale12(drawraw(), n); }
 
 int32_t roll(int32_t n) { return rnd(n) + 1; }
 
+// The sum of k n-sided dice, 0 for k < 1.
 int32_t rollsum(int32_t n, int32_t k) {
   uint32_t sum = 0;
   for (int32_t i = 0; i < k; i++) sum += static_cast<uint32_t>(roll(n));
@@ -82,12 +91,14 @@ int32_t openroll(int32_t n) {
   }
 }
 
+// k open-ended dice summed.
 int32_t openrollsum(int32_t n, int32_t k) {
   uint32_t sum = 0;
   for (int32_t i = 0; i < k; i++) sum += static_cast<uint32_t>(openroll(n));
   return static_cast<int32_t>(sum);
 }
 
+// The cosmetic generator: seeded from the clock, then scaled as rnd.
 void seedcrand() {
   srand(static_cast<unsigned>(static_cast<uint32_t>(calendartime()) + static_cast<uint32_t>(rand())));
 }
@@ -96,6 +107,7 @@ int32_t crnd(int32_t n) { return scale12(static_cast<uint32_t>(rand()), n); }
 
 double crndf() { return (rand() & 4095) / 4096.0; }
 
+// The test seams: the state words and a fixed calendar clock.
 rndstate getrndstate() { return {rndindex, rndshift, rndxor}; }
 
 void setrndstate(const rndstate& s) {

@@ -19,12 +19,15 @@
 #include "core/tables.h"
 #include "core/textutil.h"
 
+// The smallest i >= 0 with i x i >= n (10000 when none below 10000).
 int32_t intsqrt(int32_t n) {
   for (int32_t i = n >= 625 ? 25 : 0; i < 10000; i++)
     if (i * i >= n) return i;
   return 10000;
 }
 
+// Holds the squad's (squad < 0: the commander's own) battle position inside
+// the deployment area its size leaves.
 void enfpos(int32_t cnr, int32_t squad) {
   fatalif(cnr < 0 || cnr >= maxcoms || squad >= 5, "enfpos");
   com_t& c = com[cnr];
@@ -49,59 +52,70 @@ void enfpos(int32_t cnr, int32_t squad) {
 int32_t defsqord = 0, defsqtarg = 0, defsqx = 0, defsqy = 0;
 mapmovecheck_t mapmovecheck = nullptr;
 
+// A new squad in commander cnr's first free slot, with the army screen's
+// default settings: its number, and *created the slot; when no slot or
+// number is free, the first squad's number and *created -1.
+static int32_t newcomsquad(int32_t cnr, int32_t* created) {
+  com_t& c = com[cnr];
+  *created = -1;
+  int32_t slot = -1;
+  for (int32_t i = 0; i < 5 && slot < 0; i++)
+    if (c.squads[i] == -1) slot = i;
+  const int32_t n = slot >= 0 ? newsquadnr(unit[c.unr].owner) : -1;
+  if (n < 0) return c.squads[0];
+  c.squads[slot] = static_cast<int16_t>(n);
+  c.sqord[slot] = static_cast<uint8_t>(defsqord);
+  c.sqtarg[slot] = static_cast<uint8_t>(defsqtarg);
+  c.sqx[slot] = static_cast<uint8_t>(defsqx);
+  c.sqy[slot] = static_cast<uint8_t>(defsqy);
+  *created = slot;
+  return n;
+}
+
+// 1 when commander cnr has room for one more unit of unit unr's kind
+// (undead, magic being or ordinary).
+static int32_t hasroom(int32_t cnr, int32_t unr) {
+  const unit_t& x = unit[unr];
+  fatalif(x.type < 0 || x.type >= maxmonsters, "addtosquad: bad type");
+  int32_t undead = 0, magic = 0, capundead = 0, capmagic = 0;
+  const int32_t ordinary = comunits(cnr, &undead, &magic);
+  const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
+  const uint32_t f2 = monster[x.type].flags2;
+  if (f2 & mf2_undeadleader) return undead < capundead;
+  if (f2 & mf2_magicbeing) return magic < capmagic;
+  return ordinary < cap;
+}
+
+// Moves unit unr into squad snr of commander cnr (-1 a new squad): 1
+// joined; else 0 and the unit back in its old squad, or in none with
+// dropoff or for a mercenary commander.
 int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
   fatalif(unr < 0 || unr >= maxunits, "addtosquad: bad unr");
   fatalif(cnr >= maxcoms, "addtosquad: bad cnr");
-  unit_t& x = unit[unr];
-  const int16_t oldsnr = x.snr;
+  const int16_t oldsnr = unit[unr].snr;
   setsnr(unr, -1);
   if (cnr < 0) return 0;
   com_t& c = com[cnr];
   fatalif(c.unr < 0 || c.unr >= maxunits, "addtosquad: bad u");
 
   int32_t created = -1;
-  if (snr == -1) {
-    int32_t slot = -1;
-    for (int32_t i = 0; i < 5 && slot < 0; i++)
-      if (c.squads[i] == -1) slot = i;
-    const int32_t n = slot >= 0 ? newsquadnr(unit[c.unr].owner) : -1;
-    if (n >= 0) {
-      c.squads[slot] = static_cast<int16_t>(n);
-      c.sqord[slot] = static_cast<uint8_t>(defsqord);
-      c.sqtarg[slot] = static_cast<uint8_t>(defsqtarg);
-      c.sqx[slot] = static_cast<uint8_t>(defsqx);
-      c.sqy[slot] = static_cast<uint8_t>(defsqy);
-      snr = n;
-      created = slot;
-    } else {
-      snr = c.squads[0];
-    }
-  }
+  if (snr == -1) snr = newcomsquad(cnr, &created);
 
   int32_t joined = 0, keepnone = 0;
   int32_t inlist = 0;
   for (int32_t i = 0; i < 5; i++)
     if (snr != -1 && c.squads[i] == snr) inlist = 1;
   if (inlist) {
-    if (unit[c.unr].home == home_merc) {
+    if (unit[c.unr].home == home_merc)
       keepnone = 1;
-    } else {
-      fatalif(x.type < 0 || x.type >= maxmonsters, "addtosquad: bad type");
-      int32_t undead = 0, magic = 0, capundead = 0, capmagic = 0;
-      const int32_t ordinary = comunits(cnr, &undead, &magic);
-      const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
-      const uint32_t f2 = monster[x.type].flags2;
-      if (f2 & 0x4)
-        joined = undead < capundead;
-      else if (f2 & 0x1)
-        joined = magic < capmagic;
-      else
-        joined = ordinary < cap;
-    }
+    else
+      joined = hasroom(cnr, unr);
   }
 
   if (joined) {
     setsnr(unr, snr);
+    // A unit without stealth turns a sneak (2) into a move (1); a move the
+    // army can no longer make is cancelled.
     if (c.ordercode == 2 && getstealth(unr) < 1) c.ordercode = 1;
     if ((c.ordercode == 1 || c.ordercode == 2) && mapmovecheck && !mapmovecheck(cnr, c.hosta1))
       c.ordercode = 0;
@@ -114,6 +128,8 @@ int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff) {
 
 // ---- mercenaries -----------------------------------------------------------------
 
+// 1 when band slot band may be hired in lnr (at sea only a band that can
+// enter water); a band whose commander died is cleared.
 int32_t mercok(int32_t band, int32_t lnr) {
   fatalif(band < 0 || band >= maxmercs, "mercok: bad band");
   fatalif(lnr < 0 || lnr >= maxlands, "mercok: bad lnr");
@@ -139,6 +155,8 @@ int32_t forgecost1 = 0, forgecost2 = 0;
 constexpr int32_t en_forgeofancients = 20;
 constexpr int32_t school_construction = 3;
 
+// 1 when the commander can forge item inr; -1 paths or research short, -2
+// unique and in play, -3 gems short. forgecost1/2 get the gem costs.
 int32_t canforge(int32_t cnr, int32_t inr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "canforge: bad cnr");
   fatalif(inr < 1 || inr >= maxitems, "canforge: bad item");
@@ -176,6 +194,7 @@ int32_t canforge(int32_t cnr, int32_t inr) {
   return 1;
 }
 
+// Gems to raise a path: 50 at level 0, else (level + 1) x 15.
 int32_t empowercost(int32_t cnr, int32_t path) {
   fatalif(cnr < 0 || cnr >= maxcoms, "empowercost: bad cnr");
   fatalif(path < 0 || path > 9, "empowercost: bad path");
@@ -188,6 +207,8 @@ int32_t empowercost(int32_t cnr, int32_t path) {
 constexpr int32_t schools = 7;
 constexpr int32_t order_research = 4;
 
+// knr's research of this turn split by its shares (the rounding remainder
+// to the first schools); the total for a school outside 0..6.
 int32_t researchpts(int32_t knr, int32_t school) {
   fatalif(knr < 0 || knr >= maxkingdoms, "researchpts: bad player");
   int64_t total = 0;
@@ -215,6 +236,8 @@ int32_t researchpts(int32_t knr, int32_t school) {
   return static_cast<int32_t>(pts[school]);
 }
 
+// knr's research shares brought to a sum of 100, leaving school keep alone;
+// an empty set gets 100 in a random school.
 void normresearch(int32_t knr, int32_t keep) {
   fatalif(knr < 0 || knr >= maxkingdoms, "normresearch: bad player");
   int16_t* share = research[knr].rshare;
@@ -241,6 +264,7 @@ void normresearch(int32_t knr, int32_t keep) {
 
 // ---- gems --------------------------------------------------------------------------
 
+// Gems of paths 0..7 the commander carries, blood slaves included.
 int32_t comgemsum(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comgemsum: bad cnr");
   int32_t sum = 0;
@@ -259,6 +283,8 @@ static int32_t refuse(int32_t show, const char* text) {
   return -1;
 }
 
+// lnr when the commander's ritual may be aimed at it, else -1 (with the
+// reason in a message box when show is set).
 int32_t stc(int32_t cnr, int32_t splnr, int32_t lnr, int32_t show) {
   fatalif(cnr < 0 || cnr >= maxcoms, "stc: bad cnr");
   const int32_t u = com[cnr].unr;

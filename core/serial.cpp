@@ -1,7 +1,8 @@
+// The records of the game files: put_X writes one as the files hold it,
+// get_X reads it back and checks it (1, or 0 with a refusal in readfail).
 #include "core/serial.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "core/gamefile.h"
@@ -12,16 +13,19 @@
 
 char readfail[200];
 
+// Clears the refusal and the readers' failure flag.
 void clearreadfail() {
   readfail[0] = 0;
   clearrecfail();
 }
 
+// Keeps the first refusal's reason; 0.
 int refuse(const char* reason) {
   if (!readfail[0]) snprintf(readfail, sizeof readfail, "%s", reason);
   return 0;
 }
 
+// 1 while nothing was refused or ran out.
 int readok() { return !readfail[0] && !recfail; }
 
 // The end of the current record: 1, or 0 with a reason when the file ran out.
@@ -42,6 +46,7 @@ static int inrange(int32_t v, int32_t lo, int32_t hi, const char* what) {
   return refuse(r);
 }
 
+// Field readers and writers of one width.
 static int16_t g16(FILE* f) { return (int16_t)fgetshort(f); }
 static uint8_t g8(FILE* f) { return (uint8_t)fgetbyte(f); }
 static int8_t gs8(FILE* f) { return (int8_t)fgetbyte(f); }
@@ -87,6 +92,7 @@ static int getstr(char* buf, int size, FILE* f, int chain, const char* what) {
 
 // ---- unit ---------------------------------------------------------------
 
+// The unit record as the files hold it (battle state is not written).
 void put_unit(int32_t unr, FILE* f) {
   fatalif(unr < 0 || unr >= maxunits, "put_unit: bad unr");
   const unit_t& u = unit[unr];
@@ -102,6 +108,7 @@ void put_unit(int32_t unr, FILE* f) {
   fputbyte(u.tmp, f);
 }
 
+// Battle state cleared; refuses a bad type, owner, land or home.
 int get_unit(int32_t unr, FILE* f) {
   fatalif(unr < 0 || unr >= maxunits, "get_unit: bad unr");
   unit_t& u = unit[unr];
@@ -188,6 +195,7 @@ static int readcom(int32_t cnr, FILE* f) {
          allin(c.script, 5, -5, maxspells - 1, "commander script");
 }
 
+// The commander linked to its unit.
 int get_com(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_com: bad cnr");
   if (!readcom(cnr, f)) return 0;
@@ -195,6 +203,7 @@ int get_com(int32_t cnr, FILE* f) {
   return 1;
 }
 
+// A commander record that stays unlinked (unr -1).
 int get_godcom(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_godcom: bad cnr");
   int ok = readcom(cnr, f);
@@ -228,6 +237,7 @@ void put_kingdom(int32_t knr, FILE* f) {
   p16s(&k.presets[0][0], 80, f);
 }
 
+// Keeps the host's victory points; older files lack the presets.
 int get_kingdom(int32_t knr, FILE* f) {
   fatalif(knr < 0 || knr >= maxkingdoms, "get_kingdom: bad knr");
   kingdom_t& k = kingdom[knr];
@@ -281,6 +291,7 @@ void put_spellbook(int32_t knr, FILE* f) {
   p16s(r.rshare, researchschools, f);
 }
 
+// A spellbook and the kingdom's research.
 int get_spellbook(int32_t knr, FILE* f) {
   fatalif(knr < 0 || knr >= maxkingdoms, "get_spellbook: bad knr");
   g16s(spellbook[knr], spellbooklen, f);
@@ -294,6 +305,7 @@ int get_spellbook(int32_t knr, FILE* f) {
 
 // ---- land -----------------------------------------------------------------
 
+// The land record with its knowledge triples, queue and geography.
 void put_land(int32_t lnr, FILE* f) {
   fatalif(lnr < 0 || lnr >= maxlands, "put_land: bad lnr");
   land_t& l = land[lnr];
@@ -330,6 +342,7 @@ void put_land(int32_t lnr, FILE* f) {
   p16s(g.nbrs, landnbrs, f);
 }
 
+// Refuses any field outside its table.
 int getland(int32_t lnr, FILE* f) {
   fatalif(lnr < 0 || lnr >= maxlands, "getland: bad lnr");
   land_t& l = land[lnr];
@@ -390,6 +403,7 @@ void put_vyr(int32_t knr, FILE* f) {
   fputint(vyr[knr].specvyr, f);
 }
 
+// A fixed god title before version 200.
 int get_vyr(int32_t knr, FILE* f) {
   fatalif(knr < 0 || knr >= maxvyr, "get_vyr: bad knr");
   vyr_t& v = vyr[knr];
@@ -414,6 +428,7 @@ void put_merc(int32_t mnr, FILE* f) {
   p16s(a, 7, f);
 }
 
+// The break-up size from version 201 on.
 int get_merc(int32_t mnr, FILE* f) {
   fatalif(mnr < 0 || mnr >= maxmercs, "get_merc: bad mnr");
   merc_t& m = merc[mnr];
@@ -438,6 +453,7 @@ void put_msg(int32_t mnr, FILE* f) {
   put_chainstring(m.text, f);
 }
 
+// Refuses a recipient that is not a nation.
 int get_msg(int32_t mnr, FILE* f) {
   fatalif(mnr < 0 || mnr >= maxmsgs, "get_msg: bad mnr");
   msg_t& m = msg[mnr];
@@ -460,6 +476,7 @@ void put_pmsg(int32_t sender, int32_t slot, FILE* f) {
   put_chainstring(m.ptext, f);
 }
 
+// Letter slot slot of sender; refuses a bad recipient or gift item.
 int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   fatalif(sender < 0 || sender >= maxplayers || slot < 0 || slot >= maxpmsgs,
           "get_pmsg: bad slot");
@@ -476,6 +493,7 @@ int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
 
 // ---- settings ---------------------------------------------------------------
 
+// The game settings with their info entries and mods.
 void put_gameinfo(FILE* f) {
   const gameinfo_t& g = gameinfo;
   const uint8_t a[12] = {g.gametype,     g.replays,    g.autohost,   g.indepstr,
@@ -502,6 +520,7 @@ void put_gameinfo(FILE* f) {
   }
 }
 
+// The mod list from version 202 on.
 int get_gameinfo(FILE* f) {
   gameinfo_t& g = gameinfo;
   g8to(f, {&g.gametype, &g.replays, &g.autohost, &g.indepstr, &g.sitefreq, &g.richness,
@@ -540,6 +559,7 @@ int get_gameinfo(FILE* f) {
 
 // ---- statistics -------------------------------------------------------------
 
+// The statistics of the turns played so far.
 void put_endstats(FILE* f) {
   int32_t n = endstats.laststatturn + 1;
   if (n > statturns) n = statturns;
@@ -548,6 +568,7 @@ void put_endstats(FILE* f) {
   for (int s = 0; s < statseries; s++) putmany(&endstats.series[s][0][0], 2, n * maxplayers, f);
 }
 
+// Refuses more turns than the table holds.
 int get_endstats(FILE* f) {
   int32_t n = fgetint(f);
   if (!done("statistics") || !inrange(n, 0, statturns, "statistics turns")) return 0;
@@ -566,6 +587,7 @@ void put_ench(int32_t enr, FILE* f) {
   p16s(a, 7, f);
 }
 
+// Refuses a bad caster or land.
 int get_ench(int32_t enr, FILE* f) {
   fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
   ench_t& e = ench[enr];
@@ -575,6 +597,7 @@ int get_ench(int32_t enr, FILE* f) {
          inrange(e.eland, -1, maxlands - 1, "enchantment land");
 }
 
+// Hall-of-fame entry i; reading refuses a bad commander.
 void put_hofentry(int32_t i, FILE* f) {
   fatalif(i < 0 || i >= maxhof, "put_hofentry: bad entry");
   fputshort(hof[i], f);
@@ -587,6 +610,7 @@ int get_hofentry(int32_t i, FILE* f) {
   return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander");
 }
 
+// The unique-item counts.
 void put_itemsinplay(FILE* f) { p8s(itemsinplay, maxitemcount, f); }
 
 int get_itemsinplay(FILE* f) {
@@ -594,6 +618,7 @@ int get_itemsinplay(FILE* f) {
   return done("items in play");
 }
 
+// The diplomacy table.
 void put_warmatrix(FILE* f) { p8s(&warmatrix[0][0], maxplayers * maxplayers, f); }
 
 int get_warmatrix(FILE* f) {

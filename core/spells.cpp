@@ -13,11 +13,14 @@
 
 // ---- enchantments --------------------------------------------------------
 
+// 1 for an enchantment in force with number nr (-1 any), target exactly lnr
+// and caster owner owner (-1 any).
 static int32_t enchmatches(const ench_t& e, int32_t nr, int32_t lnr, int32_t owner) {
   return e.espell > 0 && (nr == -1 || e.espell == nr) && e.eland == lnr &&
          (owner == -1 || e.eowner == owner);
 }
 
+// The first such enchantment, -1 none; nbrofench counts them.
 int32_t findench(int32_t nr, int32_t lnr, int32_t owner) {
   for (int32_t i = 0; i <= highestench && i < maxench; i++)
     if (enchmatches(ench[i], nr, lnr, owner)) return i;
@@ -31,6 +34,8 @@ int32_t nbrofench(int32_t nr, int32_t lnr, int32_t owner) {
   return n;
 }
 
+// A new enchantment in the first free slot: the slot, or -1 (logged) when
+// the store is full. The owner is the caster unit's, -1 without one.
 int32_t newench(int32_t nr, int32_t lnr, int32_t casterunr, int32_t turns) {
   fatalif(casterunr >= maxunits, "newench: bad unr");
   int32_t slot = -1;
@@ -58,6 +63,7 @@ int32_t newench(int32_t nr, int32_t lnr, int32_t casterunr, int32_t turns) {
 
 // ---- descriptions ----------------------------------------------------------
 
+// Description line of a spell by name, 0 when none.
 int32_t getspldscr(int32_t spellnr) {
   fatalif(spellnr < 0 || spellnr >= maxspells, "getspldscr: bad splnr");
   const char* name = spell[spellnr].name;
@@ -65,6 +71,7 @@ int32_t getspldscr(int32_t spellnr) {
   return descrline(spelldescr, maxspelldescr, name);
 }
 
+// Description line of a monster type: key "mon<mnr>", else its name.
 int32_t getmondescr(int32_t mnr) {
   fatalif(mnr < 0 || mnr >= maxmonsters, "getmondescr: bad mnr");
   const int32_t d = getdescr("mon%d", mnr);
@@ -85,8 +92,11 @@ static int32_t bookspell(int32_t v, const char* msg) {
   return v;
 }
 
+// 1 for a ritual (effect 10000 or more).
 static int32_t isritual(int32_t sp) { return spell[sp].effect >= 10000; }
 
+// The spell's index in the kingdom's book, added at the end when absent;
+// fatal when the book is full.
 int32_t addtospellbook(int32_t spellnr, int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "addtospellbook: bad player");
   fatalif(spellnr < 0 || spellnr >= maxspells, "addtospellbook: bad spell");
@@ -103,11 +113,15 @@ int32_t addtospellbook(int32_t spellnr, int32_t knr) {
   return i;
 }
 
+// addtospellbook by spell name (fatal for an unknown one).
 void addtospellbook_byname(const char* name, int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "addtospellbook: bad player");
   addtospellbook(name2spell(name), knr);
 }
 
+// A nation's starting book: the first level-1 spell of each path 0..7, the
+// divine holy spells, the unholy ones (not for nation 10) and its national
+// spells.
 void defspellbook(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "defspellbook: bad player");
   dbgprint("creating default spellbook for player %d\n", knr);
@@ -232,6 +246,8 @@ static const indeplist indeptable[] = {
     {241,  list_highpriest,  tail_none},       // High Priest
 };
 
+// The independents' book for a battle in lnr: the default book and the
+// lists of knr's casters standing there, by monster type.
 void cispellbook(int32_t knr, int32_t lnr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "cispellbook: bad player");
   dbgprint2("Create indep. spellbook %d\n", knr);
@@ -250,6 +266,7 @@ void cispellbook(int32_t knr, int32_t lnr) {
   }
 }
 
+// 1 when the book holds a spell of that name.
 int32_t hasspellname(int32_t knr, const char* name) {
   fatalif(knr < 0 || knr >= maxkingdoms, "hasspellname: bad player");
   for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++) {
@@ -259,6 +276,7 @@ int32_t hasspellname(int32_t knr, const char* name) {
   return 0;
 }
 
+// A random ritual from the book, 0 when it holds none.
 int32_t grbs(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "grs: bad p");
   const int16_t* book = spellbook[knr];
@@ -273,6 +291,8 @@ int32_t grbs(int32_t knr) {
   return 0;
 }
 
+// A random spell of the table with first path path and first level level
+// (-1 any), 0 when none.
 int32_t grs(int32_t path, int32_t level) {
   int16_t found[500];
   int32_t n = 0;
@@ -285,6 +305,7 @@ int32_t grs(int32_t path, int32_t level) {
   return n > 0 ? found[rnd(n)] : 0;
 }
 
+// The book's spells whose first path is path (-1 all).
 int32_t nbrofspells(int32_t knr, int32_t path) {
   fatalif(knr < 0 || knr >= maxkingdoms, "nbrofspells: bad player");
   int32_t n = 0;
@@ -295,6 +316,8 @@ int32_t nbrofspells(int32_t knr, int32_t path) {
   return n;
 }
 
+// The book filled with every spell that has a first path, a school and a
+// research level up to level.
 void fullspellbook(int32_t knr, int32_t level) {
   fatalif(knr < 0 || knr >= maxkingdoms, "fullspellbook: bad player");
   int32_t n = 0;
@@ -304,6 +327,7 @@ void fullspellbook(int32_t knr, int32_t level) {
   spellbook[knr][n] = -1;
 }
 
+// The book's rituals (rituals set) or its other spells.
 int32_t nbrofbookrituals(int32_t knr, int32_t rituals) {
   fatalif(knr < 0 || knr >= maxkingdoms, "nbrofbookrituals: bad player");
   int32_t n = 0;
@@ -314,6 +338,7 @@ int32_t nbrofbookrituals(int32_t knr, int32_t rituals) {
   return n;
 }
 
+// The spell's index in the book, -1 when absent.
 int32_t spellbookindex(int32_t knr, int32_t spellnr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "spellbookindex: bad player");
   for (int32_t i = 0; i < spellbooklen && spellbook[knr][i] != -1; i++)

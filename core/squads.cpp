@@ -19,6 +19,8 @@ static int32_t comsquadslot(int32_t c, int32_t snr) {
   return -1;
 }
 
+// The commander whose squad slots hold snr (the last one found is tried
+// first): its cnr with squadslot set, or -1.
 int32_t squad2com(int32_t snr) {
   squadslot = -1;
   if (snr == -1) return -1;
@@ -37,6 +39,7 @@ int32_t squad2com(int32_t snr) {
   return -1;
 }
 
+// The squad's living units, -1 for squad -1.
 int32_t nbrofsquadunits(int32_t snr) {
   if (snr == -1) return -1;
   int32_t n = 0;
@@ -47,6 +50,7 @@ int32_t nbrofsquadunits(int32_t snr) {
   return n;
 }
 
+// The squad's first living unit in table order, -1 none.
 int32_t firstsquadunit(int32_t snr) {
   if (snr == -1) return -1;
   int32_t first = -1;
@@ -57,6 +61,7 @@ int32_t firstsquadunit(int32_t snr) {
   return first;
 }
 
+// Monster sizes of the squad's living units summed.
 int32_t sumsquadsize(int32_t snr) {
   if (snr == -1) return 0;
   int32_t sum = 0;
@@ -79,6 +84,7 @@ static int32_t sqprev[maxunits];
 static int16_t sqfiled[maxunits];  // the number a unit is filed under, -1 none
 static int32_t sqdepth = 0;
 
+// Takes u out of the list it is filed in.
 static void squnfile(int32_t u) {
   const int32_t s = sqfiled[u];
   if (s < 0) return;
@@ -104,6 +110,8 @@ static void sqfile(int32_t u, int32_t s) {
   sqfiled[u] = static_cast<int16_t>(s);
 }
 
+// Files every unit under its squad number and turns the index on; nested
+// starts only count.
 void sqindexstart() {
   if (sqdepth++ > 0) return;
   for (int32_t& h : sqhead) h = -1;
@@ -123,11 +131,13 @@ void sqindexstart() {
   sqindexon = 1;
 }
 
+// Turns the index off when the last nested start ends.
 void sqindexstop() {
   if (sqdepth > 0 && --sqdepth > 0) return;
   sqindexon = 0;
 }
 
+// Sets the unit's squad number, refiling it while the index is on.
 void setsnr(int32_t unr, int32_t snr) {
   fatalif(unr < 0 || unr >= maxunits, "setsnr: bad unr");
   unit[unr].snr = static_cast<int16_t>(snr);
@@ -136,6 +146,7 @@ void setsnr(int32_t unr, int32_t snr) {
   if (unit[unr].snr >= 0) sqfile(unr, unit[unr].snr);
 }
 
+// Fatal when the list of snr differs from the units that carry it.
 void sqindexverify(int32_t snr) {
   int32_t at = sqhead[snr];
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {

@@ -20,17 +20,20 @@ static int findname(const char* key, int from, int cap, End atend, Name nameof) 
   return -1;
 }
 
+// Monster rows before the end record.
 int nbrofmonsters() {
   int n = 0;
   while (n < maxmonsters && monster[n].spr1 != monsterendspr) ++n;
   return n;
 }
 
+// The monster row of a name (A-Z folded), -1 when none.
 int name2mon(const char* name) {
   return findname(name, 0, maxmonsters, [](int i) { return monster[i].spr1 == monsterendspr; },
                   [](int i) { return monster[i].name; });
 }
 
+// The first weapon of the name that uses strength, else the first of it.
 int name2weapon(const char* name) {
   int found = -1;
   for (int i = 0; i < maxweapons && weapon[i].dmg != weaponenddmg; ++i)
@@ -41,17 +44,20 @@ int name2weapon(const char* name) {
   return found;
 }
 
+// The armour row of a name, -1 when none.
 int name2armor(const char* name) {
   return findname(name, 0, maxarmors, [](int i) { return armor[i].prot == armorendprot; },
                   [](int i) { return armor[i].name; });
 }
 
+// The item row of a name, 0 when none.
 int name2item(const char* name) {
   const int i = findname(name, 1, maxitems, [](int r) { return item[r].constlevel >= itemendlevel; },
                          [](int r) { return item[r].name; });
   return i < 0 ? 0 : i;
 }
 
+// The spell row of a name; fatal when none.
 int name2spell(const char* name) {
   for (int i = 0; i < maxspells; ++i) {
     if (!spell[i].name) break;
@@ -66,6 +72,7 @@ int name2spell(const char* name) {
   return 0;
 }
 
+// The theme row of a name, 0 with a warning when none.
 int name2specvyr(const char* name) {
   const int i = findname(name, 0, maxspecvyr,
                          [](int r) { return !specvyr[r].name || specvyr[r].points == -1; },
@@ -75,6 +82,8 @@ int name2specvyr(const char* name) {
   return 0;
 }
 
+// The first text line after the header ":key" (and any headers right
+// after it), 0 when the key is not found or has no text.
 int descrline(const char* const* lines, int cap, const char* key) {
   if (cap < 1 || !lines[0] || std::string_view(lines[0]) == ":end") return 0;
   for (int i = 0; i < cap && lines[i]; ++i) {
@@ -95,6 +104,7 @@ static int vdescrline(const char* const* lines, int cap, const char* format, va_
   return descrline(lines, cap, key);
 }
 
+// descrline of a formatted key in descr (getdescr) and spelldescr.
 int getdescr(const char* format, ...) {
   va_list ap;
   va_start(ap, format);

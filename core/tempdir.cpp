@@ -1,3 +1,4 @@
+// The process's own temporary directory and the start of the game state.
 #include "core/tempdir.h"
 
 #include <dirent.h>
@@ -17,6 +18,7 @@ int bugtrap[5];
 
 static int owned;
 
+// 1 while this process owns its temporary directory.
 int tempdirowned() { return owned; }
 
 // 1 for a name the replay writer gives: "%d_%d.vcr" with a nation 0..16
@@ -24,7 +26,7 @@ int tempdirowned() { return owned; }
 static int isreplayname(const char* name) {
   int nation = -1, number = -1;
   if (sscanf(name, "%2d_%3d", &nation, &number) != 2) return 0;
-  if (nation < 0 || nation > 16 || number < 0 || number > 998) return 0;
+  if (nation < 0 || nation >= maxplayers || number < 0 || number > 998) return 0;
   char expect[32];
   snprintf(expect, sizeof expect, "%d_%d.vcr", nation, number);
   return strcmp(expect, name) == 0;
@@ -44,6 +46,8 @@ static void removereplays() {
   closedir(d);
 }
 
+// Removes this process's files of the temporary directory and then the
+// directory; nothing unless it owns one.
 void cleantemp() {
   if (!owned) return;
   char path[pathlen + 20];
@@ -89,6 +93,8 @@ static void createtempdir() {
   fatal("Failed to create temp directory properly (unknown reason)");
 }
 
+// Guard words set, old temporary files cleaned, the save directory and a
+// new temporary directory made, the game state reset.
 void general_init() {
   dbgprint("-- general_init --\n");
   for (int& w : bugtrap) w = 12345;

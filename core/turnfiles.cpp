@@ -1,7 +1,7 @@
+// The bodies of the turn, orders and world files.
 #include "core/turnfiles.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/config.h"
 #include "core/files.h"
@@ -36,6 +36,7 @@ static int bodylist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
   return count;
 }
 
+// The enchantments in force, the bands with a commander and the map image.
 static void putenchs(FILE* f) {
   putlist(f, listlen(highestench, maxench), put_ench,
           [](int32_t i) { return ench[i].espell > 0; });
@@ -50,6 +51,7 @@ static void putmap(FILE* f) {
   fputfloat(mapimgscale, f);
 }
 
+// The map image name and scale: 1, or 0 with a refusal.
 static int getmap(FILE* f) {
   if (get_string(global_mappic, f) < 0) return refuse("map image name damaged");
   mapimgscale = fgetfloat(f);
@@ -75,6 +77,8 @@ static int comvisible(int32_t p, int32_t c) {
   return unit[u].owner == p || unit[u].home == home_merc || inhalloffame(c);
 }
 
+// Nation p's turn body (what it may see of the world, its book, messages
+// and statistics), then its replay files; nothing when p does not play.
 void putturndata(int32_t p, FILE* f) {
   fatalif(p < 0 || p >= maxplayers, "putturndata: bad player");
   int ctl = kingdom[p].controller;
@@ -124,6 +128,7 @@ static void startbody() {
   bodylists = 0;
 }
 
+// Only the settings of an open turn file: 1 or 0.
 int getturnfileinfo(FILE* f) {
   startbody();
   if (!get_gameinfo(f)) return 0;
@@ -131,6 +136,7 @@ int getturnfileinfo(FILE* f) {
   return 1;
 }
 
+// A turn body into the world, turnbodyend after it: 1, or 0 with a refusal.
 int getturndata(int32_t p, FILE* f) {
   startbody();
   if (!get_gameinfo(f)) return 0;
@@ -170,6 +176,8 @@ int getturndata(int32_t p, FILE* f) {
 
 // ---- orders file ----------------------------------------------------------------
 
+// Nation p's orders body: its lands, kingdom, book, units, commanders and
+// letters.
 void put2hdata(int32_t p, FILE* f) {
   fatalif(p < 0 || p >= maxplayers, "put2hdata: bad player");
   putlist(f, listlen(highestland, maxlands), put_land, [p](int32_t i) { return land[i].owner == p; });
@@ -188,6 +196,8 @@ void put2hdata(int32_t p, FILE* f) {
 
 static int readerof2h = 0;  // the nation whose letters get2hdata reads
 
+// An orders file's kingdom entry: the kingdom and its book; and p's letter
+// slot s.
 static int getkingdomentry(int32_t k, FILE* f) { return get_kingdom(k, f) && get_spellbook(k, f); }
 static int getletter(int32_t s, FILE* f) { return get_pmsg(readerof2h, s, f); }
 
@@ -196,6 +206,8 @@ static void raiseto(int32_t* counter, int32_t v) {
   if (v > *counter) *counter = v;
 }
 
+// An orders body laid over the world (the unit and commander counters only
+// rise): 1, or 0 with a refusal.
 int get2hdata(int32_t p, FILE* f) {
   fatalif(p < 0 || p >= maxplayers, "get2hdata: bad player");
   startbody();
@@ -212,6 +224,7 @@ int get2hdata(int32_t p, FILE* f) {
   return readcheck(f, "get2hdata: bad CHECK");
 }
 
+// Nation p's whole orders file: the checksum.
 int32_t create2hfile(int32_t p, const char* game, int32_t turn, int32_t gamenbr) {
   fatalif(p < 0 || p >= maxplayers, "create2hfile: bad player");
   FILE* f = createfileheader(game, gamenbr, turn, 0, p, passwords[p], 0);
@@ -222,6 +235,7 @@ int32_t create2hfile(int32_t p, const char* game, int32_t turn, int32_t gamenbr)
 
 // ---- world file ------------------------------------------------------------------
 
+// The world body: every table, the used heroes, passwords and statistics.
 void putfather(FILE* f) {
   put_gameinfo(f);
   putmap(f);
@@ -246,11 +260,13 @@ void putfather(FILE* f) {
   fputint(headercheck, f);
 }
 
+// Only the settings of an open world file: 1 or 0.
 int getfatherinfo(FILE* f) {
   startbody();
   return get_gameinfo(f);
 }
 
+// A world body into the world: 1, or 0 with a refusal.
 int getfather(FILE* f) {
   startbody();
   if (!get_gameinfo(f) || !getmap(f)) return 0;

@@ -146,6 +146,8 @@ void featurearmy(int32_t knr, int32_t cap) {
   if (scout > 0) placecom(scout, knr, cap);
 }
 
+// The table row's commanders and groups in the capital (the first through
+// popgang for a gang row), and the row's changes to the capital.
 void tablearmy(const startarmy_t& a, int32_t knr, int32_t cap) {
   for (int32_t i = 0; i < 3 && a.coms[i].type >= 0; i++) {
     const startcom_t& sc = a.coms[i];
@@ -165,10 +167,12 @@ void tablearmy(const startarmy_t& a, int32_t knr, int32_t cap) {
 
 }  // namespace
 
+// The row for nation nat under theme, -1 none.
 int32_t findstartarmy(int32_t nat, const char* theme) { return findrow(startarmies, nat, theme); }
 
 int32_t findstartspells(int32_t nat, const char* theme) { return findrow(startspelllist, nat, theme); }
 
+// Kingdom knr's start army: its features' army, else its table row.
 void startarmy(int32_t knr) {
   fatalif(knr < 0 || knr >= maxplayers, "startarmy: bad knr");
   const int32_t cap = kingdom[knr].capital;
@@ -186,6 +190,7 @@ void startarmy(int32_t knr) {
   tablearmy(startarmies[row], knr, cap);
 }
 
+// Kingdom knr's start spells added to its book by name.
 void startspells(int32_t knr) {
   fatalif(knr < 0 || knr >= maxplayers, "startspells: bad knr");
   const int32_t row = findstartspells(knr, themename(knr, "startspells: bad theme"));

@@ -3,6 +3,7 @@
 
 #include "battle/mapgen.h"
 
+// 0 when every battle map was written, 1 when some failed, 2 for usage.
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: mkdata DIR\n");

@@ -53,17 +53,21 @@ bool monab(int k) { return k == 139 || k == 143 || k == 146 || (k >= 164 && k <=
 // Feature kinds whose value is a monster number.
 bool monfeat(int k) { return k == 11 || k == 12 || k == 29 || k == 30 || k == 51 || (k >= 90 && k <= 93 && k != 92); }
 
+// Notes the first reason a monster row is reached.
 void markmon(std::vector<std::string>& why, int m, const std::string& from) {
   if (m < 0 || m >= nbrofmonsters()) return;
   if (why[m].empty()) why[m] = from;
 }
 
+// Entries of a nation's recruitment list.
 int reclistlen_of(int nat) {
   int n = 0;
   for (int i = 0; i < reclistlen && reclist[nat][i] != -1; i++) n++;
   return n;
 }
 
+// true when the type has a magic skill that is priestly (priest set) or
+// not.
 bool hasskill(int mnr, bool priest) {
   for (int i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     if (magicskill[i].mnr != mnr || magicskill[i].level <= 0) continue;
@@ -73,6 +77,7 @@ bool hasskill(int mnr, bool priest) {
   return false;
 }
 
+// The type's magic skills as "path level" pairs.
 std::string skills(int mnr) {
   std::string s;
   for (int i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
@@ -86,6 +91,7 @@ std::string skills(int mnr) {
   return s;
 }
 
+// The type's value of ability kind, 0 without it.
 int getab(const monster_t& m, int kind) {
   for (int i = 0; i < 6; i++)
     if (m.speck[i] == kind) return m.specv[i];
@@ -94,6 +100,8 @@ int getab(const monster_t& m, int kind) {
 
 }  // namespace
 
+// A rough strength figure of a type for the reports: hit points, armour,
+// skills, best melee and missile damage, morale and speed; at least 1.
 int content_strength(int mnr) {
   if (mnr < 0 || mnr >= nbrofmonsters()) return 0;
   const monster_t& m = monster[mnr];
@@ -120,8 +128,10 @@ int content_strength(int mnr) {
   return s < 1 ? 1 : s;
 }
 
-std::vector<std::string> content_placeholders() {
-  std::vector<std::string> out;
+// Monster rows something reaches (rules, recruitment lists, features of
+// nations, themes and sites, magic skills, unique names, abilities) that are
+// still "Unused", appended to out with the first reason found.
+static void monsterplaceholders(std::vector<std::string>& out) {
   int nm = nbrofmonsters();
   std::vector<std::string> why(nm);
   for (const auto& r : rulerows)
@@ -147,7 +157,12 @@ std::vector<std::string> content_placeholders() {
   }
   for (int m = 0; m < nm; m++)
     if (!why[m].empty() && isunused(monster[m].name)) out.push_back("monster " + std::to_string(m) + " (" + why[m] + ")");
+}
 
+// Weapon and armour rows reached by rules, monsters, items or a weapon's
+// follow-up that are still "Unused", appended to out.
+static void gearplaceholders(std::vector<std::string>& out) {
+  const int nm = nbrofmonsters();
   std::vector<std::string> wwhy(shippedweapons), awhy(shippedarmors);
   for (int w : ruleweapons) wwhy[w] = "named by a rule";
   for (int m = 0; m < nm; m++) {
@@ -170,7 +185,14 @@ std::vector<std::string> content_placeholders() {
     if (!wwhy[w].empty() && isunused(weapon[w].name)) out.push_back("weapon " + std::to_string(w) + " (" + wwhy[w] + ")");
   for (int a = 0; a < shippedarmors; a++)
     if (!awhy[a].empty() && isunused(armor[a].name)) out.push_back("armor " + std::to_string(a) + " (" + awhy[a] + ")");
+}
 
+// Every placeholder a game can reach: monsters, weapons and armours, then
+// nations without name or recruits, empty population lists and unnamed forts.
+std::vector<std::string> content_placeholders() {
+  std::vector<std::string> out;
+  monsterplaceholders(out);
+  gearplaceholders(out);
   for (int n = 0; n <= 17; n++) {
     if (nation[n].name[0] == 0) out.push_back("nation " + std::to_string(n) + " (no name)");
     if (reclistlen_of(n) <= 1) out.push_back("recruitment " + std::to_string(n) + " (empty national list)");
@@ -182,6 +204,8 @@ std::vector<std::string> content_placeholders() {
   return out;
 }
 
+// One nation's recruits with cost, strength and tags, and which of
+// commander, mage, priest, scout and sacred unit it lacks.
 std::string content_nationreport(int nat) {
   std::string s;
   char buf[256];
@@ -227,6 +251,8 @@ std::string content_nationreport(int nat) {
   return s;
 }
 
+// vyr2tool content: the placeholders (exit 1 when any) or the nation
+// reports; 2 for usage.
 int tool_content(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "--placeholders") == 0) {
     std::vector<std::string> p = content_placeholders();

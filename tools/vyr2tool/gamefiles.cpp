@@ -15,7 +15,6 @@
 #include "core/replay.h"
 #include "core/runtime.h"
 #include "core/serial.h"
-#include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
 #include "core/turnfiles.h"
@@ -25,6 +24,7 @@
 constexpr int fixturegame = 4242;  // the fixture's game number
 constexpr int fixtureturn = 1;
 
+// A unit of type in the next unit slot; its unr.
 static int addunit(int type, int lnr, int owner, int hp) {
   int u = highestunit + 1;
   clearunit(u);
@@ -37,6 +37,7 @@ static int addunit(int type, int lnr, int owner, int hp) {
   return u;
 }
 
+// A commander with its own unit in the next slots; its cnr.
 static int addcom(const char* name, int type, int lnr, int owner, int armynr) {
   int c = highestcom + 1;
   int u = addunit(type, lnr, owner, 15);
@@ -51,16 +52,14 @@ static int addcom(const char* name, int type, int lnr, int owner, int armynr) {
   return c;
 }
 
-// The fixture world: three nations (0 and 1 human, 2 computer) on a ring
-// of six lands, each with a god and a few troops; a fallen hero in the hall
-// of fame; one enchantment; two turns of statistics.
-static void buildfixture() {
-  resetgame(1);
-  static const char* const lands[6] = {"Greywater", "Thornhold", "Saltmarch",
-                                       "Redcliff",  "Lowmeadow", "Ashen Barrens"};
-  static const char* const gods[3] = {"The Tide Mother", "The Iron Saint", "The Hollow Crown"};
+static const char* const fixturelands[6] = {"Greywater", "Thornhold", "Saltmarch",
+                                            "Redcliff",  "Lowmeadow", "Ashen Barrens"};
+
+// The ring of six lands: 1..3 the nations' capitals, 4 nation 0's, the rest
+// independent.
+static void fixturering() {
   for (int l = 1; l <= 6; l++) {
-    mystrncpy(land[l].name, lands[l - 1], namelen);
+    mystrncpy(land[l].name, fixturelands[l - 1], namelen);
     int owner = l <= 3 ? l - 1 : (l == 4 ? 0 : indepknr);
     land[l].owner = land[l].fortholder = (int8_t)owner;
     land[l].population = 800;
@@ -74,28 +73,41 @@ static void buildfixture() {
   highestland = 6;
   mystrncpy(global_mappic, "ring.tga", mappiclen);
   mapimgscale = 1.0;
-  for (int k = 0; k < 3; k++) {
-    kingdom_t& kd = kingdom[k];
-    kd.nation = (int16_t)k;
-    kd.controller = (int16_t)(k == 2 ? ctl_computer : ctl_human);
-    kd.ailevel = (int16_t)(k == 2 ? 2 : 0);
-    kd.gold = 400 + 50 * k;
-    kd.capital = (int16_t)(k + 1);
-    mystrncpy(kd.godname, gods[k], namelen);
-    land[k + 1].fort = 1;
-    land[k + 1].temple = 1;
-    int god = addcom(gods[k], 3, k + 1, k, 100);
-    unit[com[god].unr].ben2 |= ben2_god;
-    kd.king_cnr = (int16_t)god;
-    mystrncpy(vyr[k].godtitle, "Keeper of the Ring.", godtitlelen);
-    spellbook[k][0] = 1;
-    spellbook[k][1] = 2;
-    int lead = addcom("Captain", 2, k + 1, k, 1);
-    com[lead].squads[0] = 1;
-    for (int i = 0; i < 4; i++) unit[addunit(1, k + 1, k, 10)].snr = 1;
-    int m = newmsg(-1, k, msg_land, k + 1);
-    t2msg(m, "The season turns in %s.", lands[k]);
-  }
+}
+
+// Nation k of the fixture: its kingdom, a god in the fortified capital, a
+// captain with four troops and one message.
+static void fixturenation(int k) {
+  static const char* const gods[3] = {"The Tide Mother", "The Iron Saint", "The Hollow Crown"};
+  kingdom_t& kd = kingdom[k];
+  kd.nation = (int16_t)k;
+  kd.controller = (int16_t)(k == 2 ? ctl_computer : ctl_human);
+  kd.ailevel = (int16_t)(k == 2 ? 2 : 0);
+  kd.gold = 400 + 50 * k;
+  kd.capital = (int16_t)(k + 1);
+  mystrncpy(kd.godname, gods[k], namelen);
+  land[k + 1].fort = 1;
+  land[k + 1].temple = 1;
+  int god = addcom(gods[k], 3, k + 1, k, 100);
+  unit[com[god].unr].ben2 |= ben2_god;
+  kd.king_cnr = (int16_t)god;
+  mystrncpy(vyr[k].godtitle, "Keeper of the Ring.", godtitlelen);
+  spellbook[k][0] = 1;
+  spellbook[k][1] = 2;
+  int lead = addcom("Captain", 2, k + 1, k, 1);
+  com[lead].squads[0] = 1;
+  for (int i = 0; i < 4; i++) unit[addunit(1, k + 1, k, 10)].snr = 1;
+  int m = newmsg(-1, k, msg_land, k + 1);
+  t2msg(m, "The season turns in %s.", fixturelands[k]);
+}
+
+// The fixture world: three nations (0 and 1 human, 2 computer) on a ring
+// of six lands, each with a god and a few troops; a fallen hero in the hall
+// of fame; one enchantment; two turns of statistics.
+static void buildfixture() {
+  resetgame(1);
+  fixturering();
+  for (int k = 0; k < 3; k++) fixturenation(k);
   for (int i = 0; i < 3; i++) addunit(1, 6, indepknr, 10);
   int fallen = addcom("Wend the Bold", 2, 2, 1, 2);
   unit[com[fallen].unr].hp = 0;
@@ -112,6 +124,9 @@ static void buildfixture() {
   mystrncpy(masterpass, "ringmaster", passlen);
 }
 
+// vyr2tool fixture: the fixture world with a battle replay, written as the
+// three turn files, the two human orders files and the world file; 0, 1 for
+// a bad name or path, 2 for usage.
 int tool_fixture(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: vyr2tool fixture SAVEDIR GAME\n");
@@ -169,6 +184,7 @@ static int dumpfail(const char* path, const char* reason) {
   return 1;
 }
 
+// The list counts of the last body read.
 static void printcounts(const char* const* names, int n) {
   printf("lists:");
   for (int i = 0; i < n && i < bodylists; i++) printf(" %s %d", names[i], bodycount[i]);
@@ -191,6 +207,35 @@ static int dumpreplays(FILE* f) {
   return n;
 }
 
+// Reads the body after a game file's header and prints its list counts
+// (and a turn file's replays): 0, or 1 after the refusal.
+static int dumpbody(const char* path, FILE* f, int realm, int tflag) {
+  if (realm == -1) {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders",
+                                        "vyrlance", "spellbooks", "mercenaries", "enchantments"};
+    if (!getfather(f)) return dumpfail(path, readfail);
+    printcounts(names, 8);
+    printf("settings: hall of fame %d, %s, map \"%s\"\n", gameinfo.hofsize,
+           gameinfo.gametype == 1 ? "hot seat" : "network", global_mappic);
+  } else if (tflag) {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "vyrlance",
+                                        "spellbooks", "mercenaries", "enchantments", "messages"};
+    if (!getturndata(realm, f)) return dumpfail(path, readfail);
+    printcounts(names, 9);
+    fseek(f, turnbodyend, SEEK_SET);
+    int n = dumpreplays(f);
+    if (n < 0) return dumpfail(path, readfail);
+    printf("replays: %d\n", n);
+  } else {
+    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "letters"};
+    if (!get2hdata(realm, f)) return dumpfail(path, readfail);
+    printcounts(names, 5);
+  }
+  return 0;
+}
+
+// Prints a world, turn or orders file: its header, checksum and body; 0 when
+// all of it reads and the checksum holds, else 1 after the refusal.
 static int dumpgamefile(const char* path, FILE* f) {
   int turn = 0;
   char pass[passlen], name[256];
@@ -227,31 +272,13 @@ static int dumpgamefile(const char* path, FILE* f) {
     printf("checksum: none (world file)\n");
   }
   resetgame(1);
-  if (realm == -1) {
-    static const char* const names[] = {"lands", "kingdoms", "units", "commanders",
-                                        "vyrlance", "spellbooks", "mercenaries", "enchantments"};
-    if (!getfather(f)) return dumpfail(path, readfail);
-    printcounts(names, 8);
-    printf("settings: hall of fame %d, %s, map \"%s\"\n", gameinfo.hofsize,
-           gameinfo.gametype == 1 ? "hot seat" : "network", global_mappic);
-  } else if (tflag) {
-    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "vyrlance",
-                                        "spellbooks", "mercenaries", "enchantments", "messages"};
-    if (!getturndata(realm, f)) return dumpfail(path, readfail);
-    printcounts(names, 9);
-    fseek(f, turnbodyend, SEEK_SET);
-    int n = dumpreplays(f);
-    if (n < 0) return dumpfail(path, readfail);
-    printf("replays: %d\n", n);
-  } else {
-    static const char* const names[] = {"lands", "kingdoms", "units", "commanders", "letters"};
-    if (!get2hdata(realm, f)) return dumpfail(path, readfail);
-    printcounts(names, 5);
-  }
+  if (dumpbody(path, f, realm, tflag)) return 1;
   if (!crcok) return dumpfail(path, "checksum does not hold");
   return 0;
 }
 
+// vyr2tool dump: a replay, a temporary forces file or a game file
+// summarised; 0 when it reads whole, 1 on damage, 2 for usage.
 int tool_dump(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: vyr2tool dump FILE\n");
@@ -283,6 +310,8 @@ int tool_dump(int argc, char** argv) {
 
 // ---- crc ------------------------------------------------------------------------------
 
+// vyr2tool crc: 0 when the file's checksum holds, 1 when not or unreadable,
+// 2 for usage.
 int tool_crc(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: vyr2tool crc FILE\n");

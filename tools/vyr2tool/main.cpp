@@ -24,6 +24,7 @@ static const toolcommand commands[] = {
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
+// The command list on stderr; exit code 2.
 static int usage() {
   fprintf(stderr, "usage: vyr2tool <command> [args]\ncommands:\n");
   for (const toolcommand* c = commands; c->name; c++) {
@@ -32,6 +33,7 @@ static int usage() {
   return 2;
 }
 
+// Runs the named command with its arguments; 2 for an unknown one.
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   for (const toolcommand* c = commands; c->name; c++) {
