@@ -33,3 +33,20 @@ vyr2_build() {
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# vyr2_headless_build DIR: the build without the client (-DVYR2_CLIENT=OFF),
+# with SDL and OpenGL made invisible: find_package may not look for them,
+# and their headers are shadowed by ones that stop the compiler, so any
+# use of them in the headless libraries fails the build.
+vyr2_headless_build() {
+  local dir=$1 h
+  mkdir -p "$dir/nodisplay/SDL" "$dir/nodisplay/GL"
+  local poison
+  poison=$(cd "$dir/nodisplay" && pwd)
+  for h in SDL.h SDL/SDL.h GL/gl.h GL/glu.h; do
+    echo "#error \"$h in the headless build\"" > "$poison/$h"
+  done
+  vyr2_build "$dir" --no-warn-unused-cli -DVYR2_CLIENT=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_SDL=TRUE -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=TRUE \
+    "-DCMAKE_CXX_FLAGS=-I$poison" "-DCMAKE_C_FLAGS=-I$poison"
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once plainly in build/,
-# once with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# once without the client (no SDL, OpenGL or GLU) in build-headless/, once
+# with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts_common.sh
@@ -9,6 +10,9 @@ jobs=$(nproc)
 
 vyr2_build build
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+vyr2_headless_build build-headless
+(cd build-headless && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 # The game-file readers under libFuzzer (clang), a short fixed time each.
 tests/fuzz/run.sh 10

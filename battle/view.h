@@ -1,7 +1,7 @@
 // The headless side of the battle view: the battle message lines and the
 // delayed-sound queue, which battles keep whether or not they are shown,
-// and the drawing calls the engine makes, which do nothing without a
-// display.
+// and the display calls the engine makes, which go to the services table
+// (core/services.h) only while the battle is shown.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,10 @@ const char* battlemsgline(int32_t i);
 // request is queued.
 void delaysound(int32_t n, int32_t volume, int32_t pan);
 void cleardelayedsounds();
+// Slots up to the highest in use.
 int32_t nbrofdelayedsounds();
-// Plays the queued sounds whose time has come (only while shown).
+// While the battle is shown, plays the queued sounds whose time has come
+// (playsound, no loop) and frees their slots.
 void playdelayedsounds();
 
 // Drawing: one frame, one frame when one is due, frames for ms
@@ -32,3 +34,15 @@ void drawbattle_due();
 void drawbattle_ms(int32_t ms);
 // The battle view's fog for the battle land; nothing when not shown.
 void setbattlefog();
+
+// Display-only steps of a shown battle's start: the intro box, the opening
+// music, and the scenery with the terrain colouring (which draws from rnd:
+// the battle re-seeds the generator after it). Nothing when not shown.
+void battleintro(int32_t attacker, int32_t defender, int32_t titleland);
+void startbattlemusic(int32_t lnr);
+void placescenery(int32_t lnr);
+
+// The unit information box for the six slots of battle square x, y; the
+// battle view opens it for a clicked square. Fatal "showsquareunits: bad
+// square" off the grid.
+void showsquareunits(int32_t x, int32_t y);

@@ -25,9 +25,9 @@ void quitprogram(int status) {
   exit(status);
 }
 
-void fatal(const char* message) {
-  if (fatalnest >= 5) return;
-  fatalnest++;
+// The clean-up every way out shares: the temporary files, a non-empty
+// message (standard error, log, box), the display; then the exit.
+[[noreturn]] static void endprogram(const char* message) {
   cleantemp();
   if (message[0]) {
     fprintf(stderr, "%s\n%s\n", fataltitle, message);
@@ -35,8 +35,7 @@ void fatal(const char* message) {
     dbgprint("%s\n", message);
     svc.showerror(fataltitle, message);
   }
-  svc.releasegraphics();
-  svc.shutdowndisplay();
+  svc.closedisplay();
   int status = message[0] ? 1 : 0;
   fflush(stdout);
   if (fatalcatch) {
@@ -44,6 +43,17 @@ void fatal(const char* message) {
     throw fatal_stop(message, status);
   }
   exit(status);
+}
+
+void fatal(const char* message) {
+  if (fatalnest >= 5) return;
+  fatalnest++;
+  endprogram(message);
+}
+
+void quitgame() {
+  fatalnest++;
+  endprogram("");
 }
 
 // Appends the text to "log.txt", opening and closing the file for every line.

@@ -12,11 +12,15 @@
 extern int dbglevel;  // 0 silent, 1 dbgprint, 2 also dbgprint2
 
 // Ends the program: removes the temporary files, shows a non-empty message
-// (standard error, log, message box), releases the display and exits.
-// An empty message is the ordinary quit (exit status 0); any other message
-// ends with exit status 1. Of nested calls only the first five do any work;
-// a sixth returns to its caller at once.
+// (standard error, log, message box), releases the display and exits with
+// status 1. An empty message is the ordinary quit, as quitgame(). Of nested
+// calls only the first five do any work; a sixth returns to its caller at
+// once.
 void fatal(const char* message);
+
+// The ordinary quit: the same clean-up as fatal() without a message, then
+// exit status 0.
+[[noreturn]] void quitgame();
 
 // fatal(message) when the low 16 bits of cond are non-zero. Inline: it
 // guards nearly every index on the battle engine's hot path.
@@ -37,7 +41,7 @@ void dbgprint0(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Removes "log.txt".
 void clearlog();
 
-// Test seam: while catching is on, fatal() and quitprogram() throw
+// Test seam: while catching is on, fatal(), quitgame() and quitprogram() throw
 // fatal_stop instead of ending the process (after fatal's clean-up steps).
 struct fatal_stop : std::runtime_error {
   int status;  // the exit status the process would have ended with

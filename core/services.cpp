@@ -7,38 +7,83 @@
 
 static void noerrorbox(const char*, const char*) {}
 static void nothing() {}
-static int nowindow(const char*, int, int, int, int, int, int) { return 0; }
-static void nosizes(int, int, int, int) {}
-static void nosound(int, const char*) {}
 static void noint(int) {}
 static void nothree(int, int, int) {}
-static void notwo(int, int) {}
-static void noperftest() { fatal("The performance test needs the display, which is not built yet"); }
-static double nofps() { return -1.0; }
-static void nomainmenu() { fatal("The main menu is not built yet; give a command-line mode"); }
+static void notext(const char*) {}
 static void printmessage(const char* text, int) {
   fputs(text, stdout);
   fputc('\n', stdout);
   fflush(stdout);
 }
-static void nounitbox(int) {}
 static int nosample(int, int, int, int) { return -1; }
 static int nochoice(const char*, int, int, int, int, int, int, int, int) { return -1; }
+static void nosquarebox(const int16_t*, int) {}
 
 // Constant-initialised, so fatal() works from the very first line.
-static constexpr services headless = {
-    noerrorbox, nothing, nothing,                // showerror, releasegraphics, shutdowndisplay
-    nowindow,   nosizes, nothing,                // openwindow, setdisplaysizes, loadgraphics
-    nosound,    noint,   nothree, nothree, notwo, noint, notwo,  // sound .. battle switches
-    nothing,                                     // startnetwork
-    noperftest, nofps,   nomainmenu,             // runperftest, measurefps, runmainmenu
-    printmessage, nounitbox, nosample,           // showmessage, showunitbox, playsound
-    nochoice,                                    // chooseunit
+constexpr services headless = {
+    .showerror = noerrorbox,
+    .closedisplay = nothing,
+    .showmessage = printmessage,
+    .playsound = nosample,
+    .showunitbox = noint,
+    .chooseunit = nochoice,
+    .showprogress = notext,
+    .drawbattle = nothing,
+    .drawbattledue = noint,
+    .drawbattlefor = noint,
+    .setbattlefog = nothing,
+    .resetleaves = nothing,
+    .clearterrainmarks = nothing,
+    .placescenery = noint,
+    .battleintro = nothree,
+    .playbattlemusic = noint,
+    .showsquarebox = nosquarebox,
+    .refreshwait = nothing,
 };
 
+const services headlessservices = headless;
 services svc = headless;
 
 void resetservices() { svc = headless; }
+
+void checkservices() {
+  using anyentry = void (*)();
+  struct entry {
+    const char* name;
+    bool set;
+  };
+  const entry rows[] = {
+      {"showerror", svc.showerror != nullptr},
+      {"closedisplay", svc.closedisplay != nullptr},
+      {"showmessage", svc.showmessage != nullptr},
+      {"playsound", svc.playsound != nullptr},
+      {"showunitbox", svc.showunitbox != nullptr},
+      {"chooseunit", svc.chooseunit != nullptr},
+      {"showprogress", svc.showprogress != nullptr},
+      {"drawbattle", svc.drawbattle != nullptr},
+      {"drawbattledue", svc.drawbattledue != nullptr},
+      {"drawbattlefor", svc.drawbattlefor != nullptr},
+      {"setbattlefog", svc.setbattlefog != nullptr},
+      {"resetleaves", svc.resetleaves != nullptr},
+      {"clearterrainmarks", svc.clearterrainmarks != nullptr},
+      {"placescenery", svc.placescenery != nullptr},
+      {"battleintro", svc.battleintro != nullptr},
+      {"playbattlemusic", svc.playbattlemusic != nullptr},
+      {"showsquarebox", svc.showsquarebox != nullptr},
+      {"refreshwait", svc.refreshwait != nullptr},
+  };
+  static_assert(sizeof rows / sizeof rows[0] == sizeof(services) / sizeof(anyentry),
+                "checkservices: one row per entry");
+  for (const entry& e : rows) {
+    if (e.set) continue;
+    if (!svc.showerror) svc.showerror = headless.showerror;
+    if (!svc.closedisplay) svc.closedisplay = headless.closedisplay;
+    char text[80];
+    snprintf(text, sizeof text, "checkservices: no %s", e.name);
+    fatal(text);
+    return;
+  }
+}
 
 static int msgtimeout = 0;
 

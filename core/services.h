@@ -1,76 +1,78 @@
-// The display, sound and network services the headless core calls.
+// What the headless libraries ask of the display.
 //
-// The core never includes a gfx/, gui/ or net/ header; the game executable
-// fills this table with the real services before start-up. The defaults
-// do nothing (or stop with a clear message where the core cannot go on),
-// so the headless tests and tools run without a display, and no message box
-// ever waits for a click.
+// core, battle, mods, host and world never include a gfx/, gui/, net/ or
+// app/ header; the program's top (app/) fills this table with the real
+// services at start-up. The defaults do nothing (or print where a user
+// must see the text), so the headless tests and tools run without a
+// display, and no box ever waits for a click.
 #pragma once
 
+#include <cstdint>
+
 struct services {
+  // ---- stops, boxes and sounds -------------------------------------------
   // Message box for a fatal stop; the text has already gone to standard
   // error and the log. Never waits when no one can answer.
   void (*showerror)(const char* title, const char* text);
-  // Releases textures, models and display lists (nothing in text-only mode).
-  void (*releasegraphics)();
-  // Shuts the video and audio layer down.
-  void (*shutdowndisplay)();
-
-  // Opens the window and its OpenGL context; 0 on failure.
-  int (*openwindow)(const char* caption, int width, int height, int bits, int depthbuffer,
-                    int doublebuffer, int fullscreen);
-  // Sizes used when the display switches between full screen and window.
-  void (*setdisplaysizes)(int fsw, int fsh, int winw, int winh);
-  // Loads every graphics resource; failures inside are fatal there.
-  void (*loadgraphics)();
-
-  // Starts the sound mixer on a driver (1..5) with samples from datadir.
-  void (*startsound)(int driver, const char* datadir);
-  // Master volume in percent.
-  void (*setmastervolume)(int percent);
-  // The GUI's hover, click and toggle samples (-1 none) and their volumes.
-  void (*setguisounds)(int hover, int click, int toggle);
-  void (*setguivolumes)(int hover, int click, int toggle);
-  // Hands the fade flag and the fast-graphics level to the GUI and the
-  // battle view.
-  void (*setdisplaysettings)(int fade, int fastgrx);
-  // The battle view's detail level (negative counts as 10).
-  void (*setgraphicsquality)(int level);
-  // Turns one of the battle view's two drawing switches (0 or 1) on or off.
-  void (*setbattleswitch)(int which, int on);
-
-  // Prepares the network layer.
-  void (*startnetwork)();
-
-  // The performance test screen; returns when the user leaves it.
-  void (*runperftest)();
-  // Frames per second of the first-start measurement; negative when the
-  // display cannot measure yet (then nothing is chosen or stored).
-  double (*measurefps)();
-  // The title screen and main menu; never returns.
-  void (*runmainmenu)();
-
+  // Releases the graphics resources and shuts the display and sound down;
+  // the last step of every way out.
+  void (*closedisplay)();
   // A message box with an Ok button; returns when it is pressed or after the
   // time-out given (seconds, 0 none). Headless: the text goes to standard
   // output.
   void (*showmessage)(const char* text, int timeout);
-  // The unit information box for a unit before a fatal stop.
-  void (*showunitbox)(int unr);
   // Plays a sample (volume 1..255, pan 0..255, 128 the centre); the channel,
   // or -1 when sound is off.
   int (*playsound)(int sample, int volume, int pan, int loop);
+  // The unit information box for a unit before a fatal stop.
+  void (*showunitbox)(int unr);
   // The list of a kingdom's commanders in a land: title, owner, land, list
   // commanders, the commander left out, list other units, offer Exit, offer
   // "Laboratory", offer "Throw it away". Returns a unit, -1 Exit, -2
   // "Laboratory", -3 "Throw it away". Headless: -1.
   int (*chooseunit)(const char* title, int knr, int lnr, int coms, int leftout, int units,
                     int exitentry, int labentry, int throwentry);
+  // The hosting progress screen, showing the phase just begun.
+  void (*showprogress)(const char* phase);
+
+  // ---- the battle view: drawing only while the battle is shown ----------
+  // One frame of the battle view.
+  void (*drawbattle)();
+  // One frame when that many frame intervals have passed since the last.
+  void (*drawbattledue)(int intervals);
+  // Frames for ms milliseconds.
+  void (*drawbattlefor)(int ms);
+  // The fog of the battle land's weather and magic.
+  void (*setbattlefog)();
+  // Clears the falling leaves and sets them up for a new battlefield.
+  void (*resetleaves)();
+  // Forgets the terrain's temporary colour marks.
+  void (*clearterrainmarks)();
+  // Places the scenery of the battle land and colours the terrain; the one
+  // display step that draws from rnd (the battle re-seeds after it).
+  void (*placescenery)(int lnr);
+  // The intro box of a battle: attacker, defender, the land of its title.
+  void (*battleintro)(int attacker, int defender, int titleland);
+  // The music that opens a battle in the land.
+  void (*playbattlemusic)(int lnr);
+  // The unit information box for the units of one battle square (-1 empty).
+  void (*showsquarebox)(const int16_t* units, int count);
+  // Refreshes the hosting progress screen while a hidden battle runs.
+  void (*refreshwait)();
 };
 
 extern services svc;
 
+// The headless entries, constant from the very first line.
+extern const services headlessservices;
+
 // Puts the headless defaults back into every entry.
 void resetservices();
+
+// Stops through fatal() naming the first unset (null) entry, e.g.
+// "checkservices: no showprogress"; fatal's own entries fall back to the
+// headless ones first so that the stop can be shown.
+void checkservices();
 
 // printf-style message box through the services; the time-out set by
 // setmsgtimeout applies to the next box only.

@@ -16,3 +16,5 @@ void SetGraphicsQuality(int level) {
   dbgprint("SetGraphicsQuality %d\n", level);
   graphicsquality = level < 0 ? 10 : level;
 }
+
+double benchmark(int, int) { return -1.0; }

@@ -9,3 +9,7 @@ void flushopengl();
 void SetGraphicsQuality(int level);
 
 extern int graphicsquality;
+
+// Frames per second of drawing the current scene for ms milliseconds
+// without frame pacing; -1 while there is no frame function to draw with.
+double benchmark(int ms, int flag);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/config.h"
 #include "core/general.h"
@@ -16,7 +15,6 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/services.h"
-#include "core/startup.h"
 #include "core/tempdir.h"
 #include "tests/testutil.h"
 
@@ -70,23 +68,6 @@ class StartupTest : public testing::Test {
     FILE* f = fopen(p.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fclose(f);
-  }
-
-  // Runs the program in-process; returns the message it stopped with.
-  std::string runmain(std::vector<const char*> words, int* status = nullptr) {
-    resetoptions();
-    std::vector<char*> argv{const_cast<char*>("vyr2")};
-    for (const char* w : words) argv.push_back(const_cast<char*>(w));
-    std::string msg = "(returned)";
-    testing::internal::CaptureStderr();
-    try {
-      vyr2_main((int)argv.size(), argv.data());
-    } catch (const fatal_stop& e) {
-      msg = e.what();
-      if (status) *status = e.status;
-    }
-    testing::internal::GetCapturedStderr();
-    return msg;
   }
 };
 
@@ -209,141 +190,86 @@ TEST_F(StartupTest, ExistingTempDirectoryIsNeverShared) {
   EXPECT_TRUE(exists(first + "/tmp_fl"));
 }
 
-struct modecase {
-  std::vector<const char*> words;
-  const char* message;
-};
-
-TEST_F(StartupTest, TextOnlyNeedsAServingMode) {
-  const modecase cases[] = {
-      {{"--textonly"}, "Text only mode can only be used with --tcpserver"},
-      {{"-T", "somegame"}, "Text only mode can only be used with --tcpserver"},
-      {{"-T", "--tcpclient"}, "Text only mode can only be used with --tcpserver"},
-      {{"-T", "--tcpserver"}, "--tcpserver is not built yet"},
-      {{"-T", "--superhost"}, "--superhost is not built yet"},
-      {{"--verify"}, "--verify needs a game name"},
-      {{"-T", "-S", "-p"}, "The performance test needs the display, which is not built yet"},
-  };
-  for (const modecase& c : cases) {
-    int status = -1;
-    EXPECT_EQ(runmain(c.words, &status), c.message) << c.words[0];
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(tempdirowned(), 0);
+TEST_F(StartupTest, QuitGameCleansUpAndEndsWithStatusZero) {
+  setpaths();
+  general_init();
+  const std::string t = temppath;
+  touch(t + "/tmp_fl");
+  static int closed;
+  closed = 0;
+  svc.closedisplay = [] { closed++; };
+  dbglevel = 1;
+  testing::internal::CaptureStderr();
+  try {
+    quitgame();
+  } catch (const fatal_stop& e) {
+    EXPECT_EQ(e.status, 0);
+    EXPECT_STREQ(e.what(), "");
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  dbglevel = 0;
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(exists(t));
+  EXPECT_FALSE(exists("log.txt"));
 }
 
-TEST_F(StartupTest, WindowlessRunStopsWhereTheWindowWouldOpen) {
-  EXPECT_EQ(runmain({"-w"}), "Failed to init OpenGL");
-  EXPECT_FALSE(exists(path("save/vyr2config")));
-}
+TEST_F(StartupTest, EveryServiceEntryIsCheckedByName) {
+  checkservices();  // the headless table is complete
 
-// Stand-ins for the display services, recording what start-up asked.
-struct seen {
-  std::string caption;
-  int w, h, bits, full, measured, quality, sounddrv;
-  double fps;
-} shown;
-
-void fakeservices(double fps) {
-  shown = {"", 0, 0, 0, 0, 0, -99, -99, fps};
-  svc.openwindow = [](const char* c, int w, int h, int bits, int, int, int full) {
-    shown.caption = c;
-    shown.w = w;
-    shown.h = h;
-    shown.bits = bits;
-    shown.full = full;
-    return 1;
-  };
-  svc.measurefps = [] {
-    shown.measured++;
-    return shown.fps;
-  };
-  svc.setgraphicsquality = [](int q) { shown.quality = q; };
-  svc.startsound = [](int d, const char*) { shown.sounddrv = d; };
-}
-
-TEST_F(StartupTest, FirstStartMeasuresOnceAndStoresTheChoice) {
-  struct {
-    double fps;
-    int detail, filtering, animback;
+  // Each entry, unset on its own, stops naming it; the stop still reaches
+  // fatal's box and display shutdown.
+  static int boxes, closed;
+  const struct {
+    const char* name;
+    void (*unset)();
   } cases[] = {
-      {4.9, 8, 2, 0}, {14.9, 8, 2, 1}, {15.0, 10, 2, 1}, {20.0, 10, 3, 1}, {50.0, 12, 3, 1},
+      {"showerror", [] { svc.showerror = nullptr; }},
+      {"closedisplay", [] { svc.closedisplay = nullptr; }},
+      {"showmessage", [] { svc.showmessage = nullptr; }},
+      {"playsound", [] { svc.playsound = nullptr; }},
+      {"chooseunit", [] { svc.chooseunit = nullptr; }},
+      {"showprogress", [] { svc.showprogress = nullptr; }},
+      {"drawbattledue", [] { svc.drawbattledue = nullptr; }},
+      {"showsquarebox", [] { svc.showsquarebox = nullptr; }},
+      {"refreshwait", [] { svc.refreshwait = nullptr; }},
   };
-  for (auto& c : cases) {
-    remove(path("save/vyr2config").c_str());
-    resetconfig();
-    fakeservices(c.fps);
-    EXPECT_EQ(runmain({"--res", "1024", "768", "-w"}), "The main menu is not built yet; give a command-line mode");
-    EXPECT_EQ(shown.measured, 1);
-    EXPECT_EQ(gfxdetail, c.detail) << c.fps;
-    EXPECT_EQ(filtering, c.filtering) << c.fps;
-    EXPECT_EQ(animback, c.animback) << c.fps;
-    EXPECT_TRUE(exists(path("save/vyr2config")));
+  for (const auto& c : cases) {
+    resetservices();
+    boxes = closed = 0;
+    svc.showerror = [](const char*, const char*) { boxes++; };
+    svc.closedisplay = [] { closed++; };
+    c.unset();
+    testing::internal::CaptureStderr();
+    try {
+      checkservices();
+      ADD_FAILURE() << c.name << ": checkservices returned";
+    } catch (const fatal_stop& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("checkservices: no ") + c.name);
+      EXPECT_EQ(e.status, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("Något gick fel!\ncheckservices: no ") + c.name + "\n");
+    EXPECT_EQ(boxes, std::string(c.name) == "showerror" ? 0 : 1) << c.name;
+    EXPECT_EQ(closed, std::string(c.name) == "closedisplay" ? 0 : 1) << c.name;
   }
-  EXPECT_EQ(shown.caption, "Zazeroved UZ");
-  EXPECT_EQ(shown.w, 1024);
-  EXPECT_EQ(shown.h, 768);
-  EXPECT_EQ(shown.bits, -1);
-  EXPECT_EQ(shown.full, 0);
-  EXPECT_EQ(shown.quality, -1);  // handed over before the measurement
-  EXPECT_EQ(shown.sounddrv, 1);
 
-  // The stored level means no second measurement and no rewrite.
-  std::string before = slurptext(path("save/vyr2config"));
-  resetconfig();
-  fakeservices(99.0);
-  EXPECT_EQ(runmain({}), "The main menu is not built yet; give a command-line mode");
-  EXPECT_EQ(shown.measured, 0);
-  EXPECT_EQ(gfxdetail, 12);
-  EXPECT_EQ(shown.quality, 12);
-  EXPECT_EQ(shown.full, 0);  // stored by the last run
-  EXPECT_EQ(shown.w, 800);   // the window size is not stored
-  EXPECT_EQ(slurptext(path("save/vyr2config")), before);
-
-  // Fast graphics skips the measurement as well.
-  remove(path("save/vyr2config").c_str());
-  resetconfig();
-  fakeservices(30.0);
-  runmain({"-x"});
-  EXPECT_EQ(shown.measured, 0);
-  EXPECT_FALSE(exists(path("save/vyr2config")));
-}
-
-TEST_F(StartupTest, ModesBeforeTheMainMenu) {
-  fakeservices(-1.0);  // cannot measure yet: nothing is stored
-  const modecase cases[] = {
-      {{"-C"}, "--tcpclient is not built yet"},
-      {{"--newgame"}, "--newgame is not built yet"},
-      {{"-g", "mygame"}, "--host is not built yet"},
-      {{"mygame"}, "Playing a game needs the game screens, which are not built yet"},
-  };
-  for (const modecase& c : cases) EXPECT_EQ(runmain(c.words), c.message) << c.words[0];
-  EXPECT_FALSE(exists(path("save/vyr2config")));
-}
-
-TEST_F(StartupTest, CommandLineOverridesTheConfiguration) {
-  fakeservices(30.0);
-  runmain({"-w"});  // stores a configuration with full screen off
-  resetconfig();
-  fakeservices(30.0);
-  runmain({"-u", "-s"});
-  EXPECT_EQ(fullscreen, 1);
-  EXPECT_EQ(shown.full, 1);
-  EXPECT_EQ(shown.sounddrv, -99);  // no sound driver: the mixer is not started
-}
-
-TEST_F(StartupTest, DebugLevelWritesTheBannerAndDirectories) {
-  runmain({"-d", "-d", "-T"});
-  std::string log = slurptext("log.txt");
-  std::string banner =
-      "\n-------------------------\n----- DUZOVODOZ ---------\n-------------------------\n\n"
-      "dbglevel 2 pc_endian\n";
-  EXPECT_EQ(log.rfind(banner, 0), 0u) << log;
-  EXPECT_NE(log.find("datapath='" + path("data") + "'\n"), std::string::npos);
-  EXPECT_NE(log.find("savepath='" + path("save") + "'\n"), std::string::npos);
-  EXPECT_NE(log.find("temppath='" + path("tmp") + "/vyr"), std::string::npos);
-  EXPECT_NE(log.find("Text only mode can only be used with --tcpserver\n"), std::string::npos);
-  EXPECT_TRUE(exists(path("save/mods")));
+  // A table left null after the first entries names the first unset one.
+  services partial{};
+  partial.showerror = headlessservices.showerror;
+  partial.closedisplay = headlessservices.closedisplay;
+  svc = partial;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(
+      {
+        try {
+          checkservices();
+        } catch (const fatal_stop& e) {
+          EXPECT_STREQ(e.what(), "checkservices: no showmessage");
+          throw;
+        }
+      },
+      fatal_stop);
+  testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

@@ -63,4 +63,11 @@ rm -f log.txt
 run -dT
 check "-dT: level 1 banner" grep -qx "dbglevel 1 pc_endian" log.txt
 
+rm -f log.txt
+SDL_VIDEODRIVER=vyr2_none run -d -w
+check "no video device: the window's fatal stop" grep -qxF "Failed to init OpenGL" "$t/err"
+check "no video device exits 1" test "$rc" -eq 1
+check "no video device: graphics released" grep -qxF "flushopengl" log.txt
+check "no video device: temporary directory removed" test -z "$(ls -A "$t/tmp")"
+
 exit $fail

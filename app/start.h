@@ -2,5 +2,5 @@
 #pragma once
 
 // Runs the mode the command line asked for, else the title screen and main
-// menu; never returns (every way out is fatal()).
-void start();
+// menu; never returns (every way out is fatal() or quitgame()).
+[[noreturn]] void start();

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+#include "app/start.h"
+#include "app/startup.h"
+#include "core/config.h"
+#include "core/options.h"
+#include "core/runtime.h"
+#include "core/services.h"
+#include "core/tempdir.h"
+#include "tests/fileutil.h"
+
+namespace {
+
+const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",  "TEMP",
+                                "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS", "DISPLAY", "SDL_VIDEODRIVER"};
+
+int exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
+
+// Runs in a fresh directory of its own, with the directory variables
+// pointing into it, fatal stops caught and a video driver that cannot
+// start, so that no test opens a window.
+class AppStartupTest : public testing::Test {
+ protected:
+  char dir[64] = "/tmp/vyr2_app_XXXXXX";
+  char oldcwd[4096];
+  std::map<std::string, std::string> saved;
+
+  void SetUp() override {
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_NE(getcwd(oldcwd, sizeof oldcwd), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    for (const char* n : envnames) {
+      if (const char* v = getenv(n)) saved[n] = v;
+      unsetenv(n);
+    }
+    setenv("HOME", dir, 1);
+    setenv("VYR2_SAVE", path("save").c_str(), 1);
+    setenv("VYR2_DATA", path("data").c_str(), 1);
+    setenv("TMP", path("tmp").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "vyr2_none", 1);
+    resetoptions();
+    resetconfig();
+    resetservices();
+    setfatalcatch(1);
+  }
+  void TearDown() override {
+    cleantemp();
+    setfatalcatch(0);
+    resetservices();
+    resetoptions();
+    resetconfig();
+    for (const char* n : envnames) unsetenv(n);
+    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+    ASSERT_EQ(chdir(oldcwd), 0);
+    removetree(dir);
+  }
+  std::string path(const char* name) const { return std::string(dir) + "/" + name; }
+
+  static std::vector<char*> argvof(const std::vector<const char*>& words) {
+    std::vector<char*> argv{const_cast<char*>("vyr2")};
+    for (const char* w : words) argv.push_back(const_cast<char*>(w));
+    return argv;
+  }
+
+  // Runs the program in-process; returns the message it stopped with.
+  std::string runmain(const std::vector<const char*>& words, int* status = nullptr) {
+    resetoptions();
+    std::vector<char*> argv = argvof(words);
+    std::string msg = "(returned)";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+      vyr2_main((int)argv.size(), argv.data());
+    } catch (const fatal_stop& e) {
+      msg = e.what();
+      if (status) *status = e.status;
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return msg;
+  }
+
+  // The mode dispatch alone, after the command line was read.
+  std::string runstart(const std::vector<const char*>& words, int* status) {
+    resetoptions();
+    std::vector<char*> argv = argvof(words);
+    scanargs((int)argv.size(), argv.data());
+    testing::internal::CaptureStderr();
+    std::string msg = "(returned)";
+    try {
+      start();
+    } catch (const fatal_stop& e) {
+      msg = e.what();
+      *status = e.status;
+    }
+    testing::internal::GetCapturedStderr();
+    return msg;
+  }
+};
+
+struct modecase {
+  std::vector<const char*> words;
+  const char* message;
+};
+
+TEST_F(AppStartupTest, TextOnlyNeedsAServingMode) {
+  const modecase cases[] = {
+      {{"--textonly"}, "Text only mode can only be used with --tcpserver"},
+      {{"-T", "somegame"}, "Text only mode can only be used with --tcpserver"},
+      {{"-T", "--tcpclient"}, "Text only mode can only be used with --tcpserver"},
+      {{"-T", "--tcpserver"}, "--tcpserver is not built yet"},
+      {{"-T", "--superhost"}, "--superhost is not built yet"},
+      {{"--verify"}, "--verify needs a game name"},
+      {{"-T", "-S", "-p"}, "The performance test needs the display, which is not built yet"},
+  };
+  for (const modecase& c : cases) {
+    int status = -1;
+    EXPECT_EQ(runmain(c.words, &status), c.message) << c.words[0];
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(tempdirowned(), 0);
+  }
+}
+
+TEST_F(AppStartupTest, WindowlessRunStopsWhereTheWindowWouldOpen) {
+  EXPECT_EQ(runmain({"-w"}), "Failed to init OpenGL");
+  EXPECT_FALSE(exists(path("save/vyr2config")));
+}
+
+TEST_F(AppStartupTest, ModesBeforeTheMainMenu) {
+  const modecase cases[] = {
+      {{"--tcpserver"}, "--tcpserver is not built yet"},
+      {{"-C"}, "--tcpclient is not built yet"},
+      {{"--superhost", "mygame"}, "--superhost is not built yet"},
+      {{"--newgame"}, "--newgame is not built yet"},
+      {{"-g", "mygame"}, "--host is not built yet"},
+      {{"mygame"}, "Playing a game needs the game screens, which are not built yet"},
+      {{}, "The main menu is not built yet; give a command-line mode"},
+      {{"--verify", "../demo"}, "--verify: not a valid game name"},
+  };
+  for (const modecase& c : cases) {
+    int status = -1;
+    EXPECT_EQ(runstart(c.words, &status), c.message) << (c.words.empty() ? "(none)" : c.words[0]);
+    EXPECT_EQ(status, 1);
+  }
+  // Verifying is the one mode built: it ends with the ordinary quit.
+  int status = -1;
+  EXPECT_EQ(runstart({"--verify", "demo"}, &status), "");
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(AppStartupTest, FirstStartChoiceIsStoredOnce) {
+  struct {
+    int fastgrx, textonly, detail, first;
+  } when[] = {{0, 0, -1, 1}, {1, 0, -1, 0}, {2, 0, -1, 0}, {0, 1, -1, 0}, {0, 0, 10, 0}};
+  for (auto& w : when) {
+    fastgrx = w.fastgrx;
+    textonly = w.textonly;
+    gfxdetail = w.detail;
+    EXPECT_EQ(isfirststart(), w.first) << w.fastgrx << w.textonly << w.detail;
+  }
+  resetoptions();
+  resetconfig();
+
+  setpaths();
+  ASSERT_EQ(mkdir(path("save").c_str(), 0700), 0);
+  storemeasurement(-1.0);  // the display could not measure
+  EXPECT_EQ(gfxdetail, -1);
+  EXPECT_FALSE(exists(path("save/vyr2config")));
+
+  struct {
+    double fps;
+    int detail, filtering, animback;
+  } cases[] = {
+      {4.9, 8, 2, 0}, {14.9, 8, 2, 1}, {15.0, 10, 2, 1}, {20.0, 10, 3, 1}, {50.0, 12, 3, 1},
+  };
+  for (auto& c : cases) {
+    remove(path("save/vyr2config").c_str());
+    resetoptions();
+    resetconfig();
+    storemeasurement(c.fps);
+    EXPECT_EQ(gfxdetail, c.detail) << c.fps;
+    EXPECT_EQ(filtering, c.filtering) << c.fps;
+    EXPECT_EQ(animback, c.animback) << c.fps;
+    ASSERT_TRUE(exists(path("save/vyr2config")));
+    resetconfig();
+    readconfig();
+    EXPECT_EQ(gfxdetail, c.detail) << c.fps;
+    EXPECT_FALSE(isfirststart());
+  }
+}
+
+TEST_F(AppStartupTest, CommandLineOverridesTheConfiguration) {
+  setpaths();
+  ASSERT_EQ(mkdir(path("save").c_str(), 0700), 0);
+  fullscreen = 0;
+  writeconfig();
+  runmain({"-T"});
+  EXPECT_EQ(fullscreen, 0);
+  runmain({"-u", "-T"});
+  EXPECT_EQ(fullscreen, 1);
+}
+
+TEST_F(AppStartupTest, DebugLevelWritesTheBannerAndDirectories) {
+  runmain({"-d", "-d", "-T"});
+  std::string log = slurptext("log.txt");
+  std::string banner =
+      "\n-------------------------\n----- DUZOVODOZ ---------\n-------------------------\n\n"
+      "dbglevel 2 pc_endian\n";
+  EXPECT_EQ(log.rfind(banner, 0), 0u) << log;
+  EXPECT_NE(log.find("datapath='" + path("data") + "'\n"), std::string::npos);
+  EXPECT_NE(log.find("savepath='" + path("save") + "'\n"), std::string::npos);
+  EXPECT_NE(log.find("temppath='" + path("tmp") + "/vyr"), std::string::npos);
+  EXPECT_NE(log.find("SetGraphicsQuality -1\n"), std::string::npos);
+  EXPECT_NE(log.find("Text only mode can only be used with --tcpserver\n"), std::string::npos);
+  EXPECT_TRUE(exists(path("save/mods")));
+}
+
+TEST_F(AppStartupTest, TheProgramFillsEveryServiceEntry) {
+  installservices();
+  checkservices();
+  EXPECT_NE(svc.closedisplay, headlessservices.closedisplay);
+  runmain({"-T"});
+  EXPECT_NE(svc.closedisplay, headlessservices.closedisplay);  // installed by the run
+}
+
+}  // namespace
