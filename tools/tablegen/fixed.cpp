@@ -108,6 +108,20 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
       if (cmd == "unique" && c > 1) err(where, w[1] + " '" + name + "' is not unique");
       continue;
     }
+    if (cmd == "text") {
+      // text TABLE TEXT: some row's name or text is exactly TEXT (case kept)
+      std::string want = restafter(2);
+      bool found = false;
+      for (auto& [nr, r] : t.rows) found |= !r.placeholder && r.name == want;
+      if (!found) err(where, w[1] + " has no row that reads '" + want + "'");
+      continue;
+    }
+    if (cmd == "rows" && w.size() == 3) {
+      long long n;
+      if (!parseint(w[2], n) || (long long)t.rows.size() != n)
+        err(where, w[1] + " holds " + std::to_string(t.rows.size()) + " rows, not " + w[2]);
+      continue;
+    }
     if (cmd == "count") {
       // count TABLE FIELD VALUE N: N real rows hold VALUE in a number field
       const fielddef* f = w.size() == 5 ? findfield(sc, w[2]) : nullptr;
@@ -164,7 +178,8 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
       const std::vector<long long>& have = r.ints["weapon"];
       if (std::find(have.begin(), have.end(), v) == have.end())
         err(where, w[1] + " " + w[2] + " does not carry weapon " + want);
-    } else if (cmd == "field" && w.size() >= 5) {
+    } else if (cmd == "field" && w.size() >= 4) {
+      // with no value: a text field that is empty or left out
       const fielddef* f = findfield(sc, w[3]);
       if (!f) {
         err(where, "no field '" + w[3] + "'");

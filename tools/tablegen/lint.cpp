@@ -31,7 +31,7 @@ void lintcounts() {
     tabledata& t = it->second;
     int expect = sc->first;
     for (auto& [nr, r] : t.rows) {
-      if (nr != expect) {
+      if (nr != expect && sc->special != 4) {
         err(rowat(r), std::string(sc->name) + " rows " + std::to_string(expect) + ".." + std::to_string(nr - 1) +
                           " are missing");
       }

@@ -3,9 +3,11 @@
 //   tablegen OUTDIR FILE...
 //
 // Reads every FILE (block files, line files and the fixed-point registry, see
-// data/README.md), checks the lint rules and writes OUTDIR/tables_gen.cpp and
-// OUTDIR/tablerows.h. Any broken rule prints "file:line: what is wrong" on
-// standard error and exits with status 1 without writing anything.
+// data/README.md), checks the lint rules and writes OUTDIR/tables_gen.cpp,
+// OUTDIR/tablerows.h and the tables that other libraries include
+// (OUTDIR/tips_gen.inc, OUTDIR/proclamations_gen.inc). Any broken rule prints
+// "file:line: what is wrong" on standard error and exits with status 1 without
+// writing anything.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
     for (auto& [nr, r] : t.rows) resolverow(t, r);
   lintnames();
   lintrefs();
+  linttexts();
   for (auto& [name, text] : fixedfiles) checkfixed(name, text);
   if (nerrors) return 1;
   writeout(argv[1]);
+  writetexts(argv[1]);
   return 0;
 }
