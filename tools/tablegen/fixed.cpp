@@ -88,6 +88,7 @@ void checkfixed(const std::string& file, const std::vector<std::string>& text) {
       if (r.ints["units"].empty() && r.ints["commanders"].empty()) err(where, "reclist " + w[2] + " is empty");
       continue;
     }
+    if (checkgarrisonline(w, where)) continue;
     const tableschema* sc = w.size() >= 2 ? findschema(w[1]) : nullptr;
     if (!sc || !tables.count(w[1])) {
       err(where, "unknown registry line");

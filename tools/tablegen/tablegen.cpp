@@ -5,7 +5,7 @@
 // Reads every FILE (block files, line files and the fixed-point registry, see
 // data/README.md), checks the lint rules and writes OUTDIR/tables_gen.cpp,
 // OUTDIR/tablerows.h and the tables that other libraries include
-// (OUTDIR/tips_gen.inc, OUTDIR/proclamations_gen.inc). Any broken rule prints
+// (OUTDIR/tips_gen.inc, OUTDIR/proclamations_gen.inc, OUTDIR/garrisons_gen.inc). Any broken rule prints
 // "file:line: what is wrong" on standard error and exits with status 1 without
 // writing anything.
 #include <cstdio>
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     }
     if (base == "fixedpoints.txt" || base.rfind("fixedpoints", 0) == 0)
       fixedfiles.push_back({path, text});
+    else if (isgarrisonfile(text))
+      readgarrisons(path, text);
     else if (linefile)
       readlines(path, text);
     else
@@ -53,9 +55,11 @@ int main(int argc, char** argv) {
   lintnames();
   lintrefs();
   linttexts();
+  lintgarrisons();
   for (auto& [name, text] : fixedfiles) checkfixed(name, text);
   if (nerrors) return 1;
   writeout(argv[1]);
   writetexts(argv[1]);
+  writegarrisons(argv[1]);
   return 0;
 }

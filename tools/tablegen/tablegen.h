@@ -2,7 +2,8 @@
 // One source file per pass: read.cpp (block and line files), resolve.cpp
 // (field values), lint.cpp (the lint rules), fixed.cpp (the fixed-point
 // registry), output.cpp (tables_gen.cpp and tablerows.h), garrisons.cpp
-// (the garrison templates) and texts.cpp (tips and proclamations).
+// (the garrison templates, with garrisonlint.cpp and garrisonout.cpp) and
+// texts.cpp (tips and proclamations).
 #pragma once
 
 #include <map>
