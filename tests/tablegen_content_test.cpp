@@ -2,6 +2,7 @@
 // garrison templates: each broken rule fails, naming the file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -162,7 +163,8 @@ bool applyedits(std::string& text, std::initializer_list<garrisonedit> edits, in
 
 struct garrisoncase {
   garrisonedit edit;
-  const char* want;  // the message; at the edit's line unless it starts with '*'
+  const char* want;  // the message, at the edit's line
+  int below = 0;     // or this many lines below it; -1: at the file's first row
 };
 
 TEST_F(TablegenContent, BrokenGarrisonsFail) {
@@ -180,7 +182,7 @@ TEST_F(TablegenContent, BrokenGarrisonsFail) {
       {{"template 5\n", "eq        1", "eq        1 | 2"}, "'eq' takes no count"},
       {{"template 1\n", "gang ", "gangs"}, "unknown garrison step 'gangs'"},
       {{"template 17\n", "roll      100", "com       240 Priest"},
-       "*data/garrisons.txt:74: the step runs on a roll, but no roll comes before it"},
+       "the step runs on a roll, but no roll comes before it", 1},
       {{"template 17\n", "0-49  com", "0-100 com"}, "roll 0-100 outside 0..99"},
       {{"template 1\n", "gang      140", "eq        1\n        gang      140"}, "'eq' comes before any commander"},
       {{"template 51\n", "Robe of Shadows", "Robe of Shadowz"}, "item 'Robe of Shadowz' does not exist"},
@@ -191,8 +193,7 @@ TEST_F(TablegenContent, BrokenGarrisonsFail) {
       {{"template 56\n", "death 5", "doom 5"}, "pathname 'doom' does not exist"},
       {{"template 3\n", "template 3", "template 2"}, "garrison template 2 already defined at data/garrisons.txt:"},
       {{"template 4\n", "template 4", "template 73"}, "garrison template '73' outside 1..72"},
-      {{"template 3\n", "template 3", "# template 3"},
-       "*data/garrisons.txt:32: garrison template 3 is missing"},
+      {{"template 3\n", "template 3", "# template 3"}, "garrison template 3 is missing", -1},
       {{"militia  6", "| 25 |", "| 125 |"}, "'125' is not a number in 0..100"},
       {{"militia  6", "| 25 |", "|"}, "a militia row is 'militia N' and 6 columns"},
       {{"chooser 0", "24/31", "24/12"}, "population type 12 is not a nation row 25..74"},
@@ -212,7 +213,8 @@ TEST_F(TablegenContent, BrokenGarrisonsFail) {
     int st = 0;
     std::string e = runwith("garrisons.txt", text, st);
     EXPECT_NE(st, 0);
-    std::string want = c.want[0] == '*' ? c.want + 1 : "data/garrisons.txt:" + std::to_string(line) + ": " + c.want;
+    if (c.below < 0) line = lineof(text, text.find("\ntemplate 1\n") + 1);
+    std::string want = "data/garrisons.txt:" + std::to_string(line + std::max(c.below, 0)) + ": " + c.want;
     EXPECT_NE(e.find(want), std::string::npos) << e;
   }
 }

@@ -15,6 +15,7 @@ bool rowflag(const tableschema* sc, const row& r, const std::string& flag) {
 
 }  // namespace
 
+// Checks every line of a registry file (see data/fixedpoints.txt).
 void checkfixed(const std::string& file, const std::vector<std::string>& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     int ln = int(i) + 1;

@@ -57,6 +57,7 @@ void checkname(const char* table, const std::string& name, const std::string& wh
   if (v == 0) err(where, std::string(table) + " '" + name + "' is row 0, the empty one");
 }
 
+// A whole number in lo..hi into v: 1 when it is one.
 bool number(const std::string& text, long long lo, long long hi, const std::string& where, int& v) {
   long long n;
   if (!parseint(text, n) || n < lo || n > hi) {
@@ -67,6 +68,8 @@ bool number(const std::string& text, long long lo, long long hi, const std::stri
   return true;
 }
 
+// Resolves one step's references and values; lastroll is the n of the roll
+// before it (-1 none), hascom whether a commander was made before it.
 void lintstep(gtemplate& t, gstep& st, int lastroll, bool hascom) {
   const std::string where = at(t.file, st.line);
   const stepdef& d = *st.def;
@@ -135,6 +138,7 @@ void lintstep(gtemplate& t, gstep& st, int lastroll, bool hascom) {
   }
 }
 
+// A family row's range and columns, or a step list's steps.
 void linttemplate(int nr, gtemplate& t) {
   const std::string where = at(t.file, t.line);
   if (t.fam) {
@@ -168,6 +172,7 @@ void linttemplate(int nr, gtemplate& t) {
   }
 }
 
+// A chooser's limit, lists and draw.
 void lintchooser(int nr, gchooser& c) {
   const std::string where = at(c.file, c.line);
   if (c.limit < 0 || c.limit > 100) err(where, "chooser " + std::to_string(nr) + ": common limit outside 0..100");
@@ -192,6 +197,7 @@ void lintchooser(int nr, gchooser& c) {
 
 }  // namespace
 
+// Every template and chooser defined once, then each of them.
 void lintgarrisons() {
   for (int t = 1; t <= ntemplates; ++t)
     if (!gtemplates.count(t)) err(at(gfirstfile, gfirstline), "garrison template " + std::to_string(t) + " is missing");

@@ -21,6 +21,8 @@ std::string fieldat(const row& r, const char* key) {
   return at(r.file, it->second[0].line);
 }
 
+// Rows contiguous from the first (sparse tables excepted) and room for the
+// end record; sets each table's end.
 void lintcounts() {
   for (const tableschema* sc = schemas; sc->name; ++sc) {
     auto it = tables.find(sc->name);
@@ -42,6 +44,7 @@ void lintcounts() {
   }
 }
 
+// Name lengths, missing names and names used twice.
 void lintnames() {
   for (const tableschema* sc = schemas; sc->name; ++sc) {
     auto it = tables.find(sc->name);
@@ -71,6 +74,8 @@ bool inrange(const std::string& table, long long v) {
   return it != tables.end() && v >= 0 && v < it->second.end;
 }
 
+// References between the tables: monster gear and abilities, item gear and
+// spells, spell chains, magic skills, recruitment lists, enchantment numbers.
 void lintrefs() {
   static const int monabil[] = {139, 143, 146, 164, 165, 166, 167, 168, 193, 194, 195, 196};
   for (auto& [nr, r] : tables["monster"].rows) {

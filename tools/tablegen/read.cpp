@@ -22,6 +22,7 @@ const fielddef* findfield(const tableschema* t, const std::string& key) {
   return nullptr;
 }
 
+// Rows of a block file: headers at column 0, indented field lines under them.
 void readblocks(const std::string& file, const std::vector<std::string>& text) {
   row* cur = nullptr;
   tabledata* curtab = nullptr;
@@ -126,6 +127,7 @@ void readblocks(const std::string& file, const std::vector<std::string>& text) {
 
 
 
+// Lines of a line file into the %lines and %list sections they stand in.
 void readlines(const std::string& file, const std::vector<std::string>& text) {
   linetable* cur = nullptr;
   for (size_t i = 0; i < text.size(); ++i) {

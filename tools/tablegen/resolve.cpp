@@ -48,6 +48,7 @@ bool resolve(const std::string& tok, const char* reftable, const std::string& wh
   return false;
 }
 
+// Flag names or numbers, ORed into v: 1 when every word is known.
 bool resolveflags(const std::string& val, const flagdef* names, const std::string& where, long long& v) {
   v = 0;
   for (const std::string& w : words(val)) {
@@ -71,6 +72,7 @@ bool resolveflags(const std::string& val, const flagdef* names, const std::strin
   return true;
 }
 
+// Every field of a row, by its kind, into r.ints and r.strs.
 void resolverow(tabledata& t, row& r) {
   const tableschema* sc = t.schema;
   for (const fielddef* f = sc->fields; f->key; ++f) {

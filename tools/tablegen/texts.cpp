@@ -21,6 +21,7 @@ int countstrings(const std::string& format) {
   return n;
 }
 
+// A text field of r; given says whether the row sets it.
 std::string strfield(const row& r, const char* cname, bool& given) {
   auto it = r.strs.find(cname);
   given = it != r.strs.end();
@@ -42,6 +43,7 @@ void lintformat(const row& r, const char* textkey, const std::string& text, cons
                                  std::to_string(args.size()));
 }
 
+// The spell behind a proclamation, its texts and their argument kinds.
 void lintproclamation(const row& r) {
   const std::string name = "proclamation " + std::to_string(r.nr);
   int sp = lookupname("spell", r.name, rowat(r));
@@ -64,6 +66,7 @@ void lintproclamation(const row& r) {
 
 }  // namespace
 
+// Tips that would cut their list short, and every proclamation.
 void linttexts() {
   for (const char* t : {"keyboardtip", "playtip"})
     for (auto& [nr, r] : tables[t].rows) {
