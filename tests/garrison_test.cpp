@@ -49,14 +49,15 @@ std::vector<std::string> templateproblems() {
         out.push_back("template " + std::to_string(t) + ": no site \"" + st->text + "\"");
     }
   }
-  for (int32_t i = 0; i < 11; i++) {
+  for (int32_t i = 0; i < gmilitiarows; i++) {
     const gmilitia_t& m = garrisonmilitia[i];
-    for (int32_t x : {240, int32_t(m.guard), int32_t(m.com), int32_t(m.a), int32_t(m.b), int32_t(m.d)}) mon(6 + i, x);
+    for (int32_t x : {240, int32_t(m.guard), int32_t(m.com), int32_t(m.a), int32_t(m.b), int32_t(m.d)})
+      mon(gmilitiafirst + i, x);
   }
-  for (int32_t i = 0; i < 3; i++)
+  for (int32_t i = 0; i < ghorserows; i++)
     for (const ghorse_t* h : {&garrisonhorse[i], &garrisonhorsefoot[i]})
       for (int32_t x : {240, int32_t(h->militia), int32_t(h->com), int32_t(h->light), int32_t(h->heavy)})
-        mon(h == &garrisonhorse[i] ? 18 + i : 21 + i, x);
+        mon(h == &garrisonhorse[i] ? ghorsefirst + i : ghorsefootfirst + i, x);
   return out;
 }
 
@@ -110,7 +111,8 @@ TEST(GarrisonContent, ChooserEntriesAreRunnableWithListedPopulationTypes) {
     all.insert(all.end(), c.rare, c.rare + c.nrare);
     EXPECT_LE(c.uncommondraw, c.nuncommon) << c.name;
     for (const gentry_t& e : all) {
-      const bool family = (e.tmpl >= 6 && e.tmpl <= 16) || (e.tmpl >= 18 && e.tmpl <= 23);
+      const bool family = (e.tmpl >= gmilitiafirst && e.tmpl < gmilitiafirst + gmilitiarows) ||
+                          (e.tmpl >= ghorsefirst && e.tmpl < ghorsefootfirst + ghorserows);
       if (e.tmpl < 1 || e.tmpl >= garrisontemplates || (!family && !garrisonsteps[e.tmpl]))
         out.push_back(std::string(c.name) + ": template " + std::to_string(e.tmpl) + " missing");
       if (e.poptype < 25 || e.poptype >= maxnations || reclist[e.poptype][0] == -1)

@@ -49,6 +49,8 @@ struct gstep_t {
   const char* text;
 };
 
+// The templates and choosers below are the rows of data/garrisons.txt; tablegen
+// checks them against this layout.
 constexpr int32_t garrisontemplates = 73;  // templates 1..72; 0 unused
 // Step lists of the templates outside the three families below; nullptr for
 // family templates (6..16, 18..23) and for 0.
@@ -59,15 +61,17 @@ struct gmilitia_t {
   int8_t p;
   int16_t guard, com, a, b, d;
 };
-extern const gmilitia_t garrisonmilitia[11];
+constexpr int32_t gmilitiafirst = 6, gmilitiarows = 11;
+extern const gmilitia_t garrisonmilitia[gmilitiarows];
 
 // Templates 18..20 (mounted) and 21..23 (foot and horse): with chance 25 a
 // priest guarded by militia m; then the gangs under commander c.
 struct ghorse_t {
   int16_t militia, com, light, heavy;  // light: light cavalry or heavy infantry
 };
-extern const ghorse_t garrisonhorse[3];      // 18..20: m, c, light cavalry, heavy cavalry
-extern const ghorse_t garrisonhorsefoot[3];  // 21..23: m, c, heavy infantry, heavy cavalry
+constexpr int32_t ghorsefirst = 18, ghorsefootfirst = 21, ghorserows = 3;
+extern const ghorse_t garrisonhorse[ghorserows];      // 18..20: m, c, light cavalry, heavy cavalry
+extern const ghorse_t garrisonhorsefoot[ghorserows];  // 21..23: m, c, heavy infantry, heavy cavalry
 
 // ---- choosers ---------------------------------------------------------------
 struct gentry_t {

@@ -124,6 +124,14 @@ const fielddef uniquenamefields[] = {REF("mnr", "mnr", "monster"), NAME("name"),
 
 const fielddef namefields[] = {NAME("name"), END};
 
+// The header's text is the tip.
+const fielddef tipfields[] = {NAME("text"), END};
+
+// The header's text is the name of the spell that carries the enchantment.
+const fielddef proclamationfields[] = {
+    NAME("spell"), STR("text", "text", nullptr), STR("args", "args", nullptr), STR("exhort", "exhort", nullptr),
+    STR("exargs", "exargs", nullptr), END};
+
 std::string ph_monster(int) {
   return "{.name = \"Unused\", .ap = 2, .mapmove = 0, .size = 2, .hp = 1, .str = 1, .prec = 1, .att = 1, "
          ".def = 1, .mr = 1, .mor = 1, .gcost = 999, .rcost = 999}";
@@ -186,4 +194,10 @@ const tableschema schemas[] = {
     {"schoolname", "", "", 8, 0, 0, true, false, false, nullptr, ph_none, namefields, 1},
     {"nationstem", "", "", 18, 0, 0, true, false, false, nullptr, ph_none, namefields, 1},
     {"researchcost", "", "", 12, 0, 0, true, false, false, nullptr, ph_none, namefields, 2},
+    // host/tips.h: nkeyboardtips, nplaytips and the closing "end"; a tip is
+    // copied into a buffer of 2000 characters
+    {"keyboardtip", "", "", 11, 0, 2001, true, true, true, nullptr, ph_none, tipfields, 3},
+    {"playtip", "", "", 89, 0, 2001, true, true, true, nullptr, ph_none, tipfields, 3},
+    // host/proclamations.h: rows by enchantment number
+    {"proclamation", "", "", 1000, 0, 0, true, false, false, nullptr, ph_none, proclamationfields, 4},
     {nullptr, nullptr, nullptr, 0, 0, 0, false, false, false, nullptr, nullptr, nullptr, 0}};

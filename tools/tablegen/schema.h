@@ -46,7 +46,8 @@ struct tableschema {
   const char* endrow;
   std::string (*placeholder)(int nr);
   const fielddef* fields;
-  int special;           // 1 string list, 2 number list, 3 not emitted
+  int special;           // 1 string list, 2 number list; 3 written by texts.cpp,
+                         // 4 the same with rows keyed by number (gaps allowed)
 };
 
 extern const tableschema schemas[];
