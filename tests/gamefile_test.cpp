@@ -407,29 +407,35 @@ TEST_F(GameFile, VerificationStopsOnABadVersion) {
 
 namespace {
 
-// Every input the fuzz targets ever stored is read again without a stop.
+// Every input the fuzz targets ever stored is read again without a stop;
+// every file under the regression directory belongs to a target and is read.
 TEST(GameFileFuzz, FuzzRegressions) {
   namespace fs = std::filesystem;
+  const fs::path top = fs::path(VYR2_SOURCE_DIR) / "tests/fuzz/regress";
+  ASSERT_TRUE(fs::is_directory(top)) << top;
+  int present = 0;
+  for (const auto& e : fs::recursive_directory_iterator(top))
+    if (e.is_regular_file() && e.path() != top / "README.md") present++;
   setfatalcatch(1);
   resetgame(1);
-  int files = 0;
+  int replayed = 0;
   for (int t = 0; t < fz_count; t++) {
-    fs::path dir = fs::path(VYR2_SOURCE_DIR) / "tests/fuzz/regress" / fuzzname[t];
-    if (!fs::is_directory(dir)) continue;
+    const fs::path dir = top / fuzzname[t];
+    if (!fs::is_directory(dir)) continue;  // no input kept for this target yet
     for (const auto& e : fs::directory_iterator(dir)) {
       if (!e.is_regular_file()) continue;
       auto v = slurp(e.path().string());
       EXPECT_NO_THROW(fuzzone(t, v.data(), v.size())) << e.path();
-      files++;
+      replayed++;
     }
   }
+  EXPECT_EQ(replayed, present) << "files under " << top << " outside a target's directory";
   // Short and empty inputs to every target.
   const uint8_t small[4] = {29, 0xff, 0xff, 0xff};
   for (int t = 0; t < fz_count; t++)
     for (size_t n = 0; n <= 4; n++) EXPECT_NO_THROW(fuzzone(t, small, n)) << fuzzname[t];
   setfatalcatch(0);
   fileversion = gamefileversion;
-  (void)files;
 }
 
 }  // namespace

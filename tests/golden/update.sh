@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Rewrites the golden battle transcripts in tests/golden/battle/ from the
+# build in BUILDDIR. Usage: tests/golden/update.sh BUILDDIR
+set -u
+[ $# -eq 1 ] || { echo "usage: update.sh BUILDDIR" >&2; exit 2; }
+build=$(realpath "$1") || exit 1
+cd "$(dirname "$0")" || exit 1
+tool=$build/tools/vyr2tool
+[ -x "$tool" ] || { echo "update: no $tool" >&2; exit 1; }
+new=$(mktemp -d) || exit 1
+trap 'rm -rf "$new"' EXIT
+# Fight every case first, so a failing run leaves the old files alone.
+bash run.sh "$tool" "$build/gamedata" "$new/battle" || exit 1
+rm -rf battle
+mv "$new/battle" battle
+echo "updated tests/golden/battle/ ($(ls battle | wc -l) files)"
+git status --short -- battle
