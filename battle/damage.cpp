@@ -846,38 +846,16 @@ static int32_t killandraise(int32_t att, int32_t vic, int32_t h, uint32_t flags,
   return h;
 }
 
-// Carries out the effect with harm h > 0; vm is the victim's type as the
-// blow was weighed. Returns as hitunit.
-static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
+// Carries out a state effect with harm h > 0 (fear, enchantments and
+// afflictions, moves, changes of side or type, and abilities); 1 when it
+// took hold, 0 for none or an unknown effect.
+static int32_t stateeffect(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
                            uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
   unit_t& v = unit[vic];
   switch (effect) {
-    case 2:
-    case 24:
-    case 73:
-    case 96:
-      burnornumb(vic, value, flags, 25);
-      harm(att, vic, h, flags, bc);
-      return h;
-    case 32:
-    case 33:
-      harm(att, vic, h, flags, bc);
-      return h;
-    case 46:
-      if (vm.size > 2) h = 2 * h / vm.size;
-      [[fallthrough]];
-    case 3:
-      burnornumb(vic, value, flags, 100);
-      tire(vic, h);
-      return h;
     case 4:
       moraleloss(vic, rollsum(6, 3) + value);
       return 1;
-    case 5: return drain(att, vic, h, flags, bc, false);
-    case 55: return drain(att, vic, h, flags, bc, true);
-    case 7:
-      v.psn = static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(v.psn) + h, 0, 100));
-      return h;
     case 8:
       v.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(v.fatigue) - h));
       return 1;
@@ -885,11 +863,6 @@ static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_
       addben(vic, vm, value);
       return 1;
     case 11: return addaff(vic, value);
-    case 13: {
-      const int32_t before = v.hp;
-      heal(vic, h);
-      return v.hp > before ? h : 0;
-    }
     case 15:
       dbgprint("unr %d returning\n", vic);
       sendhome(vic);
@@ -921,7 +894,6 @@ static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_
     case 72:
       streamoflife(att, vic, h, bc);
       return 1;
-    case 74: return killandraise(att, vic, h, flags, bc);
     default: break;
   }
   if (effect >= 100 && effect <= 199) {
@@ -929,6 +901,46 @@ static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_
     return 1;
   }
   return 0;
+}
+
+// Carries out the effect with harm h > 0; vm is the victim's type as the
+// blow was weighed. The harm effects return the harm (drained, healed)
+// done, the rest go to stateeffect.
+static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
+                           uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
+  unit_t& v = unit[vic];
+  switch (effect) {
+    case 2:
+    case 24:
+    case 73:
+    case 96:
+      burnornumb(vic, value, flags, 25);
+      harm(att, vic, h, flags, bc);
+      return h;
+    case 32:
+    case 33:
+      harm(att, vic, h, flags, bc);
+      return h;
+    case 46:
+      if (vm.size > 2) h = 2 * h / vm.size;
+      [[fallthrough]];
+    case 3:
+      burnornumb(vic, value, flags, 100);
+      tire(vic, h);
+      return h;
+    case 5: return drain(att, vic, h, flags, bc, false);
+    case 55: return drain(att, vic, h, flags, bc, true);
+    case 7:
+      v.psn = static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(v.psn) + h, 0, 100));
+      return h;
+    case 13: {
+      const int32_t before = v.hp;
+      heal(vic, h);
+      return v.hp > before ? h : 0;
+    }
+    case 74: return killandraise(att, vic, h, flags, bc);
+    default: return stateeffect(att, vic, vm, value, effect, flags, h, bc, attside);
+  }
 }
 
 // The checks, the effect's value, the resistance and armour rolls, damage
