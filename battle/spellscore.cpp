@@ -823,38 +823,6 @@ static void areaweights(const spell_t& sp, int32_t a, int32_t n, int32_t d, int6
   }
 }
 
-// The weighted sum of the squares within k of (x, y) through the square
-// memo; *enemy when a square scored afresh found an enemy with its sum
-// above 0. With no area the sum of a square of several units is shared out.
-static int64_t areatotal(const spellctx& sk, int32_t x, int32_t y, int32_t a, int32_t k, int64_t wc, int64_t wr,
-                         bool* enemy) {
-  int64_t total = 0;
-  for (int32_t yy = y - k; yy <= y + k; yy++) {
-    for (int32_t xx = x - k; xx <= x + k; xx++) {
-      if (!onfield(xx, yy)) continue;
-      squarememo_t& mm = squarememo[(xx + 4 * yy) % 64];
-      int64_t value, fresh;
-      bool en;
-      int32_t cnt;
-      squarevalue(sk, xx, yy, sk.owner, &fresh, &en, &cnt);
-      if (mm.x == xx && mm.y == yy) {
-        value = mm.sum;
-      } else {
-        value = fresh;
-        if (cnt > 0) {
-          mm.sum = value;
-          mm.x = xx;
-          mm.y = yy;
-        }
-        if (en) *enemy = true;
-      }
-      if (cnt >= 2 && a == 0 && value >= 1) value = std::max<int64_t>(1, value / cnt);
-      total += value * (xx == x && yy == y ? wc : wr);
-    }
-  }
-  return total;
-}
-
 // The score of a target square at distance d from its area's total (in
 // hundredths) with a die of 10 less 5 added: raised near enemies, lowered
 // far off; at least 1 for a total above 0, else the total.
@@ -894,8 +862,34 @@ static int64_t scansquares(const spellctx& sk, int32_t range, int32_t a, int32_t
       int64_t wc, wr;
       int32_t k;
       areaweights(sp, a, n, d, &wc, &wr, &k);
+      // The weighted sum of the area through the square memo (kept in this
+      // loop: the hot path); enemy when a square scored afresh found one
+      // with its sum above 0. Without area a crowded square is shared out.
+      int64_t total = 0;
       bool enemy = false;
-      const int64_t total = areatotal(sk, x, y, a, k, wc, wr, &enemy);
+      for (int32_t yy = y - k; yy <= y + k; yy++) {
+        for (int32_t xx = x - k; xx <= x + k; xx++) {
+          if (!onfield(xx, yy)) continue;
+          squarememo_t& mm = squarememo[(xx + 4 * yy) % 64];
+          int64_t value, fresh;
+          bool en;
+          int32_t cnt;
+          squarevalue(sk, xx, yy, owner, &fresh, &en, &cnt);
+          if (mm.x == xx && mm.y == yy) {
+            value = mm.sum;
+          } else {
+            value = fresh;
+            if (cnt > 0) {
+              mm.sum = value;
+              mm.x = xx;
+              mm.y = yy;
+            }
+            if (en) enemy = true;
+          }
+          if (cnt >= 2 && a == 0 && value >= 1) value = std::max<int64_t>(1, value / cnt);
+          total += value * (xx == x && yy == y ? wc : wr);
+        }
+      }
       const int64_t score = squarescore(sp, total, enemy, d);
       if (score > best) {
         best = score;
