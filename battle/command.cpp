@@ -1,3 +1,5 @@
+// The command phase of a side's turn: pre-battle orders, the review of
+// orders, default orders, commanders' scripts and own orders, and targets.
 #include "battle/command.h"
 
 #include <algorithm>
@@ -9,27 +11,22 @@
 #include "core/create.h"
 #include "core/paths.h"
 #include "core/queries.h"
-#include "core/randtab.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
 #include "battle/grid.h"
-#include "battle/damage.h"
 #include "battle/melee.h"
-#include "battle/spellcast.h"
 #include "battle/spellchoice.h"
-#include "battle/spellscore.h"
 #include "battle/communion.h"
-#include "battle/missiles.h"
-#include "battle/sprites.h"
 #include "battle/orders.h"
 #include "battle/state.h"
 #include "battle/view.h"
 
 static int32_t snrof(int32_t u) { return u >= 0 ? unit[u].snr : -1; }
 
+// Every living unit of squad snr gets the order and its arguments.
 void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {
   if (snr < 0) return;
   eachsquadunit(snr, [&](int32_t u) {
@@ -43,6 +40,8 @@ void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a
   });
 }
 
+// The order for unr's squad, or for unr alone when it is a commander or
+// has no squad.
 void putgrouporder(int32_t unr, int32_t order, int32_t a1, int32_t a2, int32_t a3) {
   fatalif(unr < 0 || unr > highestunit, "putgrouporder: bad unr");
   dbgprint("putgrouporder %d %d %d %d\n", unr, order, a1, a2);
@@ -70,6 +69,8 @@ struct targetask {
   int32_t side, unr, mode, range, nomindless;
 };
 
+// 1 when u is a living enemy of the side in the battle land (and not
+// mindless where the weapon spares the mindless), else 0.
 int32_t basicok(const targetask& a, int32_t u) {
   if (u < 0 || u > highestunit) return 0;
   const unit_t& v = unit[u];
@@ -85,12 +86,15 @@ int32_t kindok(const targetask& a, int32_t u) {
   return 1;
 }
 
+// 1 when u is within the weapon's range of the asker, else 0.
 int32_t inrange(const targetask& a, int32_t u) {
   if (a.unr < 0 || a.unr > highestunit) return 0;
   const int64_t dx = unit[u].x - unit[a.unr].x, dy = unit[u].y - unit[a.unr].y;
   return dx * dx + dy * dy <= static_cast<int64_t>(a.range) * a.range;
 }
 
+// The fallback applies every mode's condition: not outnumbered (1, 3),
+// within range (3, 4); 1 when u passes.
 int32_t fallbackok(const targetask& a, int32_t u) {
   if (!basicok(a, u)) return 0;
   if ((a.mode == 1 || a.mode == 3) && !notoutnumbered(u)) return 0;
@@ -98,6 +102,7 @@ int32_t fallbackok(const targetask& a, int32_t u) {
   return 1;
 }
 
+// The unit of commander c, or -1.
 int32_t comunit(int32_t c) {
   const int32_t u = com[c].unr;
   return (u >= 0 && u <= highestunit) ? u : -1;
@@ -109,6 +114,7 @@ uint32_t memostamp[maxunits];
 uint8_t memoyes[maxunits];
 uint32_t memogen = 0;
 
+// Starts a search: no drawn value is judged yet.
 void newmemo() {
   if (++memogen == 0) {
     for (uint32_t& m : memostamp) m = 0;
@@ -138,6 +144,8 @@ int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
   return -1;
 }
 
+// 1 when u's type is of target kind 2 (missiles), 3 (fast), 4 (flying) or
+// 8 (large; after 5000 picks a size of 4 will do), else 0.
 int32_t haskind(int32_t u, int32_t kind, int32_t picks) {
   const int32_t t = unit[u].type;
   if (t < 0 || t >= maxmonsters) return 0;
@@ -154,136 +162,179 @@ int32_t haskind(int32_t u, int32_t kind, int32_t picks) {
     default: return 0;
   }
 }
-}  // namespace
 
-int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
+// The search's conditions for unit unr (asker, or -1 when not a unit): a
+// strong missile weapon of the asker turns modes 1 and 3 into 2 and 4;
+// with a mode its range and whether it spares the mindless.
+targetask makeask(int32_t side, int32_t unr, int32_t asker, int32_t mode) {
   targetask a{side, unr, mode, 0, 0};
-  const int32_t asker = (unr >= 0 && unr <= highestunit) ? unr : -1;
-  if (asker >= 0) {
-    const int32_t w = getrangedweapon(asker, 0);
-    if (w > 0 && w < maxweapons && weapon[w].att > 20) {
-      if (a.mode == 1) a.mode = 2;
-      if (a.mode == 3) a.mode = 4;
-    }
-    if (a.mode > 0 && w > 0 && w < maxweapons) {
-      a.range = weapon[w].range;
-      a.nomindless = (weapon[w].flags & 0x20000) != 0;
-    }
+  if (asker < 0) return a;
+  const int32_t w = getrangedweapon(asker, 0);
+  if (w > 0 && w < maxweapons && weapon[w].att > 20) {
+    if (a.mode == 1) a.mode = 2;
+    if (a.mode == 3) a.mode = 4;
   }
-  int32_t found = -1;
-  int32_t scanned = 0;  // every unit was judged by kindok
-  if (kind == 7) {
-    const int32_t nc = highestcom + 1;
-    int32_t judged = 0;
-    newmemo();
-    found = drawuntil(nc, 0, 1500, &judged, [&](int32_t c) {
+  if (a.mode > 0 && w > 0 && w < maxweapons) {
+    a.range = weapon[w].range;
+    a.nomindless = (weapon[w].flags & 0x20000) != 0;
+  }
+  return a;
+}
+
+// Random commander picks for one whose unit passes kindok and ok(c); its
+// unit or -1.
+template <class Ok>
+int32_t drawcommander(const targetask& a, int32_t tries, Ok ok) {
+  int32_t judged = 0;
+  newmemo();
+  const int32_t c = drawuntil(highestcom + 1, 0, tries, &judged, [&](int32_t c) {
+    const int32_t u = comunit(c);
+    return u >= 0 && kindok(a, u) && ok(c);
+  });
+  return c >= 0 ? comunit(c) : -1;
+}
+
+// Kind 7: an enemy mage by random picks, else a caster, else the last
+// caster in table order; -1.
+int32_t findcaster(const targetask& a) {
+  int32_t found = drawcommander(a, 1500, [](int32_t c) { return ismage(c); });
+  if (found < 0) found = drawcommander(a, 1500, [](int32_t c) { return iscaster(c) != 0; });
+  if (found < 0)
+    for (int32_t c = 0; c <= highestcom; c++) {
       const int32_t u = comunit(c);
-      return u >= 0 && kindok(a, u) && ismage(c);
-    });
-    if (found >= 0) found = comunit(found);
-    if (found < 0) {
-      judged = 0;
-      newmemo();
-      found = drawuntil(nc, 0, 1500, &judged, [&](int32_t c) {
-        const int32_t u = comunit(c);
-        return u >= 0 && kindok(a, u) && iscaster(c);
-      });
-      if (found >= 0) found = comunit(found);
+      if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
     }
-    if (found < 0)
-      for (int32_t c = 0; c <= highestcom; c++) {
-        const int32_t u = comunit(c);
-        if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
-      }
-    if (found < 0) kind = 1;
+  return found;
+}
+
+// Kinds 2, 3, 4 and 8 by random unit picks (kind 8 takes smaller units
+// from the 5000th pick on); -1.
+int32_t findkind(const targetask& a, int32_t kind) {
+  const int32_t split = kind == 8 ? 5000 : 15000;
+  int32_t judged = 0;
+  newmemo();
+  int32_t found = drawuntil(highestunit + 1, 0, split, &judged,
+                            [&](int32_t u) { return kindok(a, u) && haskind(u, kind, 0); });
+  if (found < 0 && split < 15000) {
+    judged = 0;
+    newmemo();
+    found = drawuntil(highestunit + 1, split, 15000, &judged,
+                      [&](int32_t u) { return kindok(a, u) && haskind(u, kind, split); });
   }
-  if (kind == 1 && found < 0) {
-    int32_t judged = 0;
-    newmemo();
-    found = drawuntil(highestcom + 1, 0, 2500, &judged, [&](int32_t c) {
-      const int32_t u = comunit(c);
-      return u >= 0 && kindok(a, u);
-    });
-    if (found >= 0) found = comunit(found);
-  } else if (kind == 2 || kind == 3 || kind == 4 || kind == 8) {
-    // Kind 8 accepts smaller units from the 5000th pick on.
-    const int32_t split = kind == 8 ? 5000 : 15000;
-    int32_t judged = 0;
-    newmemo();
-    found = drawuntil(highestunit + 1, 0, split, &judged,
-                      [&](int32_t u) { return kindok(a, u) && haskind(u, kind, 0); });
-    if (found < 0 && split < 15000) {
-      judged = 0;
-      newmemo();
-      found = drawuntil(highestunit + 1, split, 15000, &judged,
-                        [&](int32_t u) { return kindok(a, u) && haskind(u, kind, split); });
+  return found;
+}
+
+// Kind 9: the defender's rightmost or the attacker's leftmost unit, the
+// fleeing last; -1.
+int32_t findrearmost(const targetask& a) {
+  dbgprint("Rearmost enemy (for unr %d)\n", a.unr);
+  int32_t found = -1, best = -9999;
+  eachalive(btlland, [&](int32_t u) {
+    if (!kindok(a, u)) return 0;
+    int32_t v;
+    if (unit[u].owner == btldefender) v = unit[u].x;
+    else if (unit[u].owner == btlattacker) v = -unit[u].x;
+    else return 0;
+    if (unit[u].order == 5) v -= 50;
+    if (v > best) {
+      best = v;
+      found = u;
     }
-  } else if (kind == 9) {
-    dbgprint("Rearmost enemy (for unr %d)\n", unr);
-    int32_t best = -9999;
-    eachalive(btlland, [&](int32_t u) {
-      if (!kindok(a, u)) return 0;
-      int32_t v;
-      if (unit[u].owner == btldefender) v = unit[u].x;
-      else if (unit[u].owner == btlattacker) v = -unit[u].x;
-      else return 0;
-      if (unit[u].order == 5) v -= 50;
-      if (v > best) {
-        best = v;
-        found = u;
-      }
-      return 0;
-    });
-  } else if (kind == 5) {
-    if (asker >= 0) {
-      scanned = 1;
-      dbgprint("Closest enemy (for unr %d)\n", unr);
-      int32_t best = 9999;
-      eachalive(btlland, [&](int32_t u) {
-        if (!kindok(a, u)) return 0;
-        int32_t d = std::abs(unit[u].x - unit[asker].x) + std::abs(unit[u].y - unit[asker].y) / 2 + rnd(3);
-        if (unit[u].order == 5) d += 50;
-        if (d < best) {
-          best = d;
-          found = u;
-        }
-        return 0;
-      });
+    return 0;
+  });
+  return found;
+}
+
+// Kind 5: the closest unit to the asker by distance plus a die of 3, the
+// fleeing last; -1.
+int32_t findclosest(const targetask& a, int32_t asker) {
+  dbgprint("Closest enemy (for unr %d)\n", a.unr);
+  int32_t found = -1, best = 9999;
+  eachalive(btlland, [&](int32_t u) {
+    if (!kindok(a, u)) return 0;
+    int32_t d = std::abs(unit[u].x - unit[asker].x) + std::abs(unit[u].y - unit[asker].y) / 2 + rnd(3);
+    if (unit[u].order == 5) d += 50;
+    if (d < best) {
+      best = d;
+      found = u;
     }
-  } else if (kind == 6) {
-    int32_t judged = 0;
-    newmemo();
-    found = drawuntil(highestunit + 1, 0, 15000, &judged, [&](int32_t u) {
-      const unit_t& v = unit[u];
-      return v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000);
-    });
-    if (found < 0)
-      for (int32_t u = 0; u <= highestunit; u++) {
-        const unit_t& v = unit[u];
-        if (v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000)) found = u;
-      }
-  }
-  if (found < 0 && scanned) {
+    return 0;
+  });
+  return found;
+}
+
+// Kind 6: a marked enemy (aff 0x2000) by random picks, else the last in
+// table order; only land, hit points and side count. -1.
+int32_t findmarked(int32_t side) {
+  const auto marked = [&](int32_t u) {
+    const unit_t& v = unit[u];
+    return v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000);
+  };
+  int32_t judged = 0;
+  newmemo();
+  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged, marked);
+  if (found < 0)
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (marked(u)) found = u;
+  return found;
+}
+
+// The fallback of every kind: random picks for a unit that is not
+// temporary, else the last in table order that passes fallbackok; -1.
+// After a full scan found nothing (scanned) only the draws are made.
+int32_t findany(const targetask& a, int32_t scanned) {
+  if (scanned) {
     // fallbackok holds only where kindok holds, and kindok held nowhere:
     // the fallback's draws are made and find nothing.
     rndskip(15000);
-  } else if (found < 0) {
-    int32_t judged = 0;
-    newmemo();
-    found = drawuntil(highestunit + 1, 0, 15000, &judged,
-                      [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
-    if (found < 0)  // the last unit in table order that would do
-      eachalive(btlland, [&](int32_t u) {
-        if (fallbackok(a, u)) found = u;
-        return 0;
-      });
+    return -1;
   }
+  int32_t judged = 0;
+  newmemo();
+  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged,
+                            [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
+  if (found < 0)  // the last unit in table order that would do
+    eachalive(btlland, [&](int32_t u) {
+      if (fallbackok(a, u)) found = u;
+      return 0;
+    });
+  return found;
+}
+}  // namespace
+
+// The search of the kind (kind 7 falls back to 1), then the fallback.
+int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
+  const int32_t asker = (unr >= 0 && unr <= highestunit) ? unr : -1;
+  const targetask a = makeask(side, unr, asker, mode);
+  int32_t found = -1;
+  int32_t scanned = 0;  // every unit was judged by kindok
+  if (kind == 7) {
+    found = findcaster(a);
+    if (found < 0) kind = 1;
+  }
+  if (kind == 1 && found < 0) {
+    found = drawcommander(a, 2500, [](int32_t) { return true; });
+  } else if (kind == 2 || kind == 3 || kind == 4 || kind == 8) {
+    found = findkind(a, kind);
+  } else if (kind == 9) {
+    found = findrearmost(a);
+  } else if (kind == 5) {
+    if (asker >= 0) {
+      scanned = 1;
+      found = findclosest(a, asker);
+    }
+  } else if (kind == 6) {
+    found = findmarked(side);
+  }
+  if (found < 0) found = findany(a, scanned);
   dbgprint("gettarget player %d targtype %d unr %d eu %d mode %d\n", side, kind, unr, found, mode);
   return found;
 }
 
 // ---- pre-battle orders and the review -----------------------------------------
 
+// Pre-battle orders: every squad of the side's commanders gets the battle
+// order of its army screen setting, at a target of its target kind.
 void po(int32_t side) {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t cu = comunit(c);
@@ -334,6 +385,8 @@ static int32_t firetarget(const unit_t& v, int32_t randomly) {
   return (v.a1 >= 0 && v.a1 <= highestunit) ? v.a1 : -1;
 }
 
+// The review of the side's orders: late orders change, and orders whose
+// target is gone, fled, friendly or out of ammunition are dropped.
 void roo(int32_t side) {
   // Orders change here, never hit points or squads.
   snapsquadfirsts();
@@ -396,6 +449,8 @@ void roo(int32_t side) {
   }
 }
 
+// A target for a unit whose order needs one (else no order), or a default
+// order for a unit without one.
 void ensureorder(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ensureorder: bad unr");
   unit_t& v = unit[unr];
@@ -423,6 +478,8 @@ static void orderat(int32_t u, int32_t order, int32_t t) {
   }
 }
 
+// The default order: fire at or attack the closest enemy, by the unit's
+// reach and its squad's setting.
 void cro(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "cro: bad unr");
   unit_t& v = unit[unr];
@@ -452,6 +509,8 @@ void cro(int32_t unr) {
   else orderat(unr, 12, t);
 }
 
+// The commander's unit's own order by its setting: retreat, fire, attack,
+// or else order 14; 1.
 int32_t giveselford(int32_t cnr) {
   fatalif(cnr < 0 || cnr > 2499, "giveselford: bad cnr");
   const int32_t u = com[cnr].unr;
@@ -490,6 +549,69 @@ static void freecast(int32_t c, int32_t u, int32_t mayusegems, int32_t times) {
   }
 }
 
+// Two steps of a commander's battle script (none for a broken or
+// uncontrolled unit): a spell by number, free casting (0), a change of
+// shape (-2), two strikes (-3), or on the second step strikes and a fire
+// (-4) or attack (-5) order at the closest enemy; an entry -1 or the end of
+// the five ends the script. 1 when the script gave the unit its order.
+static int32_t runscript(int32_t c, int32_t u, int32_t side, int32_t mayusegems) {
+  unit_t& v = unit[u];
+  int32_t noorder = 0;
+  for (int32_t step = 0; step < 2; step++) {
+    if (v.order == 5 || (v.ben & 0x100)) continue;
+    fatalif(com[c].spellpos < 0, "bad spellpos");
+    if (com[c].spellpos > 4 || com[c].script[com[c].spellpos] == -1) {
+      v.order = 0;
+      com[c].spellpos = 100;
+      break;
+    }
+    if (v.ap <= 0) continue;
+    const int32_t e = com[c].script[com[c].spellpos];
+    if (e > 0) {
+      if (rnd(100) < 50) automeele(u);
+      if (v.ap > 0) {
+        com_castspl(c, e, showbattle, btlround, mayusegems);
+        com[c].spellpos++;
+      }
+    } else if (e == 0) {
+      freecast(c, u, mayusegems, 2);
+      v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
+      com[c].spellpos++;
+    } else if (e == -2) {
+      if (shapechange(u)) {
+        if (highestbtlshape < maxbtlshapes - 1) btlshapes[++highestbtlshape] = u;
+        fullammo(u);
+        checkitemslots(u, 1);
+        v.ap = static_cast<int16_t>(v.ap - getmaxap(u, 0));
+      }
+      com[c].spellpos++;
+    } else if (e == -3) {
+      automeele(u);
+      if (v.ap > 0) automeele(u);
+      v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
+      com[c].spellpos++;
+    } else if (e == -4 || e == -5) {
+      if (step == 0) continue;
+      automeele(u);
+      if (v.ap > 0) automeele(u);
+      const int32_t t = gettarget(side, 5, u, e == -4 ? 2 : 0);
+      if (t >= 0) {
+        v.order = static_cast<int8_t>(e == -4 ? 4 : 12);
+        v.a1 = t;
+        v.a2 = unit[t].snr;
+        v.a3 = -1;
+      }
+      com[c].spellpos++;
+      noorder = 1;
+    } else {
+      com[c].spellpos++;
+    }
+  }
+  return noorder;
+}
+
+// The review of orders, default orders for squads without one, then each
+// commander's script, free casting and own order; 1.
 int32_t compturn(int32_t side) {
   fatalif(side < 0 || side > 25, "compturn: bad p");
   roo(side);
@@ -506,61 +628,10 @@ int32_t compturn(int32_t side) {
     if (u < 0 || unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
     unit_t& v = unit[u];
     if ((v.ben & 0x40000000) && commasters(c) > 0 && v.ap < 0) v.ap = 0;
-    int32_t noorder = 0;
     if (com[c].spellpos < 100) {
       if (v.ap <= 0) continue;
-      for (int32_t step = 0; step < 2; step++) {
-        if (v.order == 5 || (v.ben & 0x100)) continue;
-        fatalif(com[c].spellpos < 0, "bad spellpos");
-        if (com[c].spellpos > 4 || com[c].script[com[c].spellpos] == -1) {
-          v.order = 0;
-          com[c].spellpos = 100;
-          break;
-        }
-        if (v.ap <= 0) continue;
-        const int32_t e = com[c].script[com[c].spellpos];
-        if (e > 0) {
-          if (rnd(100) < 50) automeele(u);
-          if (v.ap > 0) {
-            com_castspl(c, e, showbattle, btlround, mayusegems);
-            com[c].spellpos++;
-          }
-        } else if (e == 0) {
-          freecast(c, u, mayusegems, 2);
-          v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
-          com[c].spellpos++;
-        } else if (e == -2) {
-          if (shapechange(u)) {
-            if (highestbtlshape < maxbtlshapes - 1) btlshapes[++highestbtlshape] = u;
-            fullammo(u);
-            checkitemslots(u, 1);
-            v.ap = static_cast<int16_t>(v.ap - getmaxap(u, 0));
-          }
-          com[c].spellpos++;
-        } else if (e == -3) {
-          automeele(u);
-          if (v.ap > 0) automeele(u);
-          v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
-          com[c].spellpos++;
-        } else if (e == -4 || e == -5) {
-          if (step == 0) continue;
-          automeele(u);
-          if (v.ap > 0) automeele(u);
-          const int32_t t = gettarget(side, 5, u, e == -4 ? 2 : 0);
-          if (t >= 0) {
-            v.order = static_cast<int8_t>(e == -4 ? 4 : 12);
-            v.a1 = t;
-            v.a2 = unit[t].snr;
-            v.a3 = -1;
-          }
-          com[c].spellpos++;
-          noorder = 1;
-        } else {
-          com[c].spellpos++;
-        }
-      }
+      if (runscript(c, u, side, mayusegems)) continue;
     }
-    if (noorder) continue;
     if (v.ap > 0) {
       const int32_t cord = com[c].cord;
       if ((iscaster(c) || gispl(c, 0) >= 1) && (cord == 5 || cord == 0 || cord == 10) && v.order != 5 &&

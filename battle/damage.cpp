@@ -1,3 +1,5 @@
+// Damage and its negations, the last resources and death of a unit, and
+// hitunit, the one way an effect reaches a unit.
 #include "battle/damage.h"
 
 #include <algorithm>
@@ -18,13 +20,11 @@
 #include "core/services.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/afflictions.h"
 #include "battle/grid.h"
 #include "battle/melee.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/morale.h"
 #include "battle/setup.h"
 #include "battle/sprites.h"
@@ -41,7 +41,6 @@ static constexpr uint32_t ub_avenger = 0x400000, ub_sacred = 0x2000000;
 static constexpr uint32_t ub2_twistfate = 0x1, ub2_twiceborn = 0x400000, ub2_autoreturn = 0x800000;
 static constexpr uint32_t ub2_mirror = 0x1000000, ub2_innersun = 0x4000000, ub2_pyre = 0x8000000;
 
-static constexpr int32_t mon_wightmage = 299, mon_manikin = 313, mon_bloodslave = 326;
 static constexpr int32_t ench_hauntedforest = 55, ench_storm = 1, ench_sharks = 78;
 
 static int32_t abil(int32_t unr, int32_t fx) { return getunitfx(unr, fx, 1); }
@@ -75,6 +74,8 @@ static void burst(int32_t unr, int32_t dmg, int32_t aoe, int32_t effect, uint32_
   tickallspr();
 }
 
+// The fallen commander's items go to the found items of its owner; its
+// gems and spare slots are emptied.
 void looseallitems(int32_t cnr) {
   if (cnr < 0 || cnr >= maxcoms) return;
   com_t& c = com[cnr];
@@ -112,9 +113,11 @@ static const int16_t soulnever[][2] = {
     {640, 640}, {660, 660}, {697, 709}, {751, 759}, {769, 770}, {780, 780}, {787, 787},
     {901, 904}, {906, 912},
 };
-static constexpr int32_t mon_soulless = 197, mon_soullessgiant = 315;
+// The Soulless Warrior rows (the name is shared, so no named row exists).
 static constexpr int32_t mon_soullesswarrior = 914, mon_soullesswarrior2 = 915;
 
+// The Soulless type unr rises as: a table row, none for gods, animals,
+// undead and the types that never rise, else by size and resource cost; -1.
 int32_t soullessform(int32_t unr) {
   if (unr < 0) return -1;
   fatalif(unr >= maxunits, "soullessform: bad unr");
@@ -129,9 +132,9 @@ int32_t soullessform(int32_t unr) {
     if (t >= r.first && t <= r.last) return (r.dearform >= 0 && m.rcost > r.dearcost) ? r.dearform : r.form;
   for (const auto& r : soulnever)
     if (t >= r[0] && t <= r[1]) return -1;
-  if (m.size > 3) return mon_soullessgiant;
+  if (m.size > 3) return MON_SOULLESS_GIANT;
   if (m.rcost > 2) return m.rcost > 14 ? mon_soullesswarrior2 : mon_soullesswarrior;
-  return mon_soulless;
+  return MON_SOULLESS;
 }
 
 void killunit(int32_t unr) { damage(unr, 9999, 0); }
@@ -210,188 +213,224 @@ static int32_t negations(int32_t unr, int32_t c, int32_t d, uint32_t flags) {
   return d;
 }
 
-int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
-  const uint32_t flags = static_cast<uint32_t>(flagword);
-  if (unr < 0) return 0;
-  unitfatalif(unr >= maxunits, "damage: bad vic", unr);
+// A unit of an impossible owner goes to the special side and takes a
+// killing blow; returns the harm to deal.
+static int32_t fixowner(int32_t unr, int32_t dmg) {
   unit_t& u = unit[unr];
-  if (u.hp <= 0) return 0;
-  unitfatalif(u.type < 0 || u.type >= maxmonsters, "damage: bad m", unr);
   if (u.owner < 0 || u.owner > 25) {
     dbgprint("*** Warning: damage: bad owner, unit %d owner %d\n", unr, u.owner);
     fatalif(dbglevel > 0, "damage: bad o");
     u.owner = specialknr;
     dmg = 9999;
   }
-  const int32_t c = unit2com(unr);
-  const int32_t entryland = u.lnr;
-  const bool inbattle = btlland >= 0;
+  return dmg;
+}
 
-  int32_t d = negations(unr, c, dmg, flags);
-  if (d < 0) return 1;
+// Off the field and out of its squad for home, order none.
+static void sendhome(int32_t unr) {
+  unit_t& u = unit[unr];
+  offfield(unr);
+  u.lnr = lnr_returned;
+  setsnr(unr, -1);
+  u.order = 0;
+}
 
-  u.hp = clamp16(static_cast<int64_t>(u.hp) - d);
-
-  if (d > 0) {
-    u.ben2 &= ~ub2_mirror;
-    int64_t a = static_cast<int64_t>(d) * 1000 / getmaxhp(unr);
-    if (u.aff & ua_cursed) a += 250;
-    if (abil(unr, ab_regen) > 0 && !(mon(unr).flags & mf_inanimate)) a /= 5;
-    a = std::max<int64_t>(a, 2);
-    if (rnd(1000) < a) {
-      if (rnd(1500) < std::min<int64_t>(a, 333)) {
-        randaffliction2(unr);
-        checkitemslots(unr, 1);
-      } else {
-        randaffliction(unr);
-      }
-    }
-    if (u.ben2 & ub2_autoreturn) {
-      dbgprint("auto returning (hp left %d)\n", u.hp);
-      offfield(unr);
-      u.lnr = lnr_returned;
-      setsnr(unr, -1);
-      u.order = 0;
-      u.ben2 &= ~ub2_autoreturn;
-    }
-  }
-
-  if (inbattle) {
-    if (u.hp < getmaxhp(unr) * 8 / 10) {
-      if (d > 0) {
-        const int32_t t = rollsum(6, 3);
-        moraleloss(unr, t + d * 5 / std::max<int32_t>(1, basehp(u.type)));
-      } else {
-        moraleloss(unr, rollsum(6, 3) - 3);
-      }
+// A wound of d > 0: mirror image ends, an affliction may follow (at times a
+// grave one that may cost item slots), and an auto-returning unit goes home.
+static void wounded(int32_t unr, int32_t d) {
+  unit_t& u = unit[unr];
+  u.ben2 &= ~ub2_mirror;
+  int64_t a = static_cast<int64_t>(d) * 1000 / getmaxhp(unr);
+  if (u.aff & ua_cursed) a += 250;
+  if (abil(unr, ab_regen) > 0 && !(mon(unr).flags & mf_inanimate)) a /= 5;
+  a = std::max<int64_t>(a, 2);
+  if (rnd(1000) < a) {
+    if (rnd(1500) < std::min<int64_t>(a, 333)) {
+      randaffliction2(unr);
+      checkitemslots(unr, 1);
     } else {
-      moraleloss(unr, rollsum(6, 3) - 5);
-    }
-    if (d > 0) {
-      addunitspr(unr, 10163, 1);
-      if (abil(unr, ab_berserk) > 0 && openrollsum(6, 3) < getmaxmorale(unr)) u.ben |= ub_berserk;
+      randaffliction(unr);
     }
   }
+  if (u.ben2 & ub2_autoreturn) {
+    dbgprint("auto returning (hp left %d)\n", u.hp);
+    sendhome(unr);
+    u.ben2 &= ~ub2_autoreturn;
+  }
+}
 
-  if (u.hp > 0) return 0;
+// The morale loss of a blow in battle (more below 80% hit points), and for
+// real harm the blood sprite and a chance of berserk rage.
+static void blowmorale(int32_t unr, int32_t d) {
+  unit_t& u = unit[unr];
+  if (u.hp < getmaxhp(unr) * 8 / 10) {
+    if (d > 0) {
+      const int32_t t = rollsum(6, 3);
+      moraleloss(unr, t + d * 5 / std::max<int32_t>(1, basehp(u.type)));
+    } else {
+      moraleloss(unr, rollsum(6, 3) - 3);
+    }
+  } else {
+    moraleloss(unr, rollsum(6, 3) - 5);
+  }
+  if (d > 0) {
+    addunitspr(unr, 10163, 1);
+    if (abil(unr, ab_berserk) > 0 && openrollsum(6, 3) < getmaxmorale(unr)) u.ben |= ub_berserk;
+  }
+}
 
-  if (d < 9000) {
-    if (u.ben2 & ub2_innersun) {
-      u.ben2 &= ~ub2_innersun;
-      burst(unr, 15, 35, 2, 0x1088, 10183, 9, 0);
-    }
-    if (u.ben2 & ub2_pyre) {
-      u.ben2 &= ~ub2_pyre;
-      burst(unr, 15, 50, 2, 0x40, 10133, 9, 0);
-      if (u.fatigue < 100) {
-        u.ben2 |= ub2_pyre;
-        const int32_t f = openroll(20);
-        u.fatigue = clamp16(static_cast<int64_t>(u.fatigue) + f + 30);
-        u.hp = clamp16(getmaxhp(unr));
-        rosteradd(unr);
-        survived(c, 0);
-        hitunit(unr, unr, 1, 20, 0x4080, 1, 0);
-      }
-    }
-    if (c >= 0 && getitemfx(c, 115, 0) > 0 && fxitemslot >= 0) {
-      dbgprint("Crystal Heart com %d pos %d\n", c, fxitemslot);
-      com[c].items[fxitemslot] = 0;
+// What fires as a unit falls: the inner sun's and the pyre's bursts (the
+// pyre may raise the unit again), the Crystal Heart, bursting items and a
+// paralysing burst.
+static void lastresources(int32_t unr, int32_t c) {
+  unit_t& u = unit[unr];
+  if (u.ben2 & ub2_innersun) {
+    u.ben2 &= ~ub2_innersun;
+    burst(unr, 15, 35, 2, 0x1088, 10183, 9, 0);
+  }
+  if (u.ben2 & ub2_pyre) {
+    u.ben2 &= ~ub2_pyre;
+    burst(unr, 15, 50, 2, 0x40, 10133, 9, 0);
+    if (u.fatigue < 100) {
+      u.ben2 |= ub2_pyre;
+      const int32_t f = openroll(20);
+      u.fatigue = clamp16(static_cast<int64_t>(u.fatigue) + f + 30);
       u.hp = clamp16(getmaxhp(unr));
       rosteradd(unr);
-      u.fatigue = 0;
       survived(c, 0);
-    }
-    for (int32_t i = 0; i < 2 && c >= 0; i++) {
-      const int32_t area = getitemfx(c, 135, 0);
-      if (area <= 0 || fxitemslot < 0) continue;
-      com[c].items[fxitemslot] = 0;
-      burst(unr, 20, area, 2, 0x60, 10133, 5, 0);
-    }
-    const int32_t para = abil(unr, 204);
-    if (para > 0) burst(unr, 20, para, 66, 0x1080, 10153, 5, 4);
-  }
-
-  if (u.hp <= 0 && d < 9000) {
-    const int32_t other = abil(unr, 193);
-    if (other > 0 && other < maxmonsters && basehp(other) > basehp(u.type) && shapechange(unr)) {
-      if (highestbtlshape < maxbtlshapes - 2) btlshapes[++highestbtlshape] = unr;
-      fullammo(unr);
-      checkitemslots(unr, 1);
-      return 0;
-    }
-    int32_t f = abil(unr, 194);
-    const int32_t temp = abil(unr, 196);
-    if (f == 0) f = temp;
-    if (f > 0 && f < maxmonsters) {
-      if (temp > 0) u.tmp = 1;
-      u.type = static_cast<int16_t>(f);
-      u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(f)));
-      rosteradd(unr);
-      u.mor = 0;
-      cureafflictions(unr);
-      fullammo(unr);
-      checkitemslots(unr, 1);
-      return 0;
+      hitunit(unr, unr, 1, 20, 0x4080, 1, 0);
     }
   }
+  if (c >= 0 && getitemfx(c, 115, 0) > 0 && fxitemslot >= 0) {
+    dbgprint("Crystal Heart com %d pos %d\n", c, fxitemslot);
+    com[c].items[fxitemslot] = 0;
+    u.hp = clamp16(getmaxhp(unr));
+    rosteradd(unr);
+    u.fatigue = 0;
+    survived(c, 0);
+  }
+  for (int32_t i = 0; i < 2 && c >= 0; i++) {
+    const int32_t area = getitemfx(c, 135, 0);
+    if (area <= 0 || fxitemslot < 0) continue;
+    com[c].items[fxitemslot] = 0;
+    burst(unr, 20, area, 2, 0x60, 10133, 5, 0);
+  }
+  const int32_t para = abil(unr, 204);
+  if (para > 0) burst(unr, 20, para, 66, 0x1080, 10153, 5, 4);
+}
 
-  if (u.hp <= 0 && entryland >= 0 &&
-      ((mon(unr).flags & mf_immortal) || (u.ben2 & ub2_twiceborn))) {
-    dbgprint("Immortal/Twiceborn %s perished\n", mon(unr).name);
-    if (inbattle) removefrombg(unr);
-    clearbattlefx(unr);
-    const int32_t l = std::min(entryland, maxlands - 1);
-    if (land[l].vyrowner == u.owner && land[l].vyrstrength > 0) {
-      dbgprint("immortal resurected\n");
-      if (c >= 0) {
-        survived(c, 1);
-        looseallitems(c);
+// A fallen unit takes its other shape, or its next or temporary form; 1
+// when it lives on so.
+static int32_t changeform(int32_t unr) {
+  unit_t& u = unit[unr];
+  const int32_t other = abil(unr, 193);
+  if (other > 0 && other < maxmonsters && basehp(other) > basehp(u.type) && shapechange(unr)) {
+    if (highestbtlshape < maxbtlshapes - 2) btlshapes[++highestbtlshape] = unr;
+    fullammo(unr);
+    checkitemslots(unr, 1);
+    return 1;
+  }
+  int32_t f = abil(unr, 194);
+  const int32_t temp = abil(unr, 196);
+  if (f == 0) f = temp;
+  if (f > 0 && f < maxmonsters) {
+    if (temp > 0) u.tmp = 1;
+    u.type = static_cast<int16_t>(f);
+    u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(f)));
+    rosteradd(unr);
+    u.mor = 0;
+    cureafflictions(unr);
+    fullammo(unr);
+    checkitemslots(unr, 1);
+    return 1;
+  }
+  return 0;
+}
+
+// An immortal or twice-born unit leaves the field; where its owner holds
+// the vyr of its land it rises at home (the twice-born as a Wight Mage), 1.
+// Else 0, and it dies.
+static int32_t immortalreturn(int32_t unr, int32_t c, int32_t entryland, bool inbattle) {
+  unit_t& u = unit[unr];
+  if (!(mon(unr).flags & mf_immortal) && !(u.ben2 & ub2_twiceborn)) return 0;
+  dbgprint("Immortal/Twiceborn %s perished\n", mon(unr).name);
+  if (inbattle) removefrombg(unr);
+  clearbattlefx(unr);
+  const int32_t l = std::min(entryland, maxlands - 1);
+  if (land[l].vyrowner != u.owner || land[l].vyrstrength <= 0) return 0;
+  dbgprint("immortal resurected\n");
+  if (c >= 0) {
+    survived(c, 1);
+    looseallitems(c);
+  }
+  u.hp = 1;
+  u.lnr = lnr_returned;
+  setsnr(unr, -1);
+  u.order = 0;
+  const uint32_t nottwice = mf_undead | mf_inanimate | mf_demon;
+  if ((u.ben2 & ub2_twiceborn) && !(mon(unr).flags & nottwice)) {
+    u.ben2 &= ~ub2_twiceborn;
+    u.type = MON_WIGHT_MAGE;
+    if (c >= 0 && com[c].paths[5] > 0 && rnd(100) < 20) {
+      com[c].paths[5]++;
+      if (!btlabortable) {
+        const int32_t m = newmsg(-1, u.owner, msg_com, c);
+        t2msg(m, "The death of %s has greatly increased his understanding of death.", com[c].name);
       }
-      u.hp = 1;
-      u.lnr = lnr_returned;
-      setsnr(unr, -1);
-      u.order = 0;
-      const uint32_t nottwice = mf_undead | mf_inanimate | mf_demon;
-      if ((u.ben2 & ub2_twiceborn) && !(mon(unr).flags & nottwice)) {
-        u.ben2 &= ~ub2_twiceborn;
-        u.type = mon_wightmage;
-        if (c >= 0 && com[c].paths[5] > 0 && rnd(100) < 20) {
-          com[c].paths[5]++;
-          if (!btlabortable) {
-            const int32_t m = newmsg(-1, u.owner, msg_com, c);
-            t2msg(m, "The death of %s has greatly increased his understanding of death.", com[c].name);
-          }
-        }
-      }
-      return 0;
     }
   }
+  return 1;
+}
 
-  if (u.hp <= 0 && d < 9000 && !(mon(unr).flags & mf_undead) &&
-      ((u.ben & ub_lifeafterdeath) || (isblessed(unr) && godpathlevel(u.owner, 5) >= 9))) {
-    const int32_t t = soullessform(unr);
-    if (t >= 0) {
-      u.type = static_cast<int16_t>(t);
-      u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(t)));
-      rosteradd(unr);
-      u.fatigue = 0;
-      fullammo(unr);
-      u.aff &= ~ua_plague;
-      u.ben &= ~(ub_blessed | ub_berserk);
-      u.psn = 0;
-      return 0;
-    }
+// Life after death (or the blessing of a death god) raises a living unit
+// as its Soulless form; 1 when it does.
+static int32_t lifeafterdeath(int32_t unr) {
+  unit_t& u = unit[unr];
+  if (mon(unr).flags & mf_undead) return 0;
+  if (!(u.ben & ub_lifeafterdeath) && !(isblessed(unr) && godpathlevel(u.owner, 5) >= 9)) return 0;
+  const int32_t t = soullessform(unr);
+  if (t < 0) return 0;
+  u.type = static_cast<int16_t>(t);
+  u.hp = clamp16(std::max<int64_t>(1, static_cast<int64_t>(u.hp) + basehp(t)));
+  rosteradd(unr);
+  u.fatigue = 0;
+  fullammo(unr);
+  u.aff &= ~ua_plague;
+  u.ben &= ~(ub_blessed | ub_berserk);
+  u.psn = 0;
+  return 1;
+}
+
+// A fallen commander: its deaths, items and enchantments, its squads; it
+// leaves its unit unless the hall of fame (or godhood) keeps it.
+static void fallencommander(int32_t unr, int32_t c) {
+  unit_t& u = unit[unr];
+  com_t& k = com[c];
+  survived(c, 0);
+  looseallitems(c);
+  for (int32_t e = 0; e <= highestench && e < maxench; e++)
+    if (ench[e].espell > 0 && ench[e].ecaster == unr) ench[e].espell = 0;
+  k.ordercode = 0;
+  while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
+  for (int16_t& s : k.squads) s = -1;
+  if (!inhalloffame(c) && !(u.ben2 & ben2_god)) {
+    k.unr = -1;
+    u.cnr = -1;
+  } else {
+    u.lnr = lnr_kept;
   }
+}
 
-  if (u.hp > 0) return 0;
-
-  // Death.
+// Death: the cry, a corpse, the side's losses, the squad's morale, a
+// Manikin of a haunted forest where it fell, and the commander's fall.
+static void die(int32_t unr, int32_t c, int32_t d, bool inbattle) {
+  unit_t& u = unit[unr];
   deathcry(unr);
   const monster_t& m = mon(unr);
   if (!(m.flags & (mf_animal | mf_undead)) && !(m.flags & 0x42000100u) && btlland >= 0 &&
       btlland < maxlands)
     land[btlland].corpses++;
-  if (!u.tmp && u.type != mon_bloodslave) {
+  if (!u.tmp && u.type != MON_BLOOD_SLAVE) {
     const int32_t s = sideindex(u.owner);
     if (s >= 0) brokencount[s]++;
   }
@@ -403,32 +442,47 @@ int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
     if (d < 900 && !(m.flags & (mf_undead | mf_inanimate))) {
       const int32_t e = findench(ench_hauntedforest, -1, -1);
       if (e >= 0 && btlland < maxlands && land[btlland].vyrowner == ench[e].eowner && x >= 0)
-        newtempunit(mon_manikin, x, y, ench[e].eowner, -1);
+        newtempunit(MON_MANIKIN, x, y, ench[e].eowner, -1);
     }
   }
   clearbattlefx(unr);
   setsnr(unr, -1);
-  if (c >= 0) {
-    com_t& k = com[c];
-    survived(c, 0);
-    looseallitems(c);
-    for (int32_t e = 0; e <= highestench && e < maxench; e++)
-      if (ench[e].espell > 0 && ench[e].ecaster == unr) ench[e].espell = 0;
-    k.ordercode = 0;
-    while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
-    for (int16_t& s : k.squads) s = -1;
-    if (!inhalloffame(c) && !(u.ben2 & ben2_god)) {
-      k.unr = -1;
-      u.cnr = -1;
-    } else {
-      u.lnr = lnr_kept;
-    }
-  }
+  if (c >= 0) fallencommander(unr, c);
+}
+
+// Negations, the loss of hit points and its wounds and morale, then for a
+// fallen unit its last resources, other forms and returns before death.
+int32_t damage(int32_t unr, int32_t dmg, int32_t flagword) {
+  const uint32_t flags = static_cast<uint32_t>(flagword);
+  if (unr < 0) return 0;
+  unitfatalif(unr >= maxunits, "damage: bad vic", unr);
+  unit_t& u = unit[unr];
+  if (u.hp <= 0) return 0;
+  unitfatalif(u.type < 0 || u.type >= maxmonsters, "damage: bad m", unr);
+  dmg = fixowner(unr, dmg);
+  const int32_t c = unit2com(unr);
+  const int32_t entryland = u.lnr;
+  const bool inbattle = btlland >= 0;
+
+  const int32_t d = negations(unr, c, dmg, flags);
+  if (d < 0) return 1;
+  u.hp = clamp16(static_cast<int64_t>(u.hp) - d);
+  if (d > 0) wounded(unr, d);
+  if (inbattle) blowmorale(unr, d);
+  if (u.hp > 0) return 0;
+
+  if (d < 9000) lastresources(unr, c);
+  if (u.hp <= 0 && d < 9000 && changeform(unr)) return 0;
+  if (u.hp <= 0 && entryland >= 0 && immortalreturn(unr, c, entryland, inbattle)) return 0;
+  if (u.hp <= 0 && d < 9000 && lifeafterdeath(unr)) return 0;
+  if (u.hp > 0) return 0;
+  die(unr, c, d, inbattle);
   return 1;
 }
 
 // ---- hitunit ------------------------------------------------------------------
 
+// A kill for the attacker's commander when the victim is dead.
 void creditkill(int32_t att, int32_t vic) {
   if (att < 0 || vic < 0 || att >= maxunits || vic >= maxunits) return;
   if (unit[vic].hp > 0) return;
@@ -436,6 +490,8 @@ void creditkill(int32_t att, int32_t vic) {
   if (c >= 0) com[c].kills++;
 }
 
+// With flag and a dead victim, a failed magic resistance roll curses the
+// attacker.
 void bloodcurse(int32_t att, int32_t vic, int32_t flag) {
   if (!flag || att < 0 || vic < 0 || att >= maxunits || vic >= maxunits) return;
   if (unit[vic].hp > 0) return;
@@ -464,6 +520,7 @@ static void harm(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc
   bloodcurse(att, vic, bc);
 }
 
+// Hit points + h, up to the type's base hit points.
 static void heal(int32_t vic, int32_t h) {
   unit_t& v = unit[vic];
   const int32_t top = basehp(v.type);
@@ -483,6 +540,9 @@ static void tire(int32_t vic, int32_t h) {
   }
 }
 
+// Drain life (kill drain with kill set: no healing from an inanimate
+// victim): the victim tires and takes h, the drainer heals and rests by
+// what was there to take; returns that amount, 0 for no drain.
 static int32_t drain(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc, bool kill) {
   if (att == vic || unit[att].hp <= 0) return 0;
   unit_t& v = unit[vic];
@@ -503,7 +563,8 @@ static int32_t drain(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_
   return a;
 }
 
-// Enslave and charm: the victim changes sides where it stands.
+// Enslave and charm: the victim changes sides where it stands (an enslaved
+// commander loses its command); 1 when it did.
 static int32_t takeover(int32_t att, int32_t vic, bool charm) {
   unit_t& v = unit[vic];
   if (v.ben2 & ben2_god) return 0;
@@ -524,6 +585,8 @@ static int32_t takeover(int32_t att, int32_t vic, bool charm) {
   return 1;
 }
 
+// A duel with a commander of astral magic: a die plus the astral level
+// each; the loser (both on a tie) takes h. 1 when fought.
 static int32_t duel(int32_t att, int32_t vic, int32_t h, int32_t bc) {
   const int32_t vc = unit2com(vic);
   if (vc < 0 || getpathlevel(vc, 4) <= 0) return 0;
@@ -535,6 +598,8 @@ static int32_t duel(int32_t att, int32_t vic, int32_t h, int32_t bc) {
   return 1;
 }
 
+// Effect 81: battle enchantment value in the land (storm brings snow or
+// rain, sharks restart their count); 1 when new.
 static int32_t battleench(int32_t att, int32_t vic, int32_t value) {
   dbgprint2("Enchantment\n");
   const int32_t l = att >= 0 ? unit[att].lnr : unit[vic].lnr;
@@ -555,13 +620,12 @@ static int32_t battleench(int32_t att, int32_t vic, int32_t value) {
   return 1;
 }
 
-int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t flagword, int32_t pen,
-                int32_t path) {
-  const uint32_t flags = static_cast<uint32_t>(flagword);
+// The index checks of hitunit; 1 when there is a living victim on a land.
+static int32_t hitcheck(int32_t att, int32_t vic, int32_t value, int32_t effect) {
   fatalif(vic >= maxunits, "hitunit: bad vic");
   fatalif(att >= maxunits, "hitunit: bad unr");
   if (vic < 0 || effect == 0) return 0;
-  unit_t& v = unit[vic];
+  const unit_t& v = unit[vic];
   fatalif(v.type < 0 || v.type >= maxmonsters, "hitunit: bad m");
   if (v.hp <= 0 || v.lnr < 0) return 0;
   fatalif(effect == 5 && att < 0, "drain without drainer");
@@ -570,18 +634,30 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
   fatalif(effect == 28 && (att < 0 || att > highestunit), "eff_enslave: no enslaver");
   fatalif(effect == 29 && (att < 0 || att > highestunit), "eff_charm: no enslaver");
   fatalif(effect == 54 && (value < 0 || value >= maxmonsters), "hitunit: bad m");
+  return 1;
+}
 
+// The victim's protection against the blow: halved by armour piercing, 0
+// when negated.
+static int32_t blowprot(int32_t vic, uint32_t flags) {
   int32_t prot = getprot(vic);
+  if (flags & ef_ap) prot /= 2;
+  if (flags & ef_an) prot = 0;
+  return prot;
+}
+
+// The effect's value against the victim before any roll: 999 for the state
+// effects, the attacker's strength, the size and kind multipliers and the
+// resistances; 0 where the flags leave the victim out.
+static int64_t effectvalue(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
+                           uint32_t flags, int32_t attside) {
+  const unit_t& v = unit[vic];
   int64_t x = value;
   const bool stateeffect = effect == 4 || effect == 10 || effect == 11 || effect == 15 || effect == 17 ||
                            effect == 23 || effect == 27 || effect == 54 || effect == 81 ||
                            (effect >= 100 && effect <= 199);
   if (stateeffect) x = 999;
-
-  const monster_t& vm = mon(vic);
   if ((flags & ef_str) && att >= 0) x += getstr(att);
-  if (flags & ef_ap) prot /= 2;
-  if (flags & ef_an) prot = 0;
   if ((flags & ef_sacred) && !(vm.flags & mf_holy) && !(v.ben & ub_sacred)) x = 0;
   if (att >= 0) {
     if (effect == 32 && vm.size > mon(att).size) x *= 3;
@@ -607,10 +683,16 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
   if ((flags & ef_undeaddemon) && !isundead(vic) && !isdemon(vic)) x = 0;
   if ((flags & ef_noinanimate) && (vm.flags & mf_inanimate)) x = 0;
   if ((flags & ef_magicbeing) && !(vm.flags2 & mf2_magicbeing)) x = 0;
-  const int32_t attside = att >= 0 ? unit[att].owner : -1;
   if ((flags & ef_enemies) && v.owner == attside) x = 0;
   if ((flags & ef_friends) && v.owner != attside) x = 0;
+  return x;
+}
 
+// The magic resistance rolls (hard and easy) and the dodge roll, each drawn
+// when its flag is set; 1 when any of them negates the effect.
+static int32_t resisted(int32_t att, int32_t vic, int64_t x, int32_t effect, uint32_t flags, int32_t pen,
+                        int32_t path) {
+  int32_t negated = 0;
   const int32_t vc = unit2com(vic);
   const int32_t pathcut = (path >= 0 && vc >= 0) ? getpathlevel(vc, path) / 2 : 0;
   if (flags & ef_mrneg) {
@@ -621,7 +703,7 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
     const int32_t a = openrollsum(6, 2) + p;
     const int32_t b = mr + openrollsum(6, 2);
     if (a < b) {
-      x = 0;
+      negated = 1;
       dbgprint2("   resisted\n");
     }
   }
@@ -629,11 +711,18 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
     const int32_t p = pen + 7 - pathcut;
     const int32_t a = openrollsum(6, 2) + p;
     const int32_t b = getmr(vic) + openrollsum(6, 2);
-    if (a < b) x = 0;
+    if (a < b) negated = 1;
   }
   if (flags & ef_dodge) {
-    if (openrollsum(6, 3) < getdef(vic, 0)) x = 0;
+    if (openrollsum(6, 3) < getdef(vic, 0)) negated = 1;
   }
+  return negated;
+}
+
+// The armour roll: the harm of value x through protection prot (a tired
+// victim rolls lower, a poor roll halves prot); 1 at least for x > 0, and
+// within 0..1000000.
+static int32_t harmroll(const unit_t& v, int32_t prot, int64_t x) {
   int32_t r = openrollsum(6, 2) - v.fatigue / 15;
   if (r <= 2) {
     prot /= 2;
@@ -647,28 +736,179 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
   } else {
     h64 = x;
   }
-  int32_t h = static_cast<int32_t>(std::clamp<int64_t>(h64, 0, 1000000));
+  return static_cast<int32_t>(std::clamp<int64_t>(h64, 0, 1000000));
+}
 
-  int32_t bc = 0;
-  if (h > 0) {
-    const int32_t shift = abil(vic, 202);
-    if (shift > 0 && att >= 0 && unit[att].lnr >= 0 && unit[att].hp >= 0 &&
-        (effect == 2 || effect == 24 || effect == 55 || effect == 5 || effect == 74)) {
-      const int32_t a = getmr(att) + openrollsum(6, 2);
-      const int32_t b = openrollsum(6, 2) + 11 + shift;
-      if (a <= b) {
-        dbgprint2("damage shift negated %d pnts of dmg\n", h);
-        hitunit(vic, att, h, 2, 0x80, 1, 7);
-        h = 0;
-        unitvisfx(att, 216);
-      }
+// A victim with damage shift may turn the harm h > 0 of a damaging effect
+// back on a present attacker (magic resistance roll); the harm left.
+static int32_t damageshift(int32_t att, int32_t vic, int32_t h, int32_t effect) {
+  const int32_t shift = abil(vic, 202);
+  if (shift > 0 && att >= 0 && unit[att].lnr >= 0 && unit[att].hp >= 0 &&
+      (effect == 2 || effect == 24 || effect == 55 || effect == 5 || effect == 74)) {
+    const int32_t a = getmr(att) + openrollsum(6, 2);
+    const int32_t b = openrollsum(6, 2) + 11 + shift;
+    if (a <= b) {
+      dbgprint2("damage shift negated %d pnts of dmg\n", h);
+      hitunit(vic, att, h, 2, 0x80, 1, 7);
+      h = 0;
+      unitvisfx(att, 216);
     }
-    if (h > 0 && isblessed(vic) && godpathlevel(v.owner, 7) >= 9) bc = 1;
   }
+  return h;
+}
 
-  if (effect == 81) return battleench(att, vic, value);
-  if (h <= 0) return 0;
+// Effect 10: bits into ben (a blessing from an astral god brings twist fate);
+// the stronger natural protection replaces the weaker, and undead not of a
+// holy type lose the blessing.
+static void addben(int32_t vic, const monster_t& vm, int32_t value) {
+  unit_t& v = unit[vic];
+  const uint32_t bits = static_cast<uint32_t>(value);
+  if ((bits & ub_blessed) && !isblessed(vic) && godpathlevel(v.owner, 4) >= 9) v.ben2 |= ub2_twistfate;
+  v.ben |= bits;
+  const uint32_t now = v.ben;
+  if (now & (ub_natprot15 | ub_natprot20)) v.ben &= ~ub_natprot10;
+  if (now & ub_natprot20) v.ben &= ~ub_natprot15;
+  if (isundead(vic) && !(vm.flags & mf_holy)) v.ben &= ~ub_blessed;
+}
 
+// Effect 11: bits into aff (a second lost eye blinds); a lost arm needs a
+// hand slot. 1 when it took hold.
+static int32_t addaff(int32_t vic, int32_t value) {
+  unit_t& v = unit[vic];
+  const uint32_t bits = static_cast<uint32_t>(value);
+  if ((bits & ua_losteye) && (v.aff & ua_losteye)) v.aff |= ua_blind;
+  if (bits == ua_lostarm) {
+    if (nbrofslots(v.type, slot_hand) <= 0) return 0;
+  }
+  v.aff |= bits;
+  return 1;
+}
+
+// Effect 20: off the field and placed near a random square.
+static void teleport(int32_t vic) {
+  removefrombg(vic);
+  const int32_t nx = 1 + rnd(bgw - 2);
+  const int32_t ny = 1 + rnd(bgh - 2);
+  placeanywhere(vic, nx, ny);
+}
+
+// Effect 56: harm, disease and blindness, not on holy units of the
+// attacker's own side; 1 when it struck.
+static int32_t unholytouch(int32_t vic, const monster_t& vm, int32_t h, uint32_t flags, int32_t attside) {
+  unit_t& v = unit[vic];
+  if (v.owner == attside && (vm.flags & mf_holy)) return 0;
+  damage(vic, h, static_cast<int32_t>(flags));
+  if (rnd(100) < 20) v.aff |= ua_diseased;
+  if (rnd(100) < 20) v.aff |= ua_blind;
+  return 1;
+}
+
+// Effect 66: paralysis by the harm beyond the victim's size, hurting one
+// already paralysed; 1 when it took hold.
+static int32_t paralyse(int32_t vic, const monster_t& vm, int32_t h) {
+  const int32_t p = (h - vm.size) / 2;
+  if (p < 1) return 0;
+  const int32_t q = std::min(p, abil(vic, ab_paralysed));
+  addunitfx(vic, ab_paralysed, p, 0);
+  if (q >= 2) damage(vic, std::min(q / 2, 5), 0);
+  return 1;
+}
+
+// Effect 72: death with a chance of h%, else healing; either way berserk
+// strength.
+static void streamoflife(int32_t att, int32_t vic, int32_t h, int32_t bc) {
+  if (rnd(100) < h) {
+    harm(att, vic, 999, 0, bc);
+  } else {
+    heal(vic, h);
+  }
+  unit[vic].ben |= ub_berserk | ub_strength4;
+}
+
+// Effect 74: harm, and a victim it kills rises for the attacker as its
+// Soulless form where it stood; the harm.
+static int32_t killandraise(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc) {
+  unit_t& v = unit[vic];
+  const int32_t t = soullessform(vic);
+  const int32_t l = v.lnr, sx = v.x, sy = v.y;
+  damage(vic, h, static_cast<int32_t>(flags));
+  if (v.hp <= 0 && att >= 0 && t >= 0) {
+    dbgprint("%d killandraised %d\n", att, vic);
+    const int32_t o = unit[att].owner;
+    const int32_t n = newunits(t, o, 1, l, newsquadnr(o));
+    if (n >= 0) {
+      unit[n].order = 0;
+      if (sx >= 0) placeanywhere(n, sx, sy);
+    }
+  }
+  creditkill(att, vic);
+  bloodcurse(att, vic, bc);
+  return h;
+}
+
+// Carries out a state effect with harm h > 0 (fear, enchantments and
+// afflictions, moves, changes of side or type, and abilities); 1 when it
+// took hold, 0 for none or an unknown effect.
+static int32_t stateeffect(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
+                           uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
+  unit_t& v = unit[vic];
+  switch (effect) {
+    case 4:
+      moraleloss(vic, rollsum(6, 3) + value);
+      return 1;
+    case 8:
+      v.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(v.fatigue) - h));
+      return 1;
+    case 10:
+      addben(vic, vm, value);
+      return 1;
+    case 11: return addaff(vic, value);
+    case 15:
+      dbgprint("unr %d returning\n", vic);
+      sendhome(vic);
+      return 1;
+    case 17:
+      v.mor = static_cast<int8_t>(std::max(0, v.mor - value));
+      return 1;
+    case 20:
+      teleport(vic);
+      return 1;
+    case 23:
+      v.ben2 |= static_cast<uint32_t>(value);
+      return 1;
+    case 27: return duel(att, vic, h, bc);
+    case 28: return takeover(att, vic, false);
+    case 29: return takeover(att, vic, true);
+    case 54:
+      if (v.type != value) {
+        v.type = static_cast<int16_t>(value);
+        v.hp = clamp16(getmaxhp(vic));
+        rosteradd(vic);
+      }
+      return 1;
+    case 56: return unholytouch(vic, vm, h, flags, attside);
+    case 66: return paralyse(vic, vm, h);
+    case 67:
+      addunitfx(vic, ab_strength, -value, 1);
+      return 1;
+    case 72:
+      streamoflife(att, vic, h, bc);
+      return 1;
+    default: break;
+  }
+  if (effect >= 100 && effect <= 199) {
+    addunitfx(vic, value, effect - 99, 0);
+    return 1;
+  }
+  return 0;
+}
+
+// Carries out the effect with harm h > 0; vm is the victim's type as the
+// blow was weighed. The harm effects return the harm (drained, healed)
+// done, the rest go to stateeffect.
+static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_t value, int32_t effect,
+                           uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
+  unit_t& v = unit[vic];
   switch (effect) {
     case 2:
     case 24:
@@ -688,124 +928,37 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
       burnornumb(vic, value, flags, 100);
       tire(vic, h);
       return h;
-    case 4:
-      moraleloss(vic, rollsum(6, 3) + value);
-      return 1;
-    case 5:
-      return drain(att, vic, h, flags, bc, false);
-    case 55:
-      return drain(att, vic, h, flags, bc, true);
+    case 5: return drain(att, vic, h, flags, bc, false);
+    case 55: return drain(att, vic, h, flags, bc, true);
     case 7:
       v.psn = static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(v.psn) + h, 0, 100));
       return h;
-    case 8:
-      v.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(v.fatigue) - h));
-      return 1;
-    case 10: {
-      const uint32_t bits = static_cast<uint32_t>(value);
-      if ((bits & ub_blessed) && !isblessed(vic) && godpathlevel(v.owner, 4) >= 9) v.ben2 |= ub2_twistfate;
-      v.ben |= bits;
-      const uint32_t now = v.ben;
-      if (now & (ub_natprot15 | ub_natprot20)) v.ben &= ~ub_natprot10;
-      if (now & ub_natprot20) v.ben &= ~ub_natprot15;
-      if (isundead(vic) && !(vm.flags & mf_holy)) v.ben &= ~ub_blessed;
-      return 1;
-    }
-    case 11: {
-      const uint32_t bits = static_cast<uint32_t>(value);
-      if ((bits & ua_losteye) && (v.aff & ua_losteye)) v.aff |= ua_blind;
-      if (bits == ua_lostarm) {
-        if (nbrofslots(v.type, slot_hand) <= 0) return 0;
-      }
-      v.aff |= bits;
-      return 1;
-    }
     case 13: {
       const int32_t before = v.hp;
       heal(vic, h);
       return v.hp > before ? h : 0;
     }
-    case 15:
-      dbgprint("unr %d returning\n", vic);
-      offfield(vic);
-      v.lnr = lnr_returned;
-      setsnr(vic, -1);
-      v.order = 0;
-      return 1;
-    case 17:
-      v.mor = static_cast<int8_t>(std::max(0, v.mor - value));
-      return 1;
-    case 20: {
-      removefrombg(vic);
-      const int32_t nx = 1 + rnd(bgw - 2);
-      const int32_t ny = 1 + rnd(bgh - 2);
-      placeanywhere(vic, nx, ny);
-      return 1;
-    }
-    case 23:
-      v.ben2 |= static_cast<uint32_t>(value);
-      return 1;
-    case 27:
-      return duel(att, vic, h, bc);
-    case 28:
-      return takeover(att, vic, false);
-    case 29:
-      return takeover(att, vic, true);
-    case 54:
-      if (v.type != value) {
-        v.type = static_cast<int16_t>(value);
-        v.hp = clamp16(getmaxhp(vic));
-        rosteradd(vic);
-      }
-      return 1;
-    case 56:
-      if (v.owner == attside && (vm.flags & mf_holy)) return 0;
-      damage(vic, h, static_cast<int32_t>(flags));
-      if (rnd(100) < 20) v.aff |= ua_diseased;
-      if (rnd(100) < 20) v.aff |= ua_blind;
-      return 1;
-    case 66: {
-      const int32_t p = (h - vm.size) / 2;
-      if (p < 1) return 0;
-      const int32_t q = std::min(p, abil(vic, ab_paralysed));
-      addunitfx(vic, ab_paralysed, p, 0);
-      if (q >= 2) damage(vic, std::min(q / 2, 5), 0);
-      return 1;
-    }
-    case 67:
-      addunitfx(vic, ab_strength, -value, 1);
-      return 1;
-    case 72:
-      if (rnd(100) < h) {
-        harm(att, vic, 999, 0, bc);
-      } else {
-        heal(vic, h);
-      }
-      v.ben |= ub_berserk | ub_strength4;
-      return 1;
-    case 74: {
-      const int32_t t = soullessform(vic);
-      const int32_t l = v.lnr, sx = v.x, sy = v.y;
-      damage(vic, h, static_cast<int32_t>(flags));
-      if (v.hp <= 0 && att >= 0 && t >= 0) {
-        dbgprint("%d killandraised %d\n", att, vic);
-        const int32_t o = unit[att].owner;
-        const int32_t n = newunits(t, o, 1, l, newsquadnr(o));
-        if (n >= 0) {
-          unit[n].order = 0;
-          if (sx >= 0) placeanywhere(n, sx, sy);
-        }
-      }
-      creditkill(att, vic);
-      bloodcurse(att, vic, bc);
-      return h;
-    }
-    default:
-      break;
+    case 74: return killandraise(att, vic, h, flags, bc);
+    default: return stateeffect(att, vic, vm, value, effect, flags, h, bc, attside);
   }
-  if (effect >= 100 && effect <= 199) {
-    addunitfx(vic, value, effect - 99, 0);
-    return 1;
-  }
-  return 0;
+}
+
+// The checks, the effect's value, the resistance and armour rolls, damage
+// shift and the blood curse flag, then the effect itself.
+int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t flagword, int32_t pen,
+                int32_t path) {
+  const uint32_t flags = static_cast<uint32_t>(flagword);
+  if (!hitcheck(att, vic, value, effect)) return 0;
+  const unit_t& v = unit[vic];
+  const monster_t& vm = mon(vic);
+  const int32_t attside = att >= 0 ? unit[att].owner : -1;
+  const int32_t prot = blowprot(vic, flags);
+  int64_t x = effectvalue(att, vic, vm, value, effect, flags, attside);
+  if (resisted(att, vic, x, effect, flags, pen, path)) x = 0;
+  int32_t h = harmroll(v, prot, x);
+  if (h > 0) h = damageshift(att, vic, h, effect);
+  const int32_t bc = (h > 0 && isblessed(vic) && godpathlevel(v.owner, 7) >= 9) ? 1 : 0;
+  if (effect == 81) return battleench(att, vic, value);
+  if (h <= 0) return 0;
+  return applyeffect(att, vic, vm, value, effect, flags, h, bc, attside);
 }

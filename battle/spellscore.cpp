@@ -1,3 +1,5 @@
+// Spell scores: the value of a spell on one unit, the best target square
+// and the per-turn and per-pass answers they lean on.
 #include "battle/spellscore.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/grid.h"
 #include "battle/setup.h"
 #include "battle/spellcast.h"
@@ -37,6 +40,7 @@ static int32_t nthreatmemo = 0;
 static int32_t nkindmemo = 0;
 static int32_t scoringdepth = 0;
 
+// Forgets the per-turn answers and the pass memos.
 void clearspellaicache() {
   enemycastersans = -1;
   enemymissilesans = -1;
@@ -54,6 +58,7 @@ static void clearunitfacts();
 // hold only for the pass that wrote them.
 static uint32_t passstamp = 0;
 
+// Enters a scoring pass; the outermost one starts the memos afresh.
 void beginscoring() {
   if (scoringdepth++ == 0) {
     nthreatmemo = 0;
@@ -64,6 +69,7 @@ void beginscoring() {
     }
   }
 }
+// Leaves a scoring pass; the outermost one forgets the memos.
 void endscoring() {
   if (scoringdepth > 0 && --scoringdepth == 0) {
     nthreatmemo = 0;
@@ -73,6 +79,8 @@ void endscoring() {
 
 static bool alivein(const unit_t& v, int32_t lnr) { return v.hp > 0 && v.lnr == lnr; }
 
+// 1 when a living commander of another owner in lnr can cast, else 0
+// (kept for the turn).
 int32_t enemycasters(int32_t owner, int32_t lnr) {
   if (enemycastersans >= 0) return enemycastersans;
   int32_t r = 0;
@@ -85,6 +93,8 @@ int32_t enemycasters(int32_t owner, int32_t lnr) {
   return r;
 }
 
+// 1 when a living unit of another owner in lnr has a missile weapon, else
+// 0 (kept for the turn).
 int32_t enemymissiles(int32_t owner, int32_t lnr) {
   if (enemymissilesans >= 0) return enemymissilesans;
   int32_t r = 0;
@@ -94,6 +104,9 @@ int32_t enemymissiles(int32_t owner, int32_t lnr) {
   return r;
 }
 
+// 1 when an enemy commander in lnr has a level in path (path >= 0), or any
+// living unit there has a type flag of mflags, a ben or ben2 bit of the
+// masks or ability fx; else 0.
 static int32_t threatscan(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask, uint32_t ben2mask,
                           int32_t fx, int32_t path) {
   if (path >= 0 && enemycasters(owner, lnr) == 1) {
@@ -113,6 +126,7 @@ static int32_t threatscan(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t 
   return 0;
 }
 
+// threatscan, answered from the memo within a scoring pass.
 int32_t threatinland(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask, uint32_t ben2mask,
                      int32_t fx, int32_t path) {
   if (scoringdepth == 0) return threatscan(owner, lnr, mflags, benmask, ben2mask, fx, path);
@@ -127,7 +141,8 @@ int32_t threatinland(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benma
   return r;
 }
 
-// The kind ratio among the units in lnr of owner (mine set) or of others.
+// The kind ratio among the living units in lnr of owner (mine set) or of
+// the others: 2 when none is of another kind, 1 above three to one, else 0.
 static int32_t kindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask, bool mine) {
   int32_t kind = 0, others = 0;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
@@ -141,6 +156,7 @@ static int32_t kindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t b
   return kind > 3 * others ? 1 : 0;
 }
 
+// kindratio of owner's own units, kept for the turn for one kind.
 int32_t ownkindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask) {
   if (ownkindans >= 0 && mflags == ownkindmflags && benmask == ownkindbenmask) return ownkindans;
   ownkindans = kindratio(owner, lnr, mflags, benmask, true);
@@ -158,6 +174,8 @@ struct kindmemo_t {
 static constexpr int32_t maxkindmemo = 16;
 static kindmemo_t kindmemo[maxkindmemo];
 
+// kindratio of the other owners' units, answered from the memo within a
+// scoring pass.
 int32_t enemykindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask) {
   if (scoringdepth == 0) return kindratio(owner, lnr, mflags, benmask, false);
   for (int32_t i = 0; i < nkindmemo; i++) {
@@ -169,6 +187,8 @@ int32_t enemykindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t ben
   return r;
 }
 
+// Units within r squares of unr (itself included) of its owner (friends)
+// or of other owners; 0 for a bad unit or radius.
 static int32_t countnear(int32_t unr, int32_t r, bool friends) {
   if (unr < 0 || r < 0 || unr >= maxunits) return 0;
   const unit_t& c = unit[unr];
@@ -200,6 +220,7 @@ struct unitfacts_t {
 static unitfacts_t unitfacts[maxunits];
 static void clearunitfacts() { std::memset(unitfacts, 0, sizeof unitfacts); }
 
+// Fact f of unit unr, asked of the unit.
 static int32_t computefact(int32_t unr, int32_t f) {
   switch (f) {
     case f_prot: return getprot(unr);
@@ -218,6 +239,7 @@ static int32_t computefact(int32_t unr, int32_t f) {
   }
 }
 
+// Fact f of unit unr, kept for the scoring pass.
 static int32_t fact(int32_t unr, int32_t f) {
   if (scoringdepth == 0) return computefact(unr, f);
   unitfacts_t& t = unitfacts[unr];
@@ -247,9 +269,11 @@ static int32_t casterlevel(int32_t cnr, int32_t path) {
 
 // ---- spellunitscore ------------------------------------------------------------
 
+// v within the range of i32.
 static int32_t clamp32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+// Effects whose damage is a mask or a number, not scaled by level.
 static bool masknoscale(int32_t e) {
   return e == 1 || e == 10 || e == 11 || e == 21 || e == 23 || e == 31 || e == 43;
 }
@@ -261,15 +285,18 @@ struct unitctx {
   const monster_t* m;
 };
 
+// Whether the victim is a mage commander.
 static bool vicmage(const unitctx& c) {
   const int32_t vc = fact(c.vic, f_com);
   return vc >= 0 && ismage(vc);
 }
 
+// Value for the caster's side of the affliction bits of mask given to the
+// victim: the sum of the bits' terms.
 static int64_t affscore(const unitctx& c, uint32_t mask) {
   const int64_t s = c.s, hp = c.hp, prot = c.prot;
   const bool undead = c.m->flags & mf_undead;
-  const bool slave = c.v->type == 326;
+  const bool slave = c.v->type == MON_BLOOD_SLAVE;
   struct term {
     uint32_t bit;
     int64_t value;
@@ -303,136 +330,113 @@ static int64_t affscore(const unitctx& c, uint32_t mask) {
   return score;
 }
 
-static int64_t benscore(const unitctx& c, uint32_t mask) {
+// A resistance ben bit: worth most where an enchantment of its element
+// rules the land (ench1, or ench2 when 0 or more), less where an enemy
+// threat of it is present, 0 for a victim already resisting above 50%.
+static int64_t resistterm(const unitctx& c, int32_t f, int64_t mult, int32_t ench1, int32_t ench2,
+                          uint32_t mflags, uint32_t benmask, uint32_t ben2mask, int32_t fx, int32_t path) {
+  if (fact(c.vic, f) > 50) return 0;
+  const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2;
+  const int32_t land = c.land;
+  if (findench(ench1, land, -1) >= 0 || (ench2 >= 0 && findench(ench2, land, -1) >= 0))
+    return mult * hp * s * w2 * w1;
+  if (threatinland(unit[c.cu].owner, land, mflags, benmask, ben2mask, fx, path) == 1) return hp * s * w2 * w1;
+  return s;
+}
+
+// A skin ben bit (none under a stronger skin or invulnerability): much for
+// a type of protection below limit (k x hit points), little above (alt).
+static int64_t skinterm(const unitctx& c, bool covered, int32_t limit, int64_t k, int64_t alt) {
+  if (covered) return 0;
+  const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2;
+  return (c.m->prot < limit ? k * hp : std::max<int64_t>(1, alt)) * s * w2 * w1;
+}
+
+// The value of one ben bit of the mask for the victim; 0 where it brings
+// nothing.
+static int64_t benterm(const unitctx& c, uint32_t mask, uint32_t bit) {
   const unit_t& v = *c.v;
   const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2, bhp = c.basehp;
-  const int32_t tprot = c.m->prot, land = c.land, vo = v.owner;
-  const int32_t co = unit[c.cu].owner;
+  const int32_t land = c.land, vo = v.owner;
   const bool invuln = v.ben2 & 0x2;
   const bool iron = v.ben & 0x10000000;
   const bool stone = v.ben & 0x10000;
-  static const uint32_t order[] = {0x1,      0x2,       0x4,      0x8,        0x10,       0x10000,  0x10000000,
-                                   0x20,     0x40,      0x80,     0x100,      0x200,      0x1000000, 0x400,
-                                   0x800,    0x1000,    0x2000,   0x20000000, 0x40000000, 0x20000,  0x40000,
-                                   0x80000,  0x100000,  0x200000, 0x400000,   0x800000,   0x4000000, 0x8000000};
-  int64_t score = 0;
-  for (uint32_t bit : order) {
-    if (!(mask & bit)) continue;
-    switch (bit) {
-      case 0x1:
-        if (!isblessed(c.vic)) score += s * hp * w1;
-        break;
-      case 0x2: score += 4 * hp * s * w2 * w1; break;
-      case 0x4:
-        if (v.fatigue >= 71) score += 1;
-        else if (vicmage(c) && v.fatigue < 70) score += 30 * s * w1;
-        else score += 5 * s * w1;
-        break;
-      case 0x8:
-        if (isstorm(land)) score += (hp / 2) * s * w2 * w1;
-        else if (enemymissiles(vo, land) == 1) score += 4 * hp * s * w2 * w1;
-        else score += s;
-        break;
-      case 0x10:
-        if (!stone && !iron && !invuln)
-          score += (tprot < 8 ? 2 * hp : std::max<int64_t>(1, hp / 10)) * s * w2 * w1;
-        break;
-      case 0x10000:
-        if (!iron && !invuln) score += (tprot < 13 ? 4 * hp : std::max<int64_t>(1, hp / 2)) * s * w2 * w1;
-        break;
-      case 0x10000000:
-        if (!invuln) score += (tprot < 17 ? 8 * hp : std::max<int64_t>(1, 2 * hp)) * s * w2 * w1;
-        break;
-      case 0x20:
-        if (fact(c.vic, f_regen) < 100) score += 3 * bhp * s * w1;
-        break;
-      case 0x40:
-        if (!invuln) score += (hp + 2 * c.prot) * s * w1;
-        break;
-      case 0x80: score += hp * s * w1; break;
-      case 0x100: {
-        const int32_t vc = fact(c.vic, f_com);
-        if (vc < 0 || !iscaster(vc)) score += 3 * hp * s * w1;
-        break;
-      }
-      case 0x200: {
-        const int32_t vc = fact(c.vic, f_com);
-        const int64_t slaves = vc >= 0 ? nofslaves(vc) : 0;
-        score += std::max<int64_t>(1, 3 * slaves - 15) * s * w2 * w1;
-        if (c.lvl == 1) score = (score + 1) / 2;
-        break;
-      }
-      case 0x1000000:
-        if (fact(c.vic, f_poison) <= 50) {
-          if (findench(45, land, -1) >= 0) score += 3 * hp * s * w2 * w1;
-          else if (threatinland(co, land, 0, 0, 0, 106, 6) == 1) score += hp * s * w2 * w1;
-          else score += s;
-        }
-        break;
-      case 0x400:
-        if (fact(c.vic, f_fire) <= 50) {
-          if (findench(6, land, -1) >= 0 || findench(25, land, -1) >= 0) score += 4 * hp * s * w2 * w1;
-          else if (threatinland(co, land, 0x80, 0, 0x8000, 163, 0) == 1) score += hp * s * w2 * w1;
-          else score += s;
-        }
-        break;
-      case 0x800:
-        if (fact(c.vic, f_shock) <= 50) {
-          if (findench(34, land, -1) >= 0) score += 4 * hp * s * w2 * w1;
-          else if (threatinland(co, land, 0, 0, 0, 0, 1) == 1) score += hp * s * w2 * w1;
-          else score += s;
-        }
-        break;
-      case 0x1000:
-        if (fact(c.vic, f_cold) <= 50) {
-          if (findench(9, land, -1) >= 0) score += 4 * hp * s * w2 * w1;
-          else if (threatinland(co, land, 0, 0x2000, 0, 0, 2) == 1) score += hp * s * w2 * w1;
-          else score += s;
-        }
-        break;
-      case 0x2000:
-        if (enemykindratio(vo, land, 0x40, 0x1000) == 0)
-          score += ownkindratio(vo, land, 0x40, 0x1000) == 0 ? (hp * s) / 2 : 4 * hp * s * w1;
-        else score += 1;
-        break;
-      case 0x20000000:
-        if (!(mask & 0x40000000)) score += 2;
-        break;
-      case 0x40000000:
-        if (!(mask & 0x20000000)) score += 1;
-        break;
-      case 0x20000:
-        if (!(c.m->flags & mf_flying)) score += 1;
-        break;
-      case 0x40000: score += 15 * hp * s * w2 * w1; break;
-      case 0x80000:
-        if (gmw(c.vic, 0) > 0) score += (getatt(c.vic) + hp) * s * w1;
-        break;
-      case 0x100000:
-        if (gmw(c.vic, 0) > 0) score += (hp + 2 * static_cast<int64_t>(getatt(c.vic))) * s * w1;
-        break;
-      case 0x200000: score += 60 * s; break;
-      case 0x400000: score += 5 * hp * s * w1; break;
-      case 0x800000:
-        if (getrangedweapon(c.vic, 0) > 0) score += 2 * hp * s * w1;
-        break;
-      case 0x4000000:
-        score += enemycasters(vo, land) == 1 ? hp * s * w2 * w1 : 2 * s * w2 * w1;
-        break;
-      case 0x8000000:
-        if (!(c.m->flags & mf_ethereal)) score += 10 * hp * s * w2 * w1;
-        break;
-      default: break;
+  switch (bit) {
+    case 0x1: return isblessed(c.vic) ? 0 : s * hp * w1;
+    case 0x2: return 4 * hp * s * w2 * w1;
+    case 0x4:
+      if (v.fatigue >= 71) return 1;
+      if (vicmage(c) && v.fatigue < 70) return 30 * s * w1;
+      return 5 * s * w1;
+    case 0x8:
+      if (isstorm(land)) return (hp / 2) * s * w2 * w1;
+      if (enemymissiles(vo, land) == 1) return 4 * hp * s * w2 * w1;
+      return s;
+    case 0x10: return skinterm(c, stone || iron || invuln, 8, 2, hp / 10);
+    case 0x10000: return skinterm(c, iron || invuln, 13, 4, hp / 2);
+    case 0x10000000: return skinterm(c, invuln, 17, 8, 2 * hp);
+    case 0x20: return fact(c.vic, f_regen) < 100 ? 3 * bhp * s * w1 : 0;
+    case 0x40: return invuln ? 0 : (hp + 2 * c.prot) * s * w1;
+    case 0x80: return hp * s * w1;
+    case 0x100: {
+      const int32_t vc = fact(c.vic, f_com);
+      return (vc < 0 || !iscaster(vc)) ? 3 * hp * s * w1 : 0;
     }
+    case 0x200: {
+      const int32_t vc = fact(c.vic, f_com);
+      const int64_t slaves = vc >= 0 ? nofslaves(vc) : 0;
+      return std::max<int64_t>(1, 3 * slaves - 15) * s * w2 * w1;
+    }
+    case 0x1000000: return resistterm(c, f_poison, 3, 45, -1, 0, 0, 0, 106, 6);
+    case 0x400: return resistterm(c, f_fire, 4, 6, 25, 0x80, 0, 0x8000, 163, 0);
+    case 0x800: return resistterm(c, f_shock, 4, 34, -1, 0, 0, 0, 0, 1);
+    case 0x1000: return resistterm(c, f_cold, 4, 9, -1, 0, 0x2000, 0, 0, 2);
+    case 0x2000:
+      if (enemykindratio(vo, land, 0x40, 0x1000) != 0) return 1;
+      return ownkindratio(vo, land, 0x40, 0x1000) == 0 ? (hp * s) / 2 : 4 * hp * s * w1;
+    case 0x20000000: return (mask & 0x40000000) ? 0 : 2;
+    case 0x40000000: return (mask & 0x20000000) ? 0 : 1;
+    case 0x20000: return (c.m->flags & mf_flying) ? 0 : 1;
+    case 0x40000: return 15 * hp * s * w2 * w1;
+    case 0x80000: return gmw(c.vic, 0) > 0 ? (getatt(c.vic) + hp) * s * w1 : 0;
+    case 0x100000: return gmw(c.vic, 0) > 0 ? (hp + 2 * static_cast<int64_t>(getatt(c.vic))) * s * w1 : 0;
+    case 0x200000: return 60 * s;
+    case 0x400000: return 5 * hp * s * w1;
+    case 0x800000: return getrangedweapon(c.vic, 0) > 0 ? 2 * hp * s * w1 : 0;
+    case 0x4000000: return enemycasters(vo, land) == 1 ? hp * s * w2 * w1 : 2 * s * w2 * w1;
+    case 0x8000000: return (c.m->flags & mf_ethereal) ? 0 : 10 * hp * s * w2 * w1;
+    default: return 0;
+  }
+}
+
+// The order in which the ben bits are weighed.
+static const uint32_t benorder[] = {0x1,      0x2,       0x4,      0x8,        0x10,       0x10000,  0x10000000,
+                                    0x20,     0x40,      0x80,     0x100,      0x200,      0x1000000, 0x400,
+                                    0x800,    0x1000,    0x2000,   0x20000000, 0x40000000, 0x20000,  0x40000,
+                                    0x80000,  0x100000,  0x200000, 0x400000,   0x800000,   0x4000000, 0x8000000};
+
+// Value for the caster's side of the ben bits of mask given to the victim:
+// the sum of the bits' terms in their order, the sum so far halved after
+// the slave bit at level 1.
+static int64_t benscore(const unitctx& c, uint32_t mask) {
+  int64_t score = 0;
+  for (uint32_t bit : benorder) {
+    if (!(mask & bit)) continue;
+    score += benterm(c, mask, bit);
+    if (bit == 0x200 && c.lvl == 1) score = (score + 1) / 2;
   }
   return score;
 }
 
+// The term of the shield bits by hit points and protection.
 static int64_t shieldterm(const unitctx& c) {
   const int64_t hp = c.hp, prot = c.prot;
   return std::max<int64_t>(1, 7 * std::max<int64_t>(7 * (hp - 6), prot - 3)) * c.s * c.w1;
 }
 
+// Value for the caster's side of the ben2 bits of mask given to the
+// victim: the bits' terms in their order (the mage bit on a non-mage
+// wipes the sum so far).
 static int64_t ben2score(const unitctx& c, uint32_t mask) {
   const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2, bhp = c.basehp;
   static const uint32_t order[] = {0x1,    0x2,     0x80,    0x800,      0x4000, 0x8000,   0x10000000,
@@ -493,6 +497,7 @@ struct spellctx {
   const spell_t* sp;
 };
 
+// The caster's level, the effect and its damage for spellnr.
 static spellctx makespellctx(int32_t cnr, int32_t cu, int32_t spellnr, int32_t round) {
   const spell_t& sp = spell[spellnr];
   spellctx k;
@@ -511,6 +516,7 @@ static spellctx makespellctx(int32_t cnr, int32_t cu, int32_t spellnr, int32_t r
 
 static int32_t unitscore(const spellctx& k, int32_t unr);
 
+// unitscore with the checks of the caster, the unit and the spell.
 int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round) {
   fatalif(cnr < 0 || cnr >= maxcoms, "spellunitscore: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -520,38 +526,48 @@ int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round)
   return unitscore(makespellctx(cnr, cu, spellnr, round), unr);
 }
 
-static int32_t unitscore(const spellctx& k, int32_t unr) {
-  fatalif(unr < 0 || unr >= maxunits, "spellunitscore: bad vic");
-  const int32_t cnr = k.cnr, cu = k.cu, round = k.round;
-  const spell_t& sp = *k.sp;
+// A unit that flees or routs.
+static bool routing(const unit_t& v) { return v.order == 5 || v.order == 3; }
+
+// The unit's side (1 the caster's, -1 another), hit points and the round's
+// weights (early rounds count double, the caster itself twice in them).
+static unitctx makeunitctx(const spellctx& k, int32_t unr) {
   const unit_t& v = unit[unr];
   const monster_t& m = monster[v.type];
-  const uint32_t fl = k.fl;
   unitctx c;
-  c.cnr = cnr;
-  c.cu = cu;
+  c.cnr = k.cnr;
+  c.cu = k.cu;
   c.vic = unr;
   c.v = &v;
   c.m = &m;
   c.s = v.owner == k.owner ? 1 : -1;
   c.hp = v.hp;
   c.basehp = m.hp;
+  c.prot = 0;  // set once the unit is still in question
   c.lvl = k.lvl;
   c.land = btlland;
-  const int32_t above = k.above;
-  if (round == 0 || round == 1) {
-    c.w1 = (2 - round) * 2;
-    c.w2 = unr == cu ? 2 : 1;
+  if (k.round == 0 || k.round == 1) {
+    c.w1 = (2 - k.round) * 2;
+    c.w2 = unr == k.cu ? 2 : 1;
   } else {
     c.w1 = c.w2 = 1;
   }
-  const int32_t e = k.e;
+  return c;
+}
+
+// Whether the spell cannot touch the unit: the wrong side, or a flag, a
+// resistance above 70 or a state that leaves it out (the cheapest tests
+// first).
+static bool immune(const spellctx& k, const unitctx& c) {
+  const uint32_t fl = k.fl;
+  const int32_t unr = c.vic, e = k.e;
+  const spell_t& sp = *k.sp;
+  const unit_t& v = *c.v;
+  const monster_t& m = *c.m;
   const bool undead = m.flags & mf_undead, demon = m.flags & mf_demon;
   const bool inanimate = m.flags & mf_inanimate, magicbeing = m.flags2 & mf2_magicbeing;
-  const bool routing = v.order == 5 || v.order == 3;
-  // Immune units score 0 whatever the damage: the cheapest tests first.
-  if ((fl & 0x400000) && c.s == -1) return 0;
-  if ((fl & 0x40000) && c.s == 1) return 0;
+  if ((fl & 0x400000) && c.s == -1) return true;
+  if ((fl & 0x40000) && c.s == 1) return true;
   bool immune = false;
   if ((fl & 0x8000) && !(m.flags & mf_holy) && !(v.ben & 0x2000000)) immune = true;
   if ((fl & 0x20) && fact(unr, f_fire) > 70) immune = true;
@@ -570,21 +586,27 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
   if (e == 11 && sp.damage == 4096 && fact(unr, f_blind) > 0) immune = true;
   if (e == 28 && (v.ben2 & 0x400)) immune = true;
   if (e == 29 && ((v.ben2 & 0x400) || (v.ben & 0x2000000))) immune = true;
-  if (immune) return 0;
-  int64_t d = k.d;
+  return immune;
+}
 
-  switch (e) {
+// The spell's damage against this unit: the kind multipliers of holy fire
+// and moon damage, 0 where the effect cannot work on it.
+static int64_t effectdamage(const spellctx& k, const unitctx& c) {
+  const unit_t& v = *c.v;
+  const monster_t& m = *c.m;
+  int64_t d = k.d;
+  switch (k.e) {
     case 24:
-      if (undead || demon) d *= 3;
+      if ((m.flags & mf_undead) || (m.flags & mf_demon)) d *= 3;
       break;
     case 73:
-      if (magicbeing) d *= 2;
+      if (m.flags2 & mf2_magicbeing) d *= 2;
       break;
     case 96:
-      if (!inanimate) d = 0;
+      if (!(m.flags & mf_inanimate)) d = 0;
       break;
     case 27: {
-      const int32_t vc = fact(unr, f_com);
+      const int32_t vc = fact(c.vic, f_com);
       if (vc < 0 || getpathlevel(vc, 4) <= 0) d = 0;
       break;
     }
@@ -595,15 +617,20 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
       if (v.fatigue >= 151) d /= 2;
       break;
     case 54:
-      if (v.type == sp.damage) d = 0;
+      if (v.type == k.sp->damage) d = 0;
       break;
     default: break;
   }
+  return d;
+}
 
-  if (d == 0) return 0;
-  if (e == 54 || e == 29 || e == 28) d = 999;
-  c.prot = fact(unr, f_prot);  // only the units still in question need it
-
+// The expected harm of damage d through the unit's protection, capped near
+// its base hit points and cut by its magic resistance and a single target,
+// plus its strength beyond 10; at least 1.
+static int64_t expectedharm(const spellctx& k, const unitctx& c, int64_t d) {
+  const uint32_t fl = k.fl;
+  const int32_t above = k.above;
+  const monster_t& m = *c.m;
   int64_t h;
   if (fl & 0x80) h = d + 1;
   else h = d + 1 - ((fl & 0x40) ? c.prot / 2 : c.prot);
@@ -622,72 +649,92 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
     }
   }
   if (!mr && (fl & 0x1000000)) h /= 3;
-  if ((fl & 0x100000) || (!(fl & 0x4000) && sp.aoe == 0)) h = 2 * h / 3;
-  const int64_t val = std::max<int64_t>(1, h + m.str - 10);
-  const int64_t s = c.s, hp = c.hp;
+  if ((fl & 0x100000) || (!(fl & 0x4000) && k.sp->aoe == 0)) h = 2 * h / 3;
+  return std::max<int64_t>(1, h + m.str - 10);
+}
 
-  int64_t score = 0;
-  switch (e) {
+// The effect's value for the caster's side with expected harm val: harm to
+// enemies and help to friends count positive.
+static int64_t effectscore(const spellctx& k, const unitctx& c, int64_t val) {
+  const spell_t& sp = *k.sp;
+  const unit_t& v = *c.v;
+  const int32_t unr = c.vic, cu = k.cu;
+  const int64_t s = c.s, hp = c.hp;
+  switch (k.e) {
     case 2:
     case 24:
     case 73:
-    case 96: score = -10 * s * val; break;
-    case 27: score = -std::min<int64_t>(10, val) * s; break;
+    case 96: return -10 * s * val;
+    case 27: return -std::min<int64_t>(10, val) * s;
     case 5: {
       const unit_t& cv = unit[cu];
-      score = cv.fatigue - 10 * s * val;
+      int64_t score = cv.fatigue - 10 * s * val;
       const int64_t lost = static_cast<int64_t>(getmaxhp(cu)) - cv.hp;
       if (lost >= 0) score += 10 * lost;
-      break;
+      return score;
     }
-    case 4: score = routing ? 0 : -5 * s * val; break;
-    case 7: score = -8 * s * val; break;
-    case 3: score = -(c.basehp * s * val) / 10; break;
+    case 4: return routing(v) ? 0 : -5 * s * val;
+    case 7: return -8 * s * val;
+    case 3: return -(c.basehp * s * val) / 10;
     case 66: {
       const int32_t para = fact(unr, f_para);
-      score = (para < 10 && para <= val / 2) ? -(hp * s * val) / 4 : 2;
-      break;
+      return (para < 10 && para <= val / 2) ? -(hp * s * val) / 4 : 2;
     }
-    case 72: score = -7 * s * hp; break;
+    case 72: return -7 * s * hp;
     case 28:
-    case 29: score = -20 * s * val; break;
-    case 54: score = -10 * s * std::max<int64_t>(1, val - 5); break;
-    case 13: score = 10 * s * std::max<int64_t>(0, c.basehp - hp); break;
-    case 8: score = (std::min<int64_t>(v.fatigue, val) * s) / 2; break;
-    case 17: score = routing ? 0 : 3 * s * v.mor; break;
+    case 29: return -20 * s * val;
+    case 54: return -10 * s * std::max<int64_t>(1, val - 5);
+    case 13: return 10 * s * std::max<int64_t>(0, c.basehp - hp);
+    case 8: return (std::min<int64_t>(v.fatigue, val) * s) / 2;
+    case 17: return routing(v) ? 0 : 3 * s * v.mor;
     case 15:
-    case 20: score = 1; break;
+    case 20: return 1;
     case 11: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
-      score = (v.aff & mask) == mask ? 0 : affscore(c, mask);
-      break;
+      return (v.aff & mask) == mask ? 0 : affscore(c, mask);
     }
     case 10: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
-      score = (v.ben & mask) == mask ? 0 : benscore(c, mask);
-      break;
+      return (v.ben & mask) == mask ? 0 : benscore(c, mask);
     }
     case 23: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
-      score = (v.ben2 & mask) == mask ? 0 : ben2score(c, mask);
-      break;
+      return (v.ben2 & mask) == mask ? 0 : ben2score(c, mask);
     }
     default:
-      if (e >= 100 && e <= 199) {
-        if (getunitfx(unr, sp.damage, 1) > 0) score = 0;
-        else if (sp.damage == 202) score = 15 * s * hp;
-        else if (sp.damage == 250) score = -2 * s * hp;
-        else score = 1;
+      if (k.e >= 100 && k.e <= 199) {
+        if (getunitfx(unr, sp.damage, 1) > 0) return 0;
+        if (sp.damage == 202) return 15 * s * hp;
+        if (sp.damage == 250) return -2 * s * hp;
+        return 1;
       }
-      break;
+      return 0;
   }
+}
 
+// With a side routed, gains against enemies count triple; else gains from
+// a unit that routs count a quarter (at least 3).
+static int64_t routeweight(const spellctx& k, const unitctx& c, int64_t score) {
   if (routedside >= 0) {
-    if (score > 0 && v.owner != unit[cu].owner) score *= 3;
-  } else if (score > 3 && routing) {
+    if (score > 0 && c.v->owner != unit[k.cu].owner) score *= 3;
+  } else if (score > 3 && routing(*c.v)) {
     score = std::max<int64_t>(3, score / 4);
   }
-  return clamp32(score);
+  return score;
+}
+
+// Value for the caster's side of the spell striking unit unr; 0 for a unit
+// it cannot touch.
+static int32_t unitscore(const spellctx& k, int32_t unr) {
+  fatalif(unr < 0 || unr >= maxunits, "spellunitscore: bad vic");
+  unitctx c = makeunitctx(k, unr);
+  if (immune(k, c)) return 0;
+  int64_t d = effectdamage(k, c);
+  if (d == 0) return 0;
+  if (k.e == 54 || k.e == 29 || k.e == 28) d = 999;
+  c.prot = fact(unr, f_prot);  // only the units still in question need it
+  const int64_t val = expectedharm(k, c, d);
+  return clamp32(routeweight(k, c, effectscore(k, c, val)));
 }
 
 // ---- spellscore ------------------------------------------------------------------
@@ -700,6 +747,7 @@ struct squarememo_t {
 };
 static squarememo_t squarememo[64];
 
+// Empties the 64 entries of the square memo.
 void clearsquarememo() {
   for (squarememo_t& m : squarememo) {
     m.sum = 0;
@@ -717,6 +765,7 @@ static uint8_t sqenemy[bgcols][bgrows];
 static uint8_t sqcount[bgcols][bgrows];
 static uint32_t scanstamp = 0;
 
+// Starts a target scan: every square's value is unknown again.
 static void newscan() {
   if (++scanstamp == 0) {
     std::memset(sqstamp, 0, sizeof sqstamp);
@@ -724,6 +773,8 @@ static void newscan() {
   }
 }
 
+// The sum of the unit scores on square (x, y), whether an enemy of owner
+// came with the sum above 0, and the units counted; computed once a scan.
 static void squarevalue(const spellctx& k, int32_t x, int32_t y, int32_t owner, int64_t* sum, bool* enemy,
                         int32_t* count) {
   if (sqstamp[x][y] != scanstamp) {
@@ -745,6 +796,138 @@ static void squarevalue(const spellctx& k, int32_t x, int32_t y, int32_t owner, 
   *count = sqcount[x][y];
 }
 
+// The weights of an area centred on a square at distance d: the centre's
+// (*wc), the ring's (*wr) and the ring's radius (*k).
+static void areaweights(const spell_t& sp, int32_t a, int32_t n, int32_t d, int64_t* wc, int64_t* wr,
+                        int32_t* k) {
+  if (a < 11 && (n < 16 || d < 6)) {
+    if (a < 2 && n < 2) {
+      if (sp.precision < 20) {
+        *wc = 36;
+        *wr = 8;
+        *k = 1;
+      } else {
+        *wc = 100;
+        *wr = 0;
+        *k = 0;
+      }
+    } else {
+      const int64_t mm = a < 2 ? 1 : a;
+      *wc = mm * n * 100 / 9;
+      *wr = static_cast<int64_t>(std::max(a, 1)) * n * 100 / 9;
+      *k = 1;
+    }
+  } else {
+    *wc = *wr = static_cast<int64_t>(std::max(a, 1)) * n * 100 / 25;
+    *k = 2;
+  }
+}
+
+// The score of a target square at distance d from its area's total (in
+// hundredths) with a die of 10 less 5 added: raised near enemies, lowered
+// far off; at least 1 for a total above 0, else the total.
+static int64_t squarescore(const spell_t& sp, int64_t total, bool enemy, int32_t d) {
+  if (total < 1) return total;
+  int64_t score;
+  const int64_t t = std::max<int64_t>(1, roll(10) + total / 100 - 5);
+  if (enemy && d < 10) score = t * 10 / std::max(d, 2);
+  else if (sp.precision < 20) score = t * 10 / std::max(d, 10);
+  else if (d < 16) score = t * 15 / 15;
+  else score = t * 15 / d;
+  return std::max<int64_t>(1, score);
+}
+
+// The best square within range of the caster at (cx, cy) for a spell of
+// area a and n effects, row by row; its score (0 for none above 0) and the
+// square in (*bx, *by), left alone for none.
+static int64_t scansquares(const spellctx& sk, int32_t range, int32_t a, int32_t n, int32_t cx, int32_t cy,
+                           int32_t* bx, int32_t* by) {
+  const spell_t& sp = *sk.sp;
+  const int32_t owner = sk.owner;
+  int64_t best = 0;
+  clearsquarememo();
+  newscan();
+  const int32_t se = sp.effect;
+  const bool notownfirst = (se == 2 || se == 24 || se == 4 || se == 5 || se == 7 || se == 11 || se == 3) &&
+                           sp.aoe < 4;
+  const bool ownfirst = se == 13 || se == 8;
+  for (int32_t y = std::max(0, cy - range); y <= std::min(bgh - 1, cy + range); y++) {
+    for (int32_t x = std::max(0, cx - range); x <= std::min(bgw - 1, cx + range); x++) {
+      const int32_t first = bg[x][y][0];
+      if (first < 0) continue;
+      if (notownfirst && unit[first].owner == owner) continue;
+      if (ownfirst && unit[first].owner != owner) continue;
+      const int32_t d = btldist(cx, cy, x, y);
+      if (d > range) continue;
+      int64_t wc, wr;
+      int32_t k;
+      areaweights(sp, a, n, d, &wc, &wr, &k);
+      // The weighted sum of the area through the square memo (kept in this
+      // loop: the hot path); enemy when a square scored afresh found one
+      // with its sum above 0. Without area a crowded square is shared out.
+      int64_t total = 0;
+      bool enemy = false;
+      for (int32_t yy = y - k; yy <= y + k; yy++) {
+        for (int32_t xx = x - k; xx <= x + k; xx++) {
+          if (!onfield(xx, yy)) continue;
+          squarememo_t& mm = squarememo[(xx + 4 * yy) % 64];
+          int64_t value, fresh;
+          bool en;
+          int32_t cnt;
+          squarevalue(sk, xx, yy, owner, &fresh, &en, &cnt);
+          if (mm.x == xx && mm.y == yy) {
+            value = mm.sum;
+          } else {
+            value = fresh;
+            if (cnt > 0) {
+              mm.sum = value;
+              mm.x = xx;
+              mm.y = yy;
+            }
+            if (en) enemy = true;
+          }
+          if (cnt >= 2 && a == 0 && value >= 1) value = std::max<int64_t>(1, value / cnt);
+          total += value * (xx == x && yy == y ? wc : wr);
+        }
+      }
+      const int64_t score = squarescore(sp, total, enemy, d);
+      if (score > best) {
+        best = score;
+        *bx = x;
+        *by = y;
+        dbgprint2("best %s this far, %d %d (%d pnts)\n", sp.name, x, y, clamp32(score));
+      }
+    }
+  }
+  return best;
+}
+
+// The sum of the unit scores of every living unit in the caster's land,
+// with an open die of 10 added when *nonzero (a partial sum was not 0).
+static int64_t fieldscore(const spellctx& sk, bool* nonzero) {
+  const int32_t lnr = unit[sk.cu].lnr;
+  int64_t best = 0;
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
+    best += unitscore(sk, u);
+    if (best != 0) *nonzero = true;
+  }
+  if (*nonzero) best += openroll(10);
+  return best;
+}
+
+// The final boost: a positive score is scaled by 80% plus an open die of
+// 40%, with an open die of 10 less 5 added, at least 1.
+static int64_t boostscore(const spell_t& sp, int64_t best) {
+  const int64_t b = openroll(40) + 80;
+  if (best > 0) best = std::max<int64_t>(1, openroll(10) + b * best / 100 - 5);
+  dbgprint2("spellscore, %s score %d (boost %d)\n", sp.name, clamp32(best), static_cast<int32_t>(b));
+  return best;
+}
+
+// The caster itself, the best square in range, or the whole field by the
+// spell's range and area, then the boost; 1 for a whole-field spell whose
+// units scored but came to 0.
 int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int32_t* oy) {
   fatalif(cnr < 0 || cnr >= maxcoms, "spellscore: bad caster");
   const int32_t cu = com[cnr].unr;
@@ -759,7 +942,7 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
   if (a >= 10000) a %= 10000;
   a = scaledvalue(a, lvl);
   const int32_t n = scaledvalue(sp.nreff, lvl);
-  const int32_t cx = unit[cu].x, cy = unit[cu].y, owner = unit[cu].owner;
+  const int32_t cx = unit[cu].x, cy = unit[cu].y;
   int32_t bx = cx, by = cy;
   int64_t best = 0;
   bool wholefield = false, nonzero = false;
@@ -767,101 +950,13 @@ int32_t spellscore(int32_t cnr, int32_t spellnr, int32_t round, int32_t* ox, int
   if (range == 0 && a == 0) {
     best = spellunitscore(cnr, spellnr, cu, round);
   } else if (a < 601) {
-    clearsquarememo();
-    newscan();
-    const int32_t se = sp.effect;
-    const bool notownfirst = (se == 2 || se == 24 || se == 4 || se == 5 || se == 7 || se == 11 || se == 3) &&
-                             sp.aoe < 4;
-    const bool ownfirst = se == 13 || se == 8;
-    for (int32_t y = std::max(0, cy - range); y <= std::min(bgh - 1, cy + range); y++) {
-      for (int32_t x = std::max(0, cx - range); x <= std::min(bgw - 1, cx + range); x++) {
-        const int32_t first = bg[x][y][0];
-        if (first < 0) continue;
-        if (notownfirst && unit[first].owner == owner) continue;
-        if (ownfirst && unit[first].owner != owner) continue;
-        const int32_t d = btldist(cx, cy, x, y);
-        if (d > range) continue;
-        int64_t wc, wr;
-        int32_t k;
-        if (a < 11 && (n < 16 || d < 6)) {
-          if (a < 2 && n < 2) {
-            if (sp.precision < 20) {
-              wc = 36;
-              wr = 8;
-              k = 1;
-            } else {
-              wc = 100;
-              wr = 0;
-              k = 0;
-            }
-          } else {
-            const int64_t mm = a < 2 ? 1 : a;
-            wc = mm * n * 100 / 9;
-            wr = static_cast<int64_t>(std::max(a, 1)) * n * 100 / 9;
-            k = 1;
-          }
-        } else {
-          wc = wr = static_cast<int64_t>(std::max(a, 1)) * n * 100 / 25;
-          k = 2;
-        }
-        int64_t total = 0;
-        bool enemy = false;
-        for (int32_t yy = y - k; yy <= y + k; yy++) {
-          for (int32_t xx = x - k; xx <= x + k; xx++) {
-            if (!onfield(xx, yy)) continue;
-            squarememo_t& mm = squarememo[(xx + 4 * yy) % 64];
-            int64_t value, fresh;
-            bool en;
-            int32_t cnt;
-            squarevalue(sk, xx, yy, owner, &fresh, &en, &cnt);
-            if (mm.x == xx && mm.y == yy) {
-              value = mm.sum;
-            } else {
-              value = fresh;
-              if (cnt > 0) {
-                mm.sum = value;
-                mm.x = xx;
-                mm.y = yy;
-              }
-              if (en) enemy = true;
-            }
-            if (cnt >= 2 && a == 0 && value >= 1) value = std::max<int64_t>(1, value / cnt);
-            total += value * (xx == x && yy == y ? wc : wr);
-          }
-        }
-        int64_t score;
-        if (total >= 1) {
-          const int64_t t = std::max<int64_t>(1, roll(10) + total / 100 - 5);
-          if (enemy && d < 10) score = t * 10 / std::max(d, 2);
-          else if (sp.precision < 20) score = t * 10 / std::max(d, 10);
-          else if (d < 16) score = t * 15 / 15;
-          else score = t * 15 / d;
-          score = std::max<int64_t>(1, score);
-        } else {
-          score = total;
-        }
-        if (score > best) {
-          best = score;
-          bx = x;
-          by = y;
-          dbgprint2("best %s this far, %d %d (%d pnts)\n", sp.name, x, y, clamp32(score));
-        }
-      }
-    }
+    best = scansquares(sk, range, a, n, cx, cy, &bx, &by);
   } else {
     wholefield = true;
-    const int32_t lnr = unit[cu].lnr;
-    for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-      if (unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
-      best += unitscore(sk, u);
-      if (best != 0) nonzero = true;
-    }
-    if (nonzero) best += openroll(10);
+    best = fieldscore(sk, &nonzero);
   }
 
-  const int64_t b = openroll(40) + 80;
-  if (best > 0) best = std::max<int64_t>(1, openroll(10) + b * best / 100 - 5);
-  dbgprint2("spellscore, %s score %d (boost %d)\n", sp.name, clamp32(best), static_cast<int32_t>(b));
+  best = boostscore(sp, best);
   if (ox) *ox = bx;
   if (oy) *oy = by;
   endscoring();
