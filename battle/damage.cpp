@@ -158,8 +158,7 @@ static void deathcry(int32_t unr) {
 static int32_t negations(int32_t unr, int32_t c, int32_t d, uint32_t flags) {
   unit_t& u = unit[unr];
   const bool nonegate = (flags & ef_nonegate) != 0;
-  if (d >= 900) return d;
-  if (d > 0 && (u.ben & ub_paintransfer)) {
+  if (d > 0 && d < 900 && (u.ben & ub_paintransfer)) {
     const int32_t s = (d + 9) / 10;
     // Only a commander carries slaves; a plain unit has none to give.
     const int32_t k = c >= 0 ? killslaves(c, s) : 0;
@@ -206,6 +205,7 @@ static int32_t negations(int32_t unr, int32_t c, int32_t d, uint32_t flags) {
     u.ben2 &= ~ub2_twistfate;
     d = 0;
   }
+  // Not a negation: the avenger strikes back whatever the size of the harm.
   if (d > 0 && (u.ben & ub_avenger) && !nonegate) {
     dbgprint2("Holy Avenger activated\n");
     avengerstrikes[u.owner == btlattacker ? 0 : 1]++;

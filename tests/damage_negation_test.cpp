@@ -152,7 +152,7 @@ TEST_F(DamageNegation, PainTransferSlaves) {
 }
 
 // The Holy Avenger counts a strike for the bearer's side whenever harm
-// remains, except for harm that cannot be negated.
+// remains, whatever its size, except for harm that cannot be negated.
 TEST_F(DamageNegation, HolyAvengerStrikes) {
   const struct {
     const char* what;
@@ -167,6 +167,10 @@ TEST_F(DamageNegation, HolyAvengerStrikes) {
       {"poison", 0, 5, f_nonegate, 0, {}, 0, 0},
       {"negated by luck", 0, 5, 0, b_luck, {0}, 0, 0},
       {"luck fails", 0, 5, 0, b_luck, {50}, 0, 1},
+      {"harm of 899", 0, 899, 0, 0, {}, 0, 1},
+      {"harm of 900, past every negation", 0, 900, 0, 0, {}, 0, 1},
+      {"a killing blow", 1, 9999, 0, 0, {}, 1, 0},
+      {"a killing blow that cannot be negated", 1, 9999, f_nonegate, 0, {}, 0, 0},
   };
   for (const auto& r : rows) {
     avengerstrikes[0] = avengerstrikes[1] = 0;
