@@ -8,6 +8,7 @@
 #include "core/abilities.h"
 #include "core/capacity.h"
 #include "core/combat.h"
+#include "core/numeric.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -270,9 +271,6 @@ static int32_t casterlevel(int32_t cnr, int32_t path) {
 // ---- spellunitscore ------------------------------------------------------------
 
 // v within the range of i32.
-static int32_t clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 // Effects whose damage is a mask or a number, not scaled by level.
 static bool masknoscale(int32_t e) {
   return e == 1 || e == 10 || e == 11 || e == 21 || e == 23 || e == 31 || e == 43;
