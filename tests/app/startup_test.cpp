@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -199,6 +200,31 @@ TEST_F(AppStartupTest, VerifyCountsTheFilesOrRefusesAMissingGame) {
             "no game files for demo in " + path("elsewhere"));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "");
+}
+
+// The real program without a display: it says so on standard error and
+// ends with status 1, without SDL's text-mode fallback taking the terminal
+// over. A driver the user names is used as asked.
+TEST_F(AppStartupTest, NoDisplayIsRefusedUnlessADriverIsNamed) {
+  const std::string run = "cd '" + std::string(dir) + "' && timeout 30 '" VYR2_BINARY_DIR
+                          "/vyr2' -s -w </dev/null >out 2>err";
+  unsetenv("SDL_VIDEODRIVER");
+  int rc = system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string e = slurptext(path("err")), o = slurptext(path("out"));
+  EXPECT_EQ(e.rfind("no display: DISPLAY is not set", 0), 0u) << e;
+  EXPECT_NE(e.find("\nFailed to init OpenGL\n"), std::string::npos) << e;
+  EXPECT_EQ(o.find('\x1b'), std::string::npos) << "the terminal was taken over";
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  rc = system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  e = slurptext(path("err"));
+  EXPECT_EQ(e.find("no display"), std::string::npos) << e;
+  EXPECT_NE(e.find("Failed to init OpenGL\n"), std::string::npos) << e;
+  EXPECT_NE(slurptext(path("out")).find("SDL_SetVideoMode failed: "), std::string::npos);
 }
 
 TEST_F(AppStartupTest, FirstStartChoiceIsStoredOnce) {
