@@ -1,15 +1,30 @@
 #include "app/start.h"
 
+#include <cstdio>
+
+#include "core/config.h"
 #include "core/gamefile.h"
 #include "core/options.h"
 #include "core/runtime.h"
 
-void start() {
-  if (verify) {
-    if (!gname) fatal("--verify needs a game name");
-    if (!checkgamefiles(gname)) fatal("--verify: not a valid game name");
-    quitgame();
+// --verify: a report beside every game file of gname, then one line with
+// how many were checked; fatal when the game has no files at all.
+[[noreturn]] static void verifygame() {
+  if (!gname) fatal("--verify needs a game name");
+  if (!checkgamefiles(gname)) fatal("--verify: not a valid game name");
+  if (verifiedfiles == 0) {
+    char msg[pathlen + 300];
+    snprintf(msg, sizeof msg, "no game files for %s in %s", gname, savepath);
+    fatal(msg);
   }
+  printf("verified %d file%s of %s", verifiedfiles, verifiedfiles == 1 ? "" : "s", gname);
+  if (refusedfiles > 0) printf(", %d refused (see the .chk reports)", refusedfiles);
+  printf("\n");
+  quitgame();
+}
+
+void start() {
+  if (verify) verifygame();
   // The server and client (net), the super host and --host (host), game
   // creation (world) and the screens (gui) are not built yet.
   if (tcpmode == 1) fatal("--tcpserver is not built yet");

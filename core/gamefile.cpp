@@ -1,6 +1,8 @@
 // Game file names, headers, atomic writes and checksums.
 #include "core/gamefile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -335,45 +337,91 @@ int checkcrc(const char* path) {
 
 // ---- verification mode --------------------------------------------------
 
+int32_t verifiedfiles = 0;
+int32_t refusedfiles = 0;
+
+static const char reportcorrupted[] = "Error: corrupted file\n";
+static const char reportrotten[] = "Error: something is rotten\n";
+static const char reportunreadable[] = "Error: cannot read the file\n";
+constexpr int reportindent = 2;  // spaces before each line under a report's first
+
+// 1 when anything (a file, a directory, a link) is at path.
+static int pathtaken(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0;
+}
+
+// The report of a refused header: "something is rotten", and for a bad
+// version the version message under it, indented.
+static void saverefusal(const char* chk) {
+  if (rfherror != rfhbadversion) {
+    savetext(chk, reportrotten);
+    return;
+  }
+  char text[sizeof reportrotten + 2 * sizeof rfhmessage];
+  int n = snprintf(text, sizeof text, "%s", reportrotten);
+  int atline = 1;
+  for (const char* c = rfhmessage; *c && n < (int)sizeof text - reportindent - 2; c++) {
+    if (atline)
+      for (int i = 0; i < reportindent; i++) text[n++] = ' ';
+    text[n++] = *c;
+    atline = *c == '\n';
+  }
+  if (!atline) text[n++] = '\n';
+  text[n] = 0;
+  savetext(chk, text);
+}
+
+// One file's report into chk: 1 when the file is sound, 0 after writing
+// why it was refused. An orders file needs its checksum; the world file
+// has none.
+static int verifyfile(const char* game, int realm, const char* path, const char* chk) {
+  if (!fileexists("%s", path)) {
+    savetext(chk, reportunreadable);
+    return 0;
+  }
+  if (realm >= 0 && !checkcrc(path)) {
+    savetext(chk, reportcorrupted);
+    return 0;
+  }
+  int turn = 0;
+  char pass[passlen];
+  FILE* f = readfileheader(game, 0, -1, 0, realm, &turn, pass);
+  if (!f) {
+    saverefusal(chk);
+    return 0;
+  }
+  char text[200];
+  snprintf(text, sizeof text, realm >= 0 ? "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n"
+                                        : "Fatherland file\n  gamenbr %d\n  turnnbr %d\n",
+           gnumber, turn);
+  savetext(chk, text);
+  fclose(f);
+  return 1;
+}
+
 // Verification mode: a .chk file beside each nation's orders file and the
-// world file saying whether it is sound; 0 for a bad game name, else 1.
+// world file saying whether it is sound, or why it was refused; every file
+// is reported, whatever the others hold. verifiedfiles counts the files
+// found, refusedfiles those refused. 0 for a bad game name, else 1.
 int checkgamefiles(const char* game) {
+  verifiedfiles = refusedfiles = 0;
   if (!validgamename(game)) return 0;
   char path[2600], chk[2600];
   for (int p = 0; p < maxplayers; p++) {
     snprintf(chk, sizeof chk, "%s/%s/%s.chk", savepath, game, nationstem[p]);
     if (fileexists("%s", chk)) remove(chk);
     gamefilepath(path, sizeof path, game, p, 0);
-    if (!fileexists("%s", path)) continue;
-    if (!checkcrc(path)) {
-      savetext(chk, "Error: corrupted file\n");
-      continue;
-    }
-    int turn = 0;
-    char pass[passlen];
-    FILE* f = readfileheader(game, 0, -1, 0, p, &turn, pass);
-    if (!f) {
-      if (rfherror == rfhbadversion) fatal(rfhmessage);
-      savetext(chk, "Error: something is rotten\n");
-      continue;
-    }
-    char text[200];
-    snprintf(text, sizeof text, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n", gnumber, turn);
-    savetext(chk, text);
-    fclose(f);
+    if (!pathtaken(path)) continue;
+    verifiedfiles++;
+    if (!verifyfile(game, p, path, chk)) refusedfiles++;
   }
   snprintf(chk, sizeof chk, "%s/%s/ftherlnd.chk", savepath, game);
   if (fileexists("%s", chk)) remove(chk);
-  int turn = 0;
-  char pass[passlen];
-  FILE* f = readfileheader(game, 0, -1, 0, -1, &turn, pass);
-  if (f) {
-    char text[200];
-    snprintf(text, sizeof text, "Fatherland file\n  gamenbr %d\n  turnnbr %d\n", gnumber, turn);
-    savetext(chk, text);
-    fclose(f);
-  } else if (rfherror == rfhbadversion) {
-    fatal(rfhmessage);
+  gamefilepath(path, sizeof path, game, -1, 0);
+  if (pathtaken(path)) {
+    verifiedfiles++;
+    if (!verifyfile(game, -1, path, chk)) refusedfiles++;
   }
   return 1;
 }

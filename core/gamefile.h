@@ -83,5 +83,8 @@ int32_t addcrc(const char* path);
 int checkcrc(const char* path);
 
 // The verification mode: a ".chk" report for every nation's orders file
-// and "ftherlnd.chk" for the world file. Returns 0 for a bad game name.
+// and "ftherlnd.chk" for the world file; a refused file is reported and the
+// others are still checked. Returns 0 for a bad game name, else 1 with
+// verifiedfiles (the files found) and refusedfiles (those refused) set.
 int checkgamefiles(const char* game);
+extern int32_t verifiedfiles, refusedfiles;

@@ -269,9 +269,20 @@ static const char* const usagetext[] = {
     "    --directsound   Use direct sound\n",
     "    --waveout       Use waveout for sound\n",
     "Example: vyr2 -wm   Runs Zazeroved UZ in a window and without music\n",
+    "******* Environment *******\n",
+    "VYR2_DATA DIR       Graphics, battle maps and sounds (default .)\n",
+    "VYR2_SAVE DIR       Game directories and vyr2config (default .)\n",
+    "VYR2_MAPS DIR       World maps (default $VYR2_DATA/maps)\n",
+    "VYR2_MODS DIR       Mod files (default $VYR2_SAVE/mods)\n",
+    "VYR2_TEMP DIR       This run's temporary directory, taken as named\n",
+    "                    (default a new vyrN in $TEMP, else $TMP, else /tmp)\n",
+    "SDL_VIDEODRIVER X   Use SDL's video driver X, even one that opens no window\n",
+    "A directory that starts with ~/ is under $HOME.\n",
+    "The game-file tool is vyr2tool: build/tools/vyr2tool --help\n",
 };
 
-// Prints the usage text and ends the program.
+// Prints the usage text, then the environment it reads, and ends the
+// program.
 static void showusage() {
   for (const char* line : usagetext) fputs(line, stdout);
   quitprogram(1);

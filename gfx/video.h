@@ -4,7 +4,9 @@
 // Starts the video layer, enables key repeat, probes the full-screen modes
 // and opens the OpenGL window (resizable, or full screen). bits -1 takes
 // the desktop's colour depth. Returns 0 on failure (after printing why),
-// non-zero on success.
+// non-zero on success. Without a display ("no display: ..." on standard
+// error) SDL's windowless fallback drivers are refused unless
+// SDL_VIDEODRIVER names one.
 int InitVideo(const char* caption, int width, int height, int bits, int depthbuffer,
               int doublebuffer, int fullscreen);
 

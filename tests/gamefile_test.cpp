@@ -393,10 +393,45 @@ TEST_F(GameFile, VerificationCoversAllSeventeenNations) {
   EXPECT_EQ(slurptext(gpath("ftherlnd.chk")), "Fatherland file\n  gamenbr 31\n  turnnbr 4\n");
 }
 
-TEST_F(GameFile, VerificationStopsOnABadVersion) {
+// A refused file gets its own report and the others are still checked: a
+// too-old and a too-new orders file between sound ones, a directory and a
+// pipe in the place of orders files, and a world file of a newer version.
+TEST_F(GameFile, VerificationReportsEachRefusedFileAndGoesOn) {
   rawheader("abysia.2h", 182, 3, 0, 9, 0, true);
   addcrc(gpath("abysia.2h").c_str());
-  EXPECT_THROW(checkgamefiles("g"), fatal_stop);
+  closegamefile(createfileheader("g", 9, 3, 0, 1, "", 0), 1);
+  rawheader("pythium.2h", 213, 3, 0, 9, 2, true);
+  addcrc(gpath("pythium.2h").c_str());
+  ASSERT_EQ(mkdir(gpath("man.2h").c_str(), 0777), 0);
+  ASSERT_EQ(mkfifo(gpath("ulm.2h").c_str(), 0666), 0);  // opening it would wait
+  closegamefile(createfileheader("g", 9, 3, 0, 16, "", 0), 1);
+  rawheader("ftherlnd", 213, 3, 1, 9, -1, true);
+
+  ASSERT_EQ(checkgamefiles("g"), 1);
+  EXPECT_EQ(verifiedfiles, 7);
+  EXPECT_EQ(refusedfiles, 5);
+  const std::string sound = "2h file is OK!\n  gamenbr 9\n  turnnbr 3\n";
+  EXPECT_EQ(slurptext(gpath("atlantis.chk")), sound);
+  EXPECT_EQ(slurptext(gpath((std::string(nationstem[16]) + ".chk").c_str())), sound);
+  EXPECT_EQ(slurptext(gpath("abysia.chk")),
+            "Error: something is rotten\n  Save files are too old 212 182 (g), nation 0, .trn 0\n");
+  std::string newer = slurptext(gpath("pythium.chk"));
+  EXPECT_EQ(newer.rfind("Error: something is rotten\n  Duzovodoz version is too old\n  ", 0), 0u)
+      << newer;
+  EXPECT_NE(newer.find("\n  myversion212 fileversion213 nation2\n"), std::string::npos) << newer;
+  EXPECT_EQ(slurptext(gpath("man.chk")), "Error: cannot read the file\n");
+  EXPECT_EQ(slurptext(gpath("ulm.chk")), "Error: cannot read the file\n");
+  std::string world = slurptext(gpath("ftherlnd.chk"));
+  EXPECT_EQ(world.rfind("Error: something is rotten\n  Duzovodoz version is too old\n", 0), 0u)
+      << world;
+  EXPECT_NE(world.find("myversion212 fileversion213 nation-1\n"), std::string::npos) << world;
+
+  // An empty game directory: nothing found, nothing refused.
+  removetree(dir + "/g");
+  ASSERT_EQ(mkdir((dir + "/g").c_str(), 0777), 0);
+  ASSERT_EQ(checkgamefiles("g"), 1);
+  EXPECT_EQ(verifiedfiles, 0);
+  EXPECT_EQ(refusedfiles, 0);
 }
 
 }  // namespace

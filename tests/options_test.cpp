@@ -499,9 +499,38 @@ TEST(Options, HelpAndVersionEndWithStatusOne) {
   EXPECT_EQ(help.rfind("usage: vyr2 [option(s)] [gamename]\noptions:\n", 0), 0u);
   EXPECT_NE(help.find("\n-h  --hours X       Set host interval in hours\n"), std::string::npos);
   EXPECT_NE(help.find("\n    --waveout       Use waveout for sound\n"), std::string::npos);
+  // The usage text proper ends with its example; the environment follows.
+  const std::string example =
+      "\nExample: vyr2 -wm   Runs Zazeroved UZ in a window and without music\n";
+  size_t end = help.find(example);
+  ASSERT_NE(end, std::string::npos);
   int lines = 0;
-  for (char c : help) lines += c == '\n';
+  for (size_t i = 0; i < end + example.size(); i++) lines += help[i] == '\n';
   EXPECT_EQ(lines, 75);
+  std::string env = help.substr(end + example.size());
+  EXPECT_EQ(env.rfind("******* Environment *******\n", 0), 0u) << env;
+  // Each variable's entry (its line and the indented ones under it) names
+  // its default.
+  const struct {
+    const char* name;
+    const char* fallback;
+  } vars[] = {
+      {"VYR2_DATA", "(default .)"},
+      {"VYR2_SAVE", "(default .)"},
+      {"VYR2_MAPS", "(default $VYR2_DATA/maps)"},
+      {"VYR2_MODS", "(default $VYR2_SAVE/mods)"},
+      {"VYR2_TEMP", "(default a new vyrN in $TEMP, else $TMP, else /tmp)"},
+      {"SDL_VIDEODRIVER", "even one that opens no window"},
+  };
+  for (const auto& v : vars) {
+    size_t at = env.find(std::string("\n") + v.name + " ");
+    ASSERT_NE(at, std::string::npos) << v.name;
+    size_t stop = at + 1;
+    do stop = env.find('\n', stop) + 1;
+    while (stop < env.size() && env[stop] == ' ');
+    EXPECT_NE(env.substr(at, stop - at).find(v.fallback), std::string::npos) << v.name;
+  }
+  EXPECT_NE(env.find("build/tools/vyr2tool"), std::string::npos);
 
   std::string version = stopping({"--version"}, 1);
   EXPECT_EQ(stopping({"-v"}, 1), version);

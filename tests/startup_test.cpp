@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,10 +9,12 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/general.h"
 #include "core/options.h"
+#include "core/replay.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/services.h"
@@ -270,6 +273,82 @@ TEST_F(StartupTest, EveryServiceEntryIsCheckedByName) {
       },
       fatal_stop);
   testing::internal::GetCapturedStderr();
+}
+
+// vyr2tool started from a shell: its help, and crc on kinds of file without
+// a checksum. Runs the real executable in a directory of its own.
+class ToolCommandLine : public testing::Test {
+ protected:
+  char dir[64] = "/tmp/vyr2_tool_XXXXXX";
+  std::string out, err;
+  void SetUp() override { ASSERT_NE(mkdtemp(dir), nullptr); }
+  void TearDown() override { removetree(dir); }
+  std::string path(const std::string& name) const { return std::string(dir) + "/" + name; }
+
+  // vyr2tool with the words given (quoted by the caller); its exit status,
+  // out and err what it printed.
+  int tool(const std::string& words) {
+    std::string cmd = "cd '" + std::string(dir) + "' && TMPDIR='" + dir + "' timeout 60 '" +
+                      VYR2_BINARY_DIR + "/tools/vyr2tool' " + words + " >out 2>err";
+    int rc = system(cmd.c_str());
+    out = slurptext(path("out"));
+    err = slurptext(path("err"));
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+};
+
+TEST_F(ToolCommandLine, HelpListsEveryCommandOnALineAndEachHasItsUsage) {
+  const char* const names[] = {"fixture", "dump", "crc", "battle", "content"};
+  ASSERT_EQ(tool("--help"), 0);
+  const std::string list = out;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(list.rfind("usage: vyr2tool COMMAND", 0), 0u) << list;
+  int lines = 0;
+  for (char c : list) lines += c == '\n';
+  EXPECT_EQ(lines, 2 + (int)(sizeof names / sizeof names[0])) << list;
+  ASSERT_EQ(tool("-h"), 0);
+  EXPECT_EQ(out, list);
+  EXPECT_EQ(tool(""), 2);
+  EXPECT_EQ(err, list);
+  EXPECT_EQ(tool("frobnicate --help"), 2);
+  EXPECT_EQ(err, "vyr2tool: unknown command: frobnicate\n" + list);
+
+  for (const char* n : names) {
+    EXPECT_NE(list.find(std::string("\n  ") + n + " "), std::string::npos) << n;
+    for (const char* h : {"--help", "-h"}) {
+      ASSERT_EQ(tool(std::string(n) + " " + h), 0) << n << " " << h;
+      EXPECT_EQ(out.rfind(std::string("usage: vyr2tool ") + n + " ", 0), 0u) << out;
+      EXPECT_NE(out.find("\nExit status: 0 "), std::string::npos) << out;
+      EXPECT_EQ(err, "") << n;
+    }
+  }
+}
+
+TEST_F(ToolCommandLine, CrcTellsAKindWithoutAChecksumFromADamagedFile) {
+  ASSERT_EQ(tool("fixture save demo"), 0) << err;
+  EXPECT_EQ(tool("crc save/demo/ftherlnd"), 2);
+  EXPECT_EQ(out, "save/demo/ftherlnd: this kind of file carries no checksum (world file)\n");
+  EXPECT_EQ(tool("crc save/demo/abysia.2h"), 0);
+  EXPECT_EQ(tool("crc save/demo/pythium.trn"), 0);
+
+  struct {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"replay", {'_', 'v', 'c', 'r', '_', 'V', 'C', 'R', 1, 2, 3}, 2, "(replay)"},
+      {"forces", {tmpflmagic & 255, tmpflmagic >> 8, 0, 0, 9, 9}, 2, "(temporary forces file)"},
+      // Not recognised: checked, and its last two bytes are not a checksum.
+      {"other", {'x', 'y', 'z', 'w'}, 1, "checksum does not hold"},
+      // A header cut short is not taken for a world file.
+      {"cut", {1, 2, 4, 'V', 'Y', 'R', 0, 0}, 1, "checksum does not hold"},
+  };
+  for (auto& c : cases) {
+    spit(path(c.name), c.bytes);
+    EXPECT_EQ(tool(std::string("crc ") + c.name), c.status) << c.name;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/start.h"
 #include "app/startup.h"
 #include "core/config.h"
+#include "core/gamefile.h"
 #include "core/options.h"
 #include "core/runtime.h"
 #include "core/services.h"
@@ -71,6 +73,8 @@ class AppStartupTest : public testing::Test {
     return argv;
   }
 
+  std::string out, err;  // what the last runmain or runstart printed
+
   // Runs the program in-process; returns the message it stopped with.
   std::string runmain(const std::vector<const char*>& words, int* status = nullptr) {
     resetoptions();
@@ -84,8 +88,8 @@ class AppStartupTest : public testing::Test {
       msg = e.what();
       if (status) *status = e.status;
     }
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    out = testing::internal::GetCapturedStdout();
     return msg;
   }
 
@@ -94,6 +98,7 @@ class AppStartupTest : public testing::Test {
     resetoptions();
     std::vector<char*> argv = argvof(words);
     scanargs((int)argv.size(), argv.data());
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     std::string msg = "(returned)";
     try {
@@ -102,7 +107,8 @@ class AppStartupTest : public testing::Test {
       msg = e.what();
       *status = e.status;
     }
-    testing::internal::GetCapturedStderr();
+    err = testing::internal::GetCapturedStderr();
+    out = testing::internal::GetCapturedStdout();
     return msg;
   }
 };
@@ -151,10 +157,74 @@ TEST_F(AppStartupTest, ModesBeforeTheMainMenu) {
     EXPECT_EQ(runstart(c.words, &status), c.message) << (c.words.empty() ? "(none)" : c.words[0]);
     EXPECT_EQ(status, 1);
   }
-  // Verifying is the one mode built: it ends with the ordinary quit.
+}
+
+// The verification mode from the command line: one line with the count of
+// files checked and the ordinary quit, or a fatal stop when the game has no
+// files where the save directory says.
+TEST_F(AppStartupTest, VerifyCountsTheFilesOrRefusesAMissingGame) {
+  setpaths();
+  const std::string game = path("save/demo");
+  ASSERT_EQ(system(("mkdir -p '" + game + "'").c_str()), 0);
+
   int status = -1;
+  EXPECT_EQ(runstart({"--verify", "demo"}, &status),
+            "no game files for demo in " + path("save"));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("no game files for demo in " + path("save") + "\n"), std::string::npos)
+      << err;
+  EXPECT_EQ(out, "");
+
+  closegamefile(createfileheader("demo", 5, 2, 0, 0, "", 0), 1);
+  closegamefile(createfileheader("demo", 5, 2, 0, 3, "", 0), 1);
+  closegamefile(createfileheader("demo", 5, 2, 1, -1, "", 0), 0);
+  status = -1;
   EXPECT_EQ(runstart({"--verify", "demo"}, &status), "");
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "verified 3 files of demo\n");
+  EXPECT_TRUE(exists(game + "/man.chk"));
+
+  // One refused file is counted and named in the line; the run still ends
+  // with the ordinary quit.
+  ASSERT_EQ(mkdir((game + "/ulm.2h").c_str(), 0700), 0);
+  status = -1;
+  EXPECT_EQ(runstart({"--verify", "demo"}, &status), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "verified 4 files of demo, 1 refused (see the .chk reports)\n");
+
+  // The same game under a save directory that does not hold it, through the
+  // whole start-up.
+  setenv("VYR2_SAVE", path("elsewhere").c_str(), 1);
+  status = -1;
+  EXPECT_EQ(runmain({"--verify", "demo"}, &status),
+            "no game files for demo in " + path("elsewhere"));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "");
+}
+
+// The real program without a display: it says so on standard error and
+// ends with status 1, without SDL's text-mode fallback taking the terminal
+// over. A driver the user names is used as asked.
+TEST_F(AppStartupTest, NoDisplayIsRefusedUnlessADriverIsNamed) {
+  const std::string run = "cd '" + std::string(dir) + "' && timeout 30 '" VYR2_BINARY_DIR
+                          "/vyr2' -s -w </dev/null >out 2>err";
+  unsetenv("SDL_VIDEODRIVER");
+  int rc = system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string e = slurptext(path("err")), o = slurptext(path("out"));
+  EXPECT_EQ(e.rfind("no display: DISPLAY is not set", 0), 0u) << e;
+  EXPECT_NE(e.find("\nFailed to init OpenGL\n"), std::string::npos) << e;
+  EXPECT_EQ(o.find('\x1b'), std::string::npos) << "the terminal was taken over";
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  rc = system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  e = slurptext(path("err"));
+  EXPECT_EQ(e.find("no display"), std::string::npos) << e;
+  EXPECT_NE(e.find("Failed to init OpenGL\n"), std::string::npos) << e;
+  EXPECT_NE(slurptext(path("out")).find("SDL_SetVideoMode failed: "), std::string::npos);
 }
 
 TEST_F(AppStartupTest, FirstStartChoiceIsStoredOnce) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game executable from a shell: version, usage, unknown switches,
-# text-only refusal and the debug log. Runs in a fresh directory with every
+# The game executable from a shell: version, usage and the environment it
+# lists, unknown switches, text-only refusal, the debug log and the refusal
+# to run without a display. Runs in a fresh directory with every
 # directory variable pointing into it and no display.
 set -u
 vyr2=$(realpath "$1")
@@ -36,6 +37,14 @@ check "-h lists --waveout" grep -qxF -- "    --waveout       Use waveout for sou
 check "-h exits 1" test "$rc" -eq 1
 run --help
 check "--help is the same text" cmp -s "$t/out" "$t/usage"
+entry() {  # entry VAR: the variable's line in the usage and the indented ones under it
+  awk -v v="$1" '$1 == v { on = 1; print; next } on && /^ / { print; next } { on = 0 }' "$t/usage"
+}
+for v in VYR2_DATA VYR2_SAVE VYR2_MAPS VYR2_MODS VYR2_TEMP; do
+  check "--help lists $v and its default" grep -q "(default " <(entry "$v")
+done
+check "--help lists SDL_VIDEODRIVER" grep -q "video driver" <(entry SDL_VIDEODRIVER)
+check "--help names vyr2tool's place" grep -qF "build/tools/vyr2tool" "$t/usage"
 
 run --bogus -w
 check "unknown switch text" test "$out" = "unknown switch: --bogus"
@@ -69,5 +78,16 @@ check "no video device: the window's fatal stop" grep -qxF "Failed to init OpenG
 check "no video device exits 1" test "$rc" -eq 1
 check "no video device: graphics released" grep -qxF "flushopengl" log.txt
 check "no video device: temporary directory removed" test -z "$(ls -A "$t/tmp")"
+
+# No display and no driver asked for: SDL's windowless fallback is refused
+# with a reason, the terminal is left alone, and the program ends at once.
+rm -f log.txt
+env -u SDL_VIDEODRIVER -u DISPLAY timeout 30 "$vyr2" -w </dev/null >"$t/out" 2>"$t/err"
+rc=$?
+check "no display: exits 1 (not a timeout)" test "$rc" -eq 1
+check "no display: says so first" grep -q "^no display: DISPLAY is not set" "$t/err"
+check "no display: the window's fatal stop" grep -qxF "Failed to init OpenGL" "$t/err"
+check "no display: no terminal escapes" test "$(tr -d '\033' <"$t/out" | wc -c)" -eq "$(wc -c <"$t/out")"
+check "no display: temporary directory removed" test -z "$(ls -A "$t/tmp")"
 
 exit $fail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The verification mode and the game-file tool on a fixture game directory:
-# reports for good, flipped, truncated and empty orders files, and dump and
-# crc on damaged and random files.
+# reports for good, flipped, truncated and empty orders files, the count
+# line, a game with no files, and dump and crc on damaged and random files.
 # Usage: verify.sh VYR2 VYR2TOOL
 set -u
 vyr2=$1
@@ -78,6 +78,21 @@ grep -qx "Error: corrupted file" "$game/man.chk" || fail "empty report"
 [ -f "$game/ctis.chk" ] && fail "old report of a nation without orders kept"
 [ "$(cat "$game/ftherlnd.chk")" = "$(printf 'Fatherland file\n  gamenbr 4242\n  turnnbr 1')" ] \
   || fail "world report: $(cat "$game/ftherlnd.chk")"
+grep -qx "verified 5 files of demo, 3 refused (see the .chk reports)" "$work/verify.out" \
+  || fail "--verify count line: $(cat "$work/verify.out")"
+
+# --verify of a game that is not there, or under a save directory that does
+# not hold it: the reason on stderr and status 1.
+nofiles() {  # nofiles SAVEDIR GAME
+  VYR2_SAVE=$1 VYR2_TEMP=$work/vtemp4 "$vyr2" --verify "$2" > "$work/out" 2> "$work/err"
+  local rc=$?
+  [ $rc -eq 1 ] || fail "--verify $2 in $1: exit $rc"
+  grep -qxF "no game files for $2 in $1" "$work/err" || fail "--verify $2 in $1: $(cat "$work/err")"
+  [ -s "$work/out" ] && fail "--verify $2 in $1 printed: $(cat "$work/out")"
+  return 0
+}
+nofiles "$save" nosuchgame
+nofiles "$work/elsewhere" demo
 
 # --verify with all seventeen nations' orders files: the first and the last
 # damaged, every one reported. The verification reads only the checksum and
@@ -95,6 +110,8 @@ done
 if ! VYR2_SAVE=$save VYR2_TEMP=$work/vtemp3 "$vyr2" --verify full > "$work/verify.out" 2>&1; then
   fail "--verify of seventeen: $(cat "$work/verify.out")"
 fi
+grep -qx "verified 18 files of full, 2 refused (see the .chk reports)" "$work/verify.out" \
+  || fail "--verify of seventeen: $(cat "$work/verify.out")"
 for s in $stems; do
   [ -f "$full/$s.chk" ] || fail "no report for $s"
   case $s in

@@ -310,8 +310,29 @@ int tool_dump(int argc, char** argv) {
 
 // ---- crc ------------------------------------------------------------------------------
 
+constexpr int headerrealm = 26;  // offset of a game file header's realm
+
+// The kind of a file that carries no checksum (the world file, a replay, a
+// temporary forces file), told by its first bytes; null for any other.
+static const char* uncheckedkind(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return nullptr;
+  unsigned char start[headerrealm + 4] = {0};
+  size_t got = fread(start, 1, sizeof start, f);
+  fclose(f);
+  static const unsigned char gamemagic[6] = {1, 2, 4, 'V', 'Y', 'R'};
+  const unsigned char* r = start + headerrealm;
+  uint32_t realm = r[0] | r[1] << 8 | r[2] << 16 | (uint32_t)r[3] << 24;
+  if (got == sizeof start && memcmp(start, gamemagic, 6) == 0 && (int32_t)realm == -1)
+    return "world file";
+  if (got >= 8 && memcmp(start, "_vcr_VCR", 8) == 0) return "replay";
+  if (got >= 4 && le16(start) == tmpflmagic && start[2] == 0 && start[3] == 0)
+    return "temporary forces file";
+  return nullptr;
+}
+
 // vyr2tool crc: 0 when the file's checksum holds, 1 when not or unreadable,
-// 2 for usage.
+// 2 for usage or a kind of file that carries no checksum.
 int tool_crc(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: vyr2tool crc FILE\n");
@@ -321,6 +342,10 @@ int tool_crc(int argc, char** argv) {
   if (!fileexists("%s", path)) {
     fprintf(stderr, "vyr2tool crc: %s: cannot open the file\n", path);
     return 1;
+  }
+  if (const char* kind = uncheckedkind(path)) {
+    printf("%s: this kind of file carries no checksum (%s)\n", path, kind);
+    return 2;
   }
   if (filesize("%s", path) < 2) {
     printf("%s: checksum does not hold (file too short)\n", path);

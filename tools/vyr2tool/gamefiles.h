@@ -8,5 +8,6 @@ int tool_fixture(int argc, char** argv);
 // reason on a damaged or hostile file.
 int tool_dump(int argc, char** argv);
 
-// crc FILE: whether the file's checksum holds (0) or not (1).
+// crc FILE: whether the file's checksum holds (0) or not (1); 2 for a kind
+// of file that carries none (world file, replay, temporary forces file).
 int tool_crc(int argc, char** argv);

@@ -9,37 +9,83 @@
 
 struct toolcommand {
   const char* name;
-  const char* args;  // shown in the usage text
-  const char* help;
+  const char* summary;  // its line in the command list
+  const char* args;     // the usage line of "vyr2tool NAME --help"
+  const char* about;    // the rest of it: what it does, its exit status
   int (*run)(int argc, char** argv);  // argv[0] is the command's name
 };
 
 static const toolcommand commands[] = {
-    {"fixture", "SAVEDIR GAME", "writes a small complete game directory", tool_fixture},
-    {"dump", "FILE", "prints a readable summary of a game file", tool_dump},
-    {"crc", "FILE", "tells whether a game file's checksum holds", tool_crc},
-    {"battle", "(--scenario S | --game SAVEDIR/GAME --land N) --seed N [--data DIR] [--replay]",
-     "fights a battle hidden; --replay replays it and compares every round", tool_battle},
-    {"content", "--placeholders | --report", "reports on the compiled-in armies", tool_content},
-    {nullptr, nullptr, nullptr, nullptr},  // end of the table
+    {"fixture", "write a small complete game directory", "SAVEDIR GAME",
+     "Writes the world file, three turn files and two orders files of a small\n"
+     "game (three nations on a ring of six lands) into SAVEDIR/GAME.\n"
+     "Exit status: 0 written, 1 a bad game name or directory, 2 bad arguments.\n",
+     tool_fixture},
+    {"dump", "print a readable summary of a game file", "FILE",
+     "Prints the header, checksum and list counts of a world, turn or orders\n"
+     "file, or the battles of a replay or a temporary forces file.\n"
+     "Exit status: 0 it reads whole, 1 damaged (one line on stderr says why),\n"
+     "2 bad arguments.\n",
+     tool_dump},
+    {"crc", "tell whether a turn or orders file's checksum holds", "FILE",
+     "Checks the two-byte checksum at the end of a turn or orders file.\n"
+     "Exit status: 0 it holds, 1 it does not or the file cannot be read,\n"
+     "2 bad arguments or a kind of file that carries no checksum (the world\n"
+     "file ftherlnd, a replay, a temporary forces file).\n",
+     tool_crc},
+    {"battle", "fight a battle hidden from a seed, and replay it",
+     "(--scenario S | --game SAVEDIR/GAME --land N) --seed N [--data DIR] [--replay]",
+     "Fights a built-in battle scenario, or the battle in land N of a saved\n"
+     "game, without a display, and prints the sides at set-up, the winner,\n"
+     "the rounds, the survivors and the round checksums. --data is the\n"
+     "directory of the battle maps (build/gamedata; default $VYR2_DATA, else\n"
+     "the current directory); --replay writes the battle's replay and\n"
+     "fights it again from the file, printing \"replay ok\" or the first round\n"
+     "that differed.\n"
+     "Exit status: 0 fought, 1 refused or an inconsistent replay, 2 bad\n"
+     "arguments.\n",
+     tool_battle},
+    {"content", "report on the compiled-in armies", "--placeholders | --report",
+     "--placeholders lists every placeholder row a rule or a list can reach;\n"
+     "--report prints each nation's recruitables (costs, strength) and what it\n"
+     "lacks.\n"
+     "Exit status: 0 done, 1 a placeholder is reachable, 2 bad arguments.\n",
+     tool_content},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
-// The command list on stderr; exit code 2.
-static int usage() {
-  fprintf(stderr, "usage: vyr2tool <command> [args]\ncommands:\n");
-  for (const toolcommand* c = commands; c->name; c++) {
-    fprintf(stderr, "  %s %s\n      %s\n", c->name, c->args, c->help);
-  }
-  return 2;
+// The command list, one line each.
+static void listcommands(FILE* out) {
+  fprintf(out, "usage: vyr2tool COMMAND [ARGS]   (vyr2tool COMMAND --help for its usage)\n");
+  fprintf(out, "commands:\n");
+  for (const toolcommand* c = commands; c->name; c++)
+    fprintf(out, "  %-8s %s\n", c->name, c->summary);
 }
 
-// Runs the named command with its arguments; 2 for an unknown one.
+// 1 for a word that asks for help.
+static int ishelp(const char* w) { return strcmp(w, "--help") == 0 || strcmp(w, "-h") == 0; }
+
+// Runs the named command with its arguments. "--help" or "-h" prints the
+// command list (or, after a command, its usage) and exits 0; no command at
+// all prints the list on stderr and exits 2, an unknown one also 2.
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
+  if (argc < 2) {
+    listcommands(stderr);
+    return 2;
+  }
+  if (ishelp(argv[1])) {
+    listcommands(stdout);
+    return 0;
+  }
   for (const toolcommand* c = commands; c->name; c++) {
-    if (strcmp(c->name, argv[1]) == 0) return c->run(argc - 1, argv + 1);
+    if (strcmp(c->name, argv[1]) != 0) continue;
+    if (argc >= 3 && ishelp(argv[2])) {
+      printf("usage: vyr2tool %s %s\n%s", c->name, c->args, c->about);
+      return 0;
+    }
+    return c->run(argc - 1, argv + 1);
   }
   fprintf(stderr, "vyr2tool: unknown command: %s\n", argv[1]);
-  usage();
+  listcommands(stderr);
   return 2;
 }
