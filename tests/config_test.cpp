@@ -293,7 +293,8 @@ TEST_F(ConfigTest, WritingWhereNoFileCanBeCreatedStops) {
     writeconfig();
     ADD_FAILURE() << "writeconfig returned";
   } catch (const fatal_stop& e) {
-    EXPECT_STREQ(e.what(), "cannot create config file\n");
+    EXPECT_EQ(std::string(e.what()), std::string("cannot create config file ") + dir +
+                                         "/missing/dir/vyr2config: No such file or directory");
     EXPECT_EQ(e.status, 1);
   }
 }

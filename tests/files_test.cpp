@@ -140,8 +140,10 @@ TEST_F(Files, SaveLoadAndText) {
   }
 
   std::string missing = at("missing");
-  EXPECT_EQ(fatalof([&] { loadfile(missing.c_str(), buf, 4); }), "error opening " + missing);
-  EXPECT_EQ(fatalof([&] { savefile(at("nodir/x").c_str(), data, 5); }), "savefile: error opening file");
+  const std::string noent = ": No such file or directory";
+  EXPECT_EQ(fatalof([&] { loadfile(missing.c_str(), buf, 4); }), "error opening " + missing + noent);
+  EXPECT_EQ(fatalof([&] { savefile(at("nodir/x").c_str(), data, 5); }),
+            "savefile: error opening " + at("nodir/x") + noent);
 }
 
 TEST_F(Files, WholeFileLoads) {
@@ -161,10 +163,13 @@ TEST_F(Files, WholeFileLoads) {
   myfree(p);
 
   std::string empty = at("empty"), missing = at("missing");
-  EXPECT_EQ(fatalof([&] { myloadmalloc(empty.c_str()); }), "myloadmalloc: can't open " + empty);
-  EXPECT_EQ(fatalof([&] { myloadmalloc(missing.c_str()); }), "myloadmalloc: can't open " + missing);
-  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", missing.c_str()); }), "error opening " + missing);
-  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", empty.c_str()); }), "vyrloadmalloc: load failed");
+  const std::string noent = ": No such file or directory";
+  EXPECT_EQ(fatalof([&] { myloadmalloc(empty.c_str()); }),
+            "myloadmalloc: can't open " + empty + ": the file is empty");
+  EXPECT_EQ(fatalof([&] { myloadmalloc(missing.c_str()); }), "myloadmalloc: can't open " + missing + noent);
+  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", missing.c_str()); }), "error opening " + missing + noent);
+  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", empty.c_str()); }),
+            "vyrloadmalloc: load failed: " + empty + ": the file is empty");
 }
 
 TEST_F(Files, Copyfile) {
