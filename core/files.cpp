@@ -339,10 +339,13 @@ static int makeonedir(const char* path) { return mkdir(path, 0777) == 0; }
 // 0 when the directory exists, 1 when it (and missing parents) was made,
 // -1 on failure.
 int32_t createdir(const char* path) {
+  size_t len = strlen(path);
+  if (len >= static_cast<size_t>(maxpath)) {
+    warntoolong(path);
+    return -1;
+  }
   if (islistable(path)) return 0;
   if (makeonedir(path)) return 1;
-  size_t len = strlen(path);
-  if (len >= static_cast<size_t>(maxpath)) return -1;
   // Create the missing parents from the top down, then the path itself.
   char buf[maxpath];
   memcpy(buf, path, len + 1);

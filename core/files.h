@@ -78,7 +78,7 @@ void loadtext(const char* path, char* buffer);
 int32_t copyfile(const char* source, const char* target);
 
 // 0 if the directory exists, 1 if it (and any missing parents) was created,
-// -1 on failure.
+// -1 on failure (a path over the limit included).
 int32_t createdir(const char* path);
 
 // Directory listings: up to 10 open at once. A handle is 10..19; 0 is
