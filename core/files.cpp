@@ -61,9 +61,12 @@ static const char notregular[] = "not a regular file";
 const char* openreason = "";
 char openfail[maxpath + 200];
 
-// Records why an open was refused.
+// Records why an open was refused (the system's text copied, as the next
+// strerror may overwrite it).
 static void setopenfail(const char* path, const char* reason) {
-  openreason = reason;
+  static char reasontext[200];
+  snprintf(reasontext, sizeof reasontext, "%s", reason);
+  openreason = reason == notregular ? notregular : reasontext;
   if (reason == notregular)
     snprintf(openfail, sizeof openfail, "%s: %.*s", notregular, maxpath, path);
   else
