@@ -1,8 +1,7 @@
 // Directories, the config file and its settings.
 #include "core/config.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -39,21 +38,24 @@ void resetconfig() {
   gfxdetail = -1;
 }
 
-// Formats into a path buffer of pathlen characters; 0 when it did not fit
-// (the buffer is then left unchanged).
-static int pathf(char* dst, const char* format, ...) __attribute__((format(printf, 2, 3)));
-static int pathf(char* dst, const char* format, ...) {
+// Formats into a path buffer of pathlen characters; a path that does not
+// fit is refused ("path too long: ..."), never cut.
+static void pathf(char* dst, const char* format, ...) __attribute__((format(printf, 2, 3)));
+static void pathf(char* dst, const char* format, ...) {
   char buf[pathlen];
   va_list ap;
   va_start(ap, format);
   int n = vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
-  if (n < 0 || n >= pathlen) return 0;
+  if (n < 0 || n >= pathlen) {
+    fatal(toolongtext(buf));
+    return;
+  }
   memcpy(dst, buf, (size_t)n + 1);
-  return 1;
 }
 
-// A leading "~/" (or a lone "~") replaced by $HOME, when it fits.
+// A leading "~/" (or a lone "~") replaced by $HOME; fatal when the result
+// does not fit.
 void expandhome(char* path) {
   if (path[0] != '~' || path[1] != '/') return;
   const char* home = getenv("HOME");
@@ -76,18 +78,18 @@ static const char* nonempty(const char* name) {
 }
 
 // mappath and modpath from the environment, else "maps" under datapath and
-// "mods" under savepath (the directory itself when that does not fit).
+// "mods" under savepath.
 static void setmapmodpaths() {
   const char* v;
   if ((v = nonempty("VYR2_MAPS"))) {
-    mystrncpy(mappath, v, pathlen);
-  } else if (!pathf(mappath, "%s/maps", datapath)) {
-    mystrncpy(mappath, datapath, pathlen);
+    pathf(mappath, "%s", v);
+  } else {
+    pathf(mappath, "%s/maps", datapath);
   }
   if ((v = nonempty("VYR2_MODS"))) {
-    mystrncpy(modpath, v, pathlen);
-  } else if (!pathf(modpath, "%s/mods", savepath)) {
-    mystrncpy(modpath, savepath, pathlen);
+    pathf(modpath, "%s", v);
+  } else {
+    pathf(modpath, "%s/mods", savepath);
   }
 }
 
@@ -107,6 +109,7 @@ static void settempbase(const char* part) {
 // Sets the data, save, temporary, map and mod directories from the defaults
 // and the environment; draws a new temporary number while the numbered
 // name is taken by a file (fatal after 1000 tries or for an exact name).
+// A directory that does not fit its buffer stops with "path too long".
 void setpaths() {
   for (int tries = 0;; tries++) {
     int n = rnd(50000);
@@ -119,12 +122,12 @@ void setpaths() {
     tempnumber = n;
 
     const char* v;
-    if ((v = nonempty("VYR2_DATA"))) mystrncpy(datapath, v, pathlen);
-    if ((v = nonempty("VYR2_SAVE"))) mystrncpy(savepath, v, pathlen);
+    if ((v = nonempty("VYR2_DATA"))) pathf(datapath, "%s", v);
+    if ((v = nonempty("VYR2_SAVE"))) pathf(savepath, "%s", v);
     if ((v = nonempty("TMP"))) pathf(temppath, "%s%s", v, part);
     if ((v = nonempty("TEMP"))) pathf(temppath, "%s%s", v, part);
     if ((v = nonempty("VYR2_TEMP"))) {
-      mystrncpy(temppath, v, pathlen);
+      pathf(temppath, "%s", v);
       tempnumbered = 0;
     }
 
@@ -145,17 +148,14 @@ void setpaths() {
   }
 }
 
-// "%s/vyr2config" of savepath followed by suffix.
-static std::string configname(const char* suffix) {
-  return std::string(savepath) + "/vyr2config" + suffix;
-}
+// "%s/vyr2config" of savepath.
+static std::string configname() { return std::string(savepath) + "/vyr2config"; }
 
 // Reads the config file of savepath when it exists; one of another version
 // is removed. Mods it names are enabled when they exist.
 void readconfig() {
-  std::string fn = configname("");
-  if (!fileexists("%s", fn.c_str())) return;
-  FILE* f = fopen(fn.c_str(), "rb");
+  std::string fn = configname();
+  FILE* f = openforreading(fn.c_str());
   if (!f) return;
   if (fgetint(f) != configversion) {
     fclose(f);
@@ -191,16 +191,14 @@ void readconfig() {
   fclose(f);
 }
 
-// Writes the config file under a temporary name and renames it over the
-// old one; fatal when that fails.
+// Writes the config file for keeps; fatal "cannot create config file PATH:
+// REASON" when that fails.
 void writeconfig() {
-  char suffix[32];
-  snprintf(suffix, sizeof suffix, ".%d.tmp", (int)getpid());
-  std::string fn = configname(""), tmp = configname(suffix);
-  FILE* f = fopen(tmp.c_str(), "wb");
+  std::string fn = configname();
+  FILE* f = openforkeeps(fn.c_str());
   dbgprint("writing config file\n");
   if (!f) {
-    fatal("cannot create config file\n");
+    fatal(pathfailtext("cannot create config file", fn.c_str(), strerror(errno)));
     return;
   }
   const int fields[] = {configversion, fade,       sounddriver, animback,    filtering,
@@ -211,10 +209,12 @@ void writeconfig() {
     if (fputint(v, f) != 4) ok = 0;
   }
   for (int i = 0; i <= hem; i++) put_string(enabledmods[i], f);
-  if (fclose(f) != 0) ok = 0;
-  if (!ok || rename(tmp.c_str(), fn.c_str()) != 0) {
-    remove(tmp.c_str());
-    fatal("cannot create config file\n");
+  if (!ok) {
+    int e = errno ? errno : EIO;
+    abandonkeeps(f);
+    fatal(pathfailtext("cannot create config file", fn.c_str(), strerror(e)));
+  } else if (!commitkeeps(f)) {
+    fatal(pathfailtext("cannot create config file", fn.c_str(), strerror(errno)));
   }
 }
 

@@ -23,17 +23,21 @@ extern int gfxdetail;    // -1 until the first-start measurement stored one
 constexpr int configversion = 207;
 
 // Fills the five directory paths from the defaults and the environment.
+// A value that does not fit (pathlen) is refused: fatal "path too long:
+// ..." with the start of the value, never cut.
 void setpaths();
 
-// Replaces a leading "~/" by the value of "HOME" (unchanged without HOME).
+// Replaces a leading "~/" by the value of "HOME" (unchanged without HOME);
+// fatal "path too long: ..." when the result does not fit.
 void expandhome(char* path);
 
-// Reads "%s/vyr2config" of savepath when it exists; a file of another
-// version is removed. Damaged or short files never stop the program.
+// Reads "%s/vyr2config" of savepath when it is a regular file that opens;
+// a file of another version is removed. Damaged or short files never stop
+// the program.
 void readconfig();
 
-// Writes "%s/vyr2config" of savepath from the current settings, under a
-// temporary name first, renamed over the old file when complete.
+// Writes "%s/vyr2config" of savepath from the current settings, for keeps
+// (openforkeeps). Fatal "cannot create config file PATH: REASON".
 void writeconfig();
 
 // Creates modpath with its parents when it is not a directory yet.

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -53,88 +54,45 @@ int gamefilepath(char* buf, int size, const char* game, int realm, int turnfile)
 
 // ---- atomic writes ----------------------------------------------------
 
-// Files being written under a temporary name, with the name they become.
-struct pendingfile {
-  FILE* f;
-  char tmp[2600];
-  char final[2600];
-};
-constexpr int maxpending = 8;
-static pendingfile pending[maxpending];
+// A file written for keeps (see files.h): the open file, or null with
+// errno set.
+FILE* opengamefile(const char* path) { return openforkeeps(path); }
 
-// Opens "<path>.tmp" for writing in a free pending slot: the file, or null
-// when the path is too long or cannot be created. Fatal with no slot free.
-FILE* opengamefile(const char* path) {
-  int slot = -1;
-  for (int i = 0; i < maxpending; i++)
-    if (!pending[i].f) {
-      slot = i;
-      break;
-    }
-  fatalif(slot < 0, "opengamefile: too many open files");
-  pendingfile& p = pending[slot];
-  if (snprintf(p.final, sizeof p.final, "%s", path) >= (int)sizeof p.final) return nullptr;
-  snprintf(p.tmp, sizeof p.tmp, "%s.tmp", path);
-  FILE* f = fopen(p.tmp, "wb");
-  if (!f) return nullptr;
-  p.f = f;
-  return f;
-}
+// Drops a file being written; the real name untouched.
+void abandongamefile(FILE* f) { abandonkeeps(f); }
 
-// The pending slot of an open file, null when it is not one.
-static pendingfile* findpending(FILE* f) {
-  for (int i = 0; i < maxpending; i++)
-    if (f && pending[i].f == f) return &pending[i];
-  return nullptr;
-}
-
-// Closes a pending file and removes it; fatal for an unknown file.
-void abandongamefile(FILE* f) {
-  pendingfile* p = findpending(f);
-  fatalif(!p, "abandongamefile: unknown file");
-  fclose(f);
-  remove(p->tmp);
-  p->f = nullptr;
-}
-
-// Checksum of a whole file on disk; -1 when it cannot be read.
-static int32_t crcoffile(const char* path) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return -1;
+// Checksum of everything written to an open file so far, which is left at
+// its end; -1 when it cannot be read back.
+static int32_t crcofstream(FILE* f) {
+  rewind(f);
   uint32_t s = 0;
   unsigned char buf[65536];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, f)) > 0)
     for (size_t i = 0; i < n; i++) s += randtab[(buf[i] + (s & 255)) & 255];
-  int bad = ferror(f);
-  fclose(f);
+  int bad = ferror(f) || fseek(f, 0, SEEK_END) != 0;
   return bad ? -1 : (int32_t)(s & 65535);
 }
 
-// Closes a pending file, appends its checksum when withcrc is set and
-// renames it into place: the checksum (0 without). Fatal on a write error.
+// Appends the checksum when withcrc is set and commits the file: the
+// checksum (0 without). Fatal on a write error, the old file untouched.
 int32_t closegamefile(FILE* f, int withcrc) {
-  pendingfile* p = findpending(f);
-  fatalif(!p, "closegamefile: unknown file");
-  int bad = fflush(f) != 0 || ferror(f);
-  bad |= fclose(f) != 0;
-  p->f = nullptr;
+  const char* target = keepstarget(f);
+  fatalif(!target, "closegamefile: unknown file");
+  char path[maxpath];
+  snprintf(path, sizeof path, "%s", target);
   int32_t crc = 0;
-  if (!bad && withcrc) {
-    crc = crcoffile(p->tmp);
-    FILE* g = crc < 0 ? nullptr : fopen(p->tmp, "ab");
-    if (!g) {
-      bad = 1;
-    } else {
-      bad |= fputc(crc & 255, g) == EOF;
-      bad |= fputc((crc >> 8) & 255, g) == EOF;
-      bad |= fclose(g) != 0;
-    }
+  int bad = 0;
+  if (withcrc) {
+    crc = fflush(f) == 0 ? crcofstream(f) : -1;
+    bad = crc < 0 || fputc(crc & 255, f) == EOF || fputc((crc >> 8) & 255, f) == EOF;
   }
-  if (!bad) bad = rename(p->tmp, p->final) != 0;
   if (bad) {
-    remove(p->tmp);
-    fatal("Write error! Disc full???");
+    int e = errno ? errno : EIO;
+    abandonkeeps(f);
+    fatal(pathfailtext("Write error! Disc full???", path, strerror(e)));
+  } else if (!commitkeeps(f)) {
+    fatal(pathfailtext("Write error! Disc full???", path, strerror(errno)));
   }
   return crc;
 }
@@ -147,8 +105,8 @@ FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, in
                        const char* password, int reserved) {
   (void)reserved;  // the header's reserved words are always written 0
   if (game && validgamename(game)) {
-    char dir[2600];
-    snprintf(dir, sizeof dir, "%s/%s", savepath, game);
+    char dir[maxpath];
+    if (snprintf(dir, sizeof dir, "%s/%s", savepath, game) >= (int)sizeof dir) fatal(toolongtext(savepath));
     if (createdir(dir) < 0) dbgprint("createdir '%s' failed\n", dir);
   }
   fatalif(realm < -1 || realm > indepknr, "cfh: bad realmnbr");
@@ -156,10 +114,11 @@ FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, in
   fatalif(turn < 0 || turn > 30000, "cfh: bad turnnbr");
   dbgprint2("createfileheader: gname %s realm %d turn %d turnfile %d\n", game, realm, turn,
             turnfile);
-  char path[2600];
-  fatalif(!gamefilepath(path, sizeof path, game, realm, turnfile), "cfh: bad realmnbr");
+  char path[maxpath];
+  fatalif(realm >= (int)(sizeof nationstem / sizeof nationstem[0]), "cfh: bad realmnbr");
+  if (!gamefilepath(path, sizeof path, game, realm, turnfile)) fatal(toolongtext(savepath));
   FILE* f = opengamefile(path);
-  if (!f) fatal("cfh: can't open file");
+  if (!f) fatal(pathfailtext("cfh: can't open", path, strerror(errno)));
   fwrite(magic, 1, sizeof magic, f);
   fputint(0, f);
   fputint(gamefileversion, f);
@@ -265,9 +224,9 @@ FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile,
   rfherror = 0;
   fatalif(realm < -1 || realm > indepknr, "rfh: bad realmnbr");
   fatalif(!game || !outturn, "rfh: bad pointer");
-  char path[2600];
+  char path[maxpath];
   if (!gamefilepath(path, sizeof path, game, realm, turnfile)) return nullptr;
-  FILE* f = fopen(path, "rb");
+  FILE* f = openforreading(path);
   if (!f) return nullptr;
   if (!readheader(f, game, turnfile, wantgame, wantturn, realm, outturn, outpass, nullptr, 0)) {
     fclose(f);
@@ -295,9 +254,10 @@ int32_t calccrc(const unsigned char* buffer, int32_t length, int stored) {
   return (int32_t)(s & 65535);
 }
 
-// Appends the checksum to a file, rewritten under a temporary name: the
-// checksum. Fatal when it cannot be written.
+// Appends the checksum to a file, written again for keeps: the checksum.
+// Fatal when it cannot be read or written.
 int32_t addcrc(const char* path) {
+  if (!fileexists("%s", path)) fatal(pathfailtext("addcrc: can't open", path, openreason));
   int32_t size = filesize("%s", path);
   unsigned char* buf = nullptr;
   int32_t n = 0;
@@ -306,20 +266,23 @@ int32_t addcrc(const char* path) {
     n = loadedsize;
   }
   int32_t crc = calccrc(buf, n, 0);
-  char tmp[2600];
-  snprintf(tmp, sizeof tmp, "%s.tmp", path);
-  FILE* f = fopen(tmp, "wb");
+  FILE* f = openforkeeps(path);
   int bad = !f;
   if (f) {
     bad |= n > 0 && fwrite(buf, 1, n, f) != (size_t)n;
     bad |= fputc(crc & 255, f) == EOF;
     bad |= fputc((crc >> 8) & 255, f) == EOF;
-    bad |= fclose(f) != 0;
-    if (!bad) bad = rename(tmp, path) != 0;
-    if (bad) remove(tmp);
+    if (bad) {
+      int e = errno;
+      abandonkeeps(f);
+      errno = e;
+    } else {
+      bad = !commitkeeps(f);
+    }
   }
+  int e = errno ? errno : EIO;
   if (buf) vyrfree(buf);
-  fatalif(bad, "addcrc: can't open file");
+  if (bad) fatal(pathfailtext("addcrc: can't open", path, strerror(e)));
   dbgprint2("addcrc: done\n");
   return crc;
 }

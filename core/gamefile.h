@@ -35,31 +35,32 @@ int validgamename(const char* name);
 int gamefilepath(char* buf, int size, const char* game, int realm, int turnfile);
 
 // Creates the game directory when needed and starts writing the file named
-// by (game, realm, turnfile): a temporary name in the same directory that
-// closegamefile renames over the real one. Writes the header; the password
-// is the argument, the master password is masterpass for the world file
-// (realm -1) and empty for every other file. The reserved words are always
-// written 0. Fatal on a bad realm, game name or turn, or when the file
-// cannot be created.
+// by (game, realm, turnfile) for keeps (openforkeeps, files.h): nothing
+// reaches the real name before closegamefile. Writes the header; the
+// password is the argument, the master password is masterpass for the
+// world file (realm -1) and empty for every other file. The reserved words
+// are always written 0. Fatal on a bad realm, game name or turn, and
+// "cfh: can't open PATH: REASON" when the file cannot be created.
 FILE* createfileheader(const char* game, int gamenbr, int turn, int turnfile, int realm,
                        const char* password, int reserved);
 
-// Starts an atomic write of any path (used by createfileheader and the
-// replay writer): returns the open temporary file, or null.
+// Starts writing any path for keeps (createfileheader, the replay writer):
+// the open file, or null with errno set.
 FILE* opengamefile(const char* path);
 
-// Finishes a file started by opengamefile/createfileheader: closes it,
-// appends the two checksum bytes when withcrc is set, and renames it over
-// the real name. Returns the checksum (0 without one). A write error is
-// fatal ("Write error! Disc full???") and leaves the old file untouched.
+// Finishes a file started by opengamefile/createfileheader: appends the
+// two checksum bytes when withcrc is set and renames it over the real name.
+// Returns the checksum (0 without one). A write error is fatal ("Write
+// error! Disc full??? PATH: REASON") and leaves the old file untouched.
 int32_t closegamefile(FILE* f, int withcrc);
 
 // Drops a file started by opengamefile without touching the real name.
 void abandongamefile(FILE* f);
 
-// Opens a game file and checks its header; on success the file stands at
-// the body. wantgame 0 accepts any game number, wantturn -1 any turn.
-// Returns null on refusal with rfherror set. outpass receives the nation
+// Opens a game file (openforreading: only a regular file) and checks its
+// header; on success the file stands at the body. wantgame 0 accepts any
+// game number, wantturn -1 any turn. Returns null on refusal with rfherror
+// set; a file that did not open leaves rfherror 0 and openfail saying why. outpass receives the nation
 // password (at most passlen - 1 characters, passlen 50).
 FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile, int realm,
                      int* outturn, char* outpass);
@@ -74,8 +75,8 @@ int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outtur
 int32_t calccrc(const unsigned char* buffer, int32_t length, int stored);
 extern int32_t storedcrc;
 
-// Appends the checksum to a file (rewritten under a temporary name and
-// renamed); returns the checksum.
+// Appends the checksum to a file (written again for keeps); returns the
+// checksum. Fatal "addcrc: can't open PATH: REASON".
 int32_t addcrc(const char* path);
 
 // 1 when the file's last two bytes are the checksum of the bytes before

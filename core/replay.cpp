@@ -1,6 +1,7 @@
 // Battle replays and the temporary forces file.
 #include "core/replay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -28,15 +29,16 @@ constexpr int maxvcrnames = 999;
 FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t castle,
             int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth) {
   fatalif(p < 0 || p >= maxplayers, "crvcr: bad vcrgod");
+  char path[maxpath];
   int n = 0;
-  while (n < maxvcrnames && (fileexists("%s/%d_%d.vcr", temppath, p, n) ||
-                             fileexists("%s/%d_%d.vcr.tmp", temppath, p, n)))
-    n++;
+  for (; n < maxvcrnames; n++) {
+    if (snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n) >= (int)sizeof path)
+      fatal(toolongtext(temppath));
+    if (!fileexists("%s", path) && !writingkeeps(path)) break;
+  }
   if (n >= maxvcrnames) return nullptr;
-  char path[2600];
-  snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n);
   FILE* f = opengamefile(path);
-  if (!f) fatal("crvcr: can't open file");
+  if (!f) fatal(pathfailtext("crvcr: can't open", path, strerror(errno)));
   fwrite(vcrmarker, 1, 8, f);
   const int32_t v[8] = {lnr, defender, attacker, castle, seed, laststandatt, laststanddef, eighth};
   for (int32_t x : v) fputint(x, f);
@@ -64,7 +66,7 @@ FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t 
   putlist(f, listlen(highestcom, maxcoms), put_com, [](int32_t i) { return com[i].unr >= 0; });
   putlist(f, listlen(highestench, maxench), put_ench,
           [](int32_t i) { return ench[i].espell > 0; });
-  if (fputint(headercheck, f) == 0) fatal("Write error! Disc full???");
+  if (fputint(headercheck, f) == 0) fatal(pathfailtext("Write error! Disc full???", path, strerror(errno)));
   return f;
 }
 
@@ -239,8 +241,8 @@ vcrextra usevcrextra(const vcrextra& x) {
 void deletevcrs() {
   for (int p = 0; p < maxplayers; p++)
     for (int n = 0; n < maxvcrnames; n++) {
-      char path[2600];
-      snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n);
+      char path[maxpath];
+      if (snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n) >= (int)sizeof path) return;
       if (!fileexists("%s", path)) break;
       remove(path);
     }

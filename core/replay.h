@@ -26,7 +26,9 @@ constexpr int32_t tmpflmagic = 5533;      // opens the parked forces
 // Creates p's next free replay file and writes the battle's start state.
 // Returns the open file (finish it with writechecksums and then
 // closegamefile(f, 0)), or null when all 999 names are taken.
-// Fatal "crvcr: bad vcrgod" for p outside 0..16.
+// Fatal "crvcr: bad vcrgod" for p outside 0..16, "crvcr: can't open PATH:
+// REASON" when the file cannot be created. The file is written for keeps:
+// the name appears only when it is finished.
 FILE* crvcr(int32_t p, int32_t land, int32_t defender, int32_t attacker, int32_t castle,
             int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth);
 

@@ -46,9 +46,11 @@ static void removereplays() {
   closedir(d);
 }
 
-// Removes this process's files of the temporary directory and then the
-// directory; nothing unless it owns one.
+// Drops the files still being written, then removes this process's files
+// of the temporary directory and the directory; nothing more unless it
+// owns one.
 void cleantemp() {
+  abandonallkeeps();
   if (!owned) return;
   char path[pathlen + 20];
   snprintf(path, sizeof path, "%s/tmp_fl", temppath);
@@ -72,11 +74,18 @@ static void parentof(const char* path, char* out) {
 }
 
 // Creates a new temporary directory exclusively. A numbered name that is
-// taken moves on to the next number; an exact name that exists stops.
+// taken moves on to the next number; an exact name that exists stops, and
+// so does one whose parent is missing (only the directory itself is made).
 static void createtempdir() {
   char parent[pathlen];
   parentof(temppath, parent);
-  if (parent[0]) createdir(parent);
+  if (parent[0] && tempnumbered) createdir(parent);
+  if (parent[0] && !tempnumbered && !direxists("%s", parent)) {
+    char msg[2 * pathlen + 80];
+    snprintf(msg, sizeof msg, "Failed to create temp directory %s: the directory %s does not exist",
+             temppath, parent);
+    fatal(msg);
+  }
   for (int tries = 0; tries < 1000; tries++) {
     if (mkdir(temppath, 0700) == 0) {
       owned = 1;
@@ -87,10 +96,30 @@ static void createtempdir() {
     char old[pathlen];
     snprintf(old, sizeof old, "%s", temppath);
     tempnumber = (tempnumber + 1) % 50000;
-    if (snprintf(temppath, pathlen, "%s/vyr%d", tempbase, tempnumber) >= pathlen) break;
+    if (snprintf(temppath, pathlen, "%s/vyr%d", tempbase, tempnumber) >= pathlen) {
+      fatal(toolongtext(tempbase));
+      return;
+    }
     dbgprint("*** Warning: temp directory '%s' exists, using '%s'\n", old, temppath);
   }
-  fatal("Failed to create temp directory properly (unknown reason)");
+  fatal(pathfailtext("Failed to create temp directory", temppath, strerror(errno)));
+}
+
+// A new private directory "<base>/<stem>XXXXXX" becomes the temporary
+// directory this process owns: 1, or 0 with errno set.
+int createscratchtemp(const char* base, const char* stem) {
+  char name[pathlen];
+  int n = snprintf(name, sizeof name, "%s/%sXXXXXX", base, stem);
+  if (n < 0 || n >= (int)sizeof name) {
+    errno = ENAMETOOLONG;
+    return 0;
+  }
+  if (!mkdtemp(name)) return 0;
+  cleantemp();
+  memcpy(temppath, name, (size_t)n + 1);
+  tempnumbered = 0;
+  owned = 1;
+  return 1;
 }
 
 // Guard words set, old temporary files cleaned, the save directory and a

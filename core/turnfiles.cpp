@@ -1,7 +1,9 @@
 // The bodies of the turn, orders and world files.
 #include "core/turnfiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/config.h"
 #include "core/files.h"
@@ -115,8 +117,10 @@ void putturndata(int32_t p, FILE* f) {
     if (filesize("%s/%d_%d.vcr", temppath, p, n) < 1) continue;
     void* buf = vyrloadmalloc("%s/%d_%d.vcr", temppath, p, n);
     if (fwrite(buf, 1, loadedsize, f) != (size_t)loadedsize) {
+      const int e = errno ? errno : EIO;
       vyrfree(buf);
-      fatal("Write error! Disc full???");
+      const char* target = keepstarget(f);
+      fatal(target ? pathfailtext("Write error! Disc full???", target, strerror(e)) : "Write error! Disc full???");
     }
     vyrfree(buf);
   }

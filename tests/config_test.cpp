@@ -293,7 +293,8 @@ TEST_F(ConfigTest, WritingWhereNoFileCanBeCreatedStops) {
     writeconfig();
     ADD_FAILURE() << "writeconfig returned";
   } catch (const fatal_stop& e) {
-    EXPECT_STREQ(e.what(), "cannot create config file\n");
+    EXPECT_EQ(std::string(e.what()), std::string("cannot create config file ") + dir +
+                                         "/missing/dir/vyr2config: No such file or directory");
     EXPECT_EQ(e.status, 1);
   }
 }
@@ -309,6 +310,38 @@ TEST_F(ConfigTest, ModDirectoryIsCreatedWithItsParents) {
   touch("plain");
   snprintf(modpath, pathlen, "%s/plain/mods", dir);
   EXPECT_NO_THROW(createmoddir());  // fails quietly, mods are then not found
+}
+
+// A directory that does not fit its buffer stops with the start of the
+// value, never cut to a shorter name that could be another directory.
+TEST_F(ConfigTest, DirectoriesOverTheLimitAreRefusedNotCut) {
+  auto text = [](size_t n, char c) { return "/" + std::string(n - 1, c); };
+  const std::string longhome = text(pathlen - 2, 'h');
+  const struct {
+    std::vector<std::pair<const char*, std::string>> env;
+    std::string shown;  // the value whose start the refusal shows
+  } cases[] = {
+      {{{"VYR2_SAVE", text(pathlen, 's')}}, text(pathlen, 's')},
+      {{{"VYR2_DATA", text(pathlen, 'd')}}, text(pathlen, 'd')},
+      {{{"VYR2_DATA", text(pathlen - 3, 'e')}}, text(pathlen - 3, 'e')},  // fits, its maps do not
+      {{{"VYR2_TEMP", text(pathlen + 500, 't')}}, text(pathlen, 't')},
+      {{{"TMP", text(pathlen - 5, 'u')}}, text(pathlen - 5, 'u')},  // "/vyr16882" does not fit
+      {{{"VYR2_MODS", text(pathlen, 'm')}}, text(pathlen, 'm')},
+      {{{"HOME", longhome}, {"VYR2_SAVE", "~/x"}}, longhome},
+  };
+  for (const auto& c : cases) {
+    for (const char* n : envnames) unsetenv(n);
+    for (const auto& [n, v] : c.env) setenv(n, v.c_str(), 1);
+    setrndstate({0, 0, 0});
+    EXPECT_EQ(fatalof([] { setpaths(); }), "path too long: " + c.shown.substr(0, 60) + "...")
+        << c.env[0].first;
+  }
+  for (const char* n : envnames) unsetenv(n);
+  const std::string fits = text(pathlen - 6, 'f');  // and so does "/mods" after it
+  setenv("VYR2_SAVE", fits.c_str(), 1);
+  setpaths();
+  EXPECT_EQ(std::string(savepath), fits);
+  EXPECT_EQ(std::string(modpath), fits + "/mods");
 }
 
 }  // namespace

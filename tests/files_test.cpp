@@ -12,6 +12,8 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/runtime.h"
+#include "core/tempdir.h"
+#include "tests/hostilefiles.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -140,8 +142,10 @@ TEST_F(Files, SaveLoadAndText) {
   }
 
   std::string missing = at("missing");
-  EXPECT_EQ(fatalof([&] { loadfile(missing.c_str(), buf, 4); }), "error opening " + missing);
-  EXPECT_EQ(fatalof([&] { savefile(at("nodir/x").c_str(), data, 5); }), "savefile: error opening file");
+  const std::string noent = ": No such file or directory";
+  EXPECT_EQ(fatalof([&] { loadfile(missing.c_str(), buf, 4); }), "error opening " + missing + noent);
+  EXPECT_EQ(fatalof([&] { savefile(at("nodir/x").c_str(), data, 5); }),
+            "savefile: error opening " + at("nodir/x") + noent);
 }
 
 TEST_F(Files, WholeFileLoads) {
@@ -161,10 +165,13 @@ TEST_F(Files, WholeFileLoads) {
   myfree(p);
 
   std::string empty = at("empty"), missing = at("missing");
-  EXPECT_EQ(fatalof([&] { myloadmalloc(empty.c_str()); }), "myloadmalloc: can't open " + empty);
-  EXPECT_EQ(fatalof([&] { myloadmalloc(missing.c_str()); }), "myloadmalloc: can't open " + missing);
-  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", missing.c_str()); }), "error opening " + missing);
-  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", empty.c_str()); }), "vyrloadmalloc: load failed");
+  const std::string noent = ": No such file or directory";
+  EXPECT_EQ(fatalof([&] { myloadmalloc(empty.c_str()); }),
+            "myloadmalloc: can't open " + empty + ": the file is empty");
+  EXPECT_EQ(fatalof([&] { myloadmalloc(missing.c_str()); }), "myloadmalloc: can't open " + missing + noent);
+  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", missing.c_str()); }), "error opening " + missing + noent);
+  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", empty.c_str()); }),
+            "vyrloadmalloc: load failed: " + empty + ": the file is empty");
 }
 
 TEST_F(Files, Copyfile) {
@@ -177,4 +184,129 @@ TEST_F(Files, Copyfile) {
   myfree(p);
   EXPECT_EQ(copyfile(at("missing").c_str(), at("dst2").c_str()), -1);
   EXPECT_EQ(copyfile(at("src").c_str(), at("nodir/dst").c_str()), -2);
+}
+
+// A link planted at the names the old writers used, or at the target
+// itself, never redirects a write: the link's target keeps its bytes and
+// the written name becomes a plain file.
+TEST_F(Files, KeepsWritesNeverFollowAPlantedLink) {
+  write("victim", "precious");
+  const std::string victim = at("victim");
+  for (const char* old : {"report.new", "report.tmp"})
+    ASSERT_EQ(symlink(victim.c_str(), at(old).c_str()), 0) << old;
+  savetext(at("report").c_str(), "fresh");
+  EXPECT_EQ(slurptext(at("report")), "fresh");
+  EXPECT_TRUE(isplainfile(at("report")));
+
+  ASSERT_EQ(symlink(victim.c_str(), at("linked").c_str()), 0);
+  savetext(at("linked").c_str(), "new");
+  EXPECT_TRUE(isplainfile(at("linked")));
+  EXPECT_EQ(slurptext(at("linked")), "new");
+  EXPECT_EQ(copyfile(at("report").c_str(), at("report.tmp").c_str()), 5);
+  EXPECT_TRUE(isplainfile(at("report.tmp")));
+  EXPECT_EQ(slurptext(victim), "precious");
+
+  // Two writes of one name at once: each its own temporary name, neither
+  // the old fixed one, none left once both are done.
+  FILE* a = openforkeeps(at("twice").c_str());
+  FILE* b = openforkeeps(at("twice").c_str());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(writingkeeps(at("twice").c_str()), 1);
+  std::set<std::string> open = entries(dir);
+  EXPECT_EQ(open.size(), 7u);  // victim, report(.new, .tmp), linked and the two temporaries
+  for (const std::string& n : open) {
+    EXPECT_NE(n, "twice");
+    EXPECT_NE(n, "twice.tmp");
+    EXPECT_NE(n, "twice.new");
+  }
+  fputs("a", a);
+  fputs("b", b);
+  EXPECT_EQ(commitkeeps(a), 1);
+  EXPECT_EQ(commitkeeps(b), 1);
+  EXPECT_EQ(slurptext(at("twice")), "b");
+  EXPECT_EQ(writingkeeps(at("twice").c_str()), 0);
+  EXPECT_EQ(entries(dir).size(), 6u);
+}
+
+// A write that fails leaves the old file and no temporary behind.
+TEST_F(Files, FailedKeepsWritesLeaveTheTargetUntouched) {
+  write("old", "keep me");
+  FILE* f = openforkeeps(at("old").c_str());
+  ASSERT_NE(f, nullptr);
+  fputs("half", f);
+  abandonkeeps(f);
+  EXPECT_EQ(slurptext(at("old")), "keep me");
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"old"}));
+
+  // Every way out drops the files still being written.
+  f = openforkeeps(at("old").c_str());
+  fputs("half", f);
+  cleantemp();
+  EXPECT_EQ(writingkeeps(at("old").c_str()), 0);
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"old"}));
+
+  mkdir(at("adir").c_str(), 0777);
+  EXPECT_EQ(fatalof([&] { savetext(at("adir").c_str(), "x"); }),
+            "savefile: error writing to " + at("adir") + ": Is a directory");
+  EXPECT_EQ(copyfile(at("old").c_str(), at("adir").c_str()), -3);
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"old", "adir"}));
+  EXPECT_TRUE(entries(at("adir")).empty());
+}
+
+// Pipes, directories and devices are refused before a byte is read, so no
+// reader waits on them; links to plain files are read.
+TEST_F(Files, OnlyRegularFilesAreRead) {
+  fifoguard pipe(at("pipe"));
+  ASSERT_TRUE(pipe.ok());
+  mkdir(at("adir").c_str(), 0777);
+  write("plain", "hello");
+  ASSERT_EQ(symlink(at("plain").c_str(), at("tolink").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", at("zero").c_str()), 0);
+  for (const std::string& p : {at("pipe"), at("adir"), at("zero"), std::string("/dev/null")}) {
+    EXPECT_EQ(openforreading(p.c_str()), nullptr) << p;
+    EXPECT_EQ(std::string(openfail), "not a regular file: " + p);
+    EXPECT_EQ(fileexists("%s", p.c_str()), 0) << p;
+    EXPECT_EQ(filesize("%s", p.c_str()), 0) << p;
+    const std::string why = p + ": not a regular file";
+    char buf[1000];
+    EXPECT_EQ(fatalof([&] { loadfile(p.c_str(), buf, 10); }), "error opening " + why);
+    EXPECT_EQ(fatalof([&] { loadtext(p.c_str(), buf); }), "error opening " + why);
+    EXPECT_EQ(fatalof([&] { myloadmalloc(p.c_str()); }), "myloadmalloc: can't open " + why);
+    EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", p.c_str()); }), "error opening " + why);
+    EXPECT_EQ(copyfile(p.c_str(), at("copy").c_str()), -1);
+  }
+  FILE* f = openforreading(at("tolink").c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(openfail[0], 0);
+  char buf[8] = {};
+  EXPECT_EQ(fread(buf, 1, 8, f), 5u);  // ordinary blocking reads again
+  fclose(f);
+  EXPECT_EQ(fileexists("%s", at("tolink").c_str()), 1);
+  EXPECT_EQ(openforreading(at("missing").c_str()), nullptr);
+  EXPECT_EQ(std::string(openfail), at("missing") + ": No such file or directory");
+}
+
+// A path over the limit is refused by its start, never cut to a shorter
+// one that names another file.
+TEST_F(Files, PathsOverTheLimitAreRefusedNotCut) {
+  write("data", "hello");
+  // dir/././.../data of exactly maxpath - 1 characters names the file.
+  std::string fits = dir + "/";
+  const size_t pad = maxpath - 1 - fits.size() - 4;
+  for (size_t i = 0; i < pad / 2; i++) fits += "./";
+  fits += std::string(pad % 2, '/') + "data";
+  ASSERT_EQ(fits.size(), static_cast<size_t>(maxpath) - 1);
+  EXPECT_EQ(fileexists("%s", fits.c_str()), 1);
+  const std::string over = fits + "x";  // its first maxpath - 1 characters are the file
+  const std::string refusal = "path too long: " + over.substr(0, 60) + "...";
+  EXPECT_EQ(fileexists("%s", over.c_str()), 0);
+  EXPECT_EQ(filesize("%s", over.c_str()), 0);
+  EXPECT_EQ(direxists("%s/", over.c_str()), 0);
+  EXPECT_EQ(fatalof([&] { vyrloadmalloc("%s", over.c_str()); }), refusal);
+  EXPECT_EQ(fatalof([&] { myloadmallocf("%s", over.c_str()); }), refusal);
+  EXPECT_EQ(fatalof([&] { savetext(over.c_str(), "x"); }), refusal);
+  EXPECT_EQ(openforkeeps(over.c_str()), nullptr);
+  EXPECT_EQ(createdir(over.c_str()), -1);
+  EXPECT_EQ(slurptext(at("data")), "hello");
 }

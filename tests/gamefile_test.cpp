@@ -15,6 +15,7 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
+#include "tests/hostilefiles.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -200,7 +201,7 @@ TEST_F(GameFile, HeaderBytesMatchTheLayout) {
   want.push_back(chainstringkey);  // D1: no master password outside the world file
   i32(12345);
   EXPECT_EQ(v, want);
-  EXPECT_FALSE(fopen(gpath("pythium.trn.tmp").c_str(), "rb"));
+  EXPECT_EQ(entries(dir + "/g"), std::set<std::string>{"pythium.trn"});  // no temporary left
 }
 
 TEST_F(GameFile, MasterPasswordOnlyInTheWorldFile) {
@@ -332,7 +333,7 @@ TEST_F(GameFile, AbandonedWriteKeepsTheOldFile) {
   EXPECT_EQ(slurp(gpath("abysia.trn")), before);
   abandongamefile(f);
   EXPECT_EQ(slurp(gpath("abysia.trn")), before);
-  EXPECT_TRUE(slurp(gpath("abysia.trn.tmp")).empty());
+  EXPECT_EQ(entries(dir + "/g"), std::set<std::string>{"abysia.trn"});
 }
 
 TEST_F(GameFile, VerificationReports) {

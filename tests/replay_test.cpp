@@ -17,6 +17,7 @@
 #include "core/serial.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "tests/hostilefiles.h"
 #include "tests/scratchfile.h"
 #include "tests/testutil.h"
 
@@ -51,7 +52,6 @@ TEST_F(Replay, WriteFindReadWithChecksums) {
   fight(0, 4, 25, 0, 0);
   EXPECT_TRUE(exists(vcr(0, 0)));
   EXPECT_TRUE(exists(vcr(0, 1)));
-  EXPECT_FALSE(exists(vcr(0, 0) + ".tmp"));
 
   int before = highestunit;
   resetgame(1);
@@ -323,6 +323,28 @@ TEST_F(Replay, ForcesFileLaysBackBesideSurvivors) {
   bad[v.size() - 4] ^= 1;
   EXPECT_EQ(run(bad), 0);
   EXPECT_STREQ(readfail, "readfor: bad CHECK");
+}
+
+// A replay still being written keeps its number: the next battle of the
+// same nation takes the one after it. A stop while both are open leaves
+// neither behind.
+TEST_F(Replay, NumberBeingWrittenIsNotTakenTwice) {
+  FILE* a = crvcr(2, 1, 0, 1, 0, 7, 0, 0, 0);
+  FILE* b = crvcr(2, 1, 0, 1, 0, 8, 0, 0, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(exists(vcr(2, 0)));  // nothing under the real names yet
+  closegamefile(b, 0);
+  closegamefile(a, 0);
+  EXPECT_TRUE(exists(vcr(2, 0)));
+  EXPECT_TRUE(exists(vcr(2, 1)));
+
+  std::set<std::string> before = entries(dir);
+  a = crvcr(2, 1, 0, 1, 0, 7, 0, 0, 0);
+  b = crvcr(3, 1, 0, 1, 0, 7, 0, 0, 0);
+  EXPECT_EQ(entries(dir).size(), before.size() + 2);
+  EXPECT_THROW(fatal("stop"), fatal_stop);
+  EXPECT_EQ(entries(dir), before);
 }
 
 }  // namespace

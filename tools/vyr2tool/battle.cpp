@@ -1,16 +1,17 @@
 // vyr2tool battle: one battle fought hidden, from a scenario or a saved game.
 #include "tools/vyr2tool/battle.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "core/config.h"
 #include "core/files.h"
 #include "core/records.h"
 #include "core/replay.h"
+#include "core/tempdir.h"
 #include "battle/scenario.h"
 
 // The usage text on stderr; exit code 2.
@@ -97,7 +98,11 @@ static int setupbattle(const battleargs& a, int32_t* castle, int32_t* land, int3
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : g.substr(0, slash));
   const std::string name = slash == std::string::npos ? g : g.substr(slash + 1);
   const char* why = "";
-  if (!loadgameworld(dir.c_str(), name.c_str(), &why)) return battlefail(a.game, why);
+  if (!loadgameworld(dir.c_str(), name.c_str(), &why)) {
+    // A world file that did not open says why.
+    const std::string detail = openfail[0] ? std::string(why) + " (" + openfail + ")" : why;
+    return battlefail(a.game, detail.c_str());
+  }
   *land = static_cast<int32_t>(a.lnr);
   if (!gamebattle(*land, defender, attacker))
     return battlefail("no two sides in land", std::to_string(a.lnr).c_str());
@@ -105,29 +110,31 @@ static int setupbattle(const battleargs& a, int32_t* castle, int32_t* land, int3
 }
 
 // Fights the battle with a replay in a scratch directory of this run's own,
-// replays it and compares: the exit code (0 when every round agrees).
+// replays it and compares: the exit code (0 when every round agrees). The
+// scratch directory is the process's temporary directory, so every way
+// out, a fatal stop included, removes it.
 static int fightandreplay(int32_t land, int32_t defender, int32_t attacker, int32_t castle, int32_t s) {
-  const char* base = getenv("TMPDIR");
-  std::string tmpl = std::string(base && base[0] ? base : "/tmp") + "/vyr2btlXXXXXX";
-  if (!mkdtemp(tmpl.data())) {
+  const char* env = getenv("TMPDIR");
+  const char* base = env && env[0] ? env : "/tmp";
+  if (!createscratchtemp(base, "vyr2btl")) {
+    const std::string why = std::string(base) + ": " + strerror(errno);
     endscenario();
-    return battlefail("cannot create a scratch directory", tmpl.c_str());
+    return battlefail("cannot create a scratch directory in", why.c_str());
   }
-  snprintf(temppath, sizeof temppath, "%s", tmpl.c_str());
   const int32_t watcher = attacker < maxplayers ? attacker : (defender < maxplayers ? defender : 0);
   char path[pathlen + 32];
   battleresult r{};
   if (!recordbattle(land, defender, attacker, castle, s, watcher, path, sizeof path, &r)) {
     endscenario();
-    rmdir(tmpl.c_str());
-    return battlefail("cannot write the replay in", tmpl.c_str());
+    const std::string dir = temppath;
+    cleantemp();
+    return battlefail("cannot write the replay in", dir.c_str());
   }
   printresult(r, attacker, defender);
   battleresult again{};
   const int32_t m = replaybattle(path, &again);
   endscenario();
-  remove(path);
-  rmdir(tmpl.c_str());
+  cleantemp();
   if (m == -2) return battlefail("cannot read the replay back", path);
   if (m == -1) {
     printf("replay ok\n");
@@ -143,7 +150,8 @@ int tool_battle(int argc, char** argv) {
   battleargs a;
   if (!parseargs(argc, argv, &a)) return battleusage();
   setpaths();
-  if (a.data) snprintf(datapath, sizeof datapath, "%s", a.data);
+  if (a.data && snprintf(datapath, sizeof datapath, "%s", a.data) >= (int)sizeof datapath)
+    return battlefail(toolongtext(a.data), nullptr);
   if (!fileexists("%s/plains.v3m", datapath)) return battlefail("no battle maps in", datapath);
 
   int32_t castle = 0, land = 0, attacker = 0, defender = 0;
