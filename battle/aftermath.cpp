@@ -8,6 +8,8 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "tablerows.h"
+#include "core/paths.h"
 #include "core/battlefx.h"
 #include "battle/afflictions.h"
 #include "battle/driver.h"
@@ -91,9 +93,9 @@ void battleaftermath() {
   clearbattlespr();
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
-    if (v.snr >= 19000 && v.snr <= 19999) setsnr(u, -1);
+    if (v.snr >= battlesquadside * 1000 && v.snr <= battlesquadside * 1000 + 999) setsnr(u, -1);
     if (v.hp < 1) continue;
-    for (int32_t fx : {186, 250}) {
+    for (int32_t fx : {ab_paralysed, ab_desiccation}) {
       const int32_t cur = getslotfx(u, fx, 0, 1);
       if (cur != 0) addunitfx(u, fx, -cur, 1);
     }
@@ -115,7 +117,7 @@ void battleaftermath() {
         damage(u, 9999, 0);
         highestfounditem = found;
       } else {
-        v.order = 10;
+        v.order = bo_fled;
         v.a1 = btlland;
         setsnr(u, -1);
         v.lnr = lnr_fleeing;
@@ -131,11 +133,11 @@ void battleaftermath() {
   }
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
-    if (v.type != 326 || v.hp < 1 || v.lnr != btlland || v.order != 8) continue;
+    if (v.type != MON_BLOOD_SLAVE || v.hp < 1 || v.lnr != btlland || v.order != bo_guard) continue;
     const int32_t g = v.a1;
     if (g >= 0 && g <= highestunit && unit[g].hp > 0 && unit[g].lnr == btlland) {
       const int32_t c = unit2com(g);
-      if (c >= 0 && com[c].gems[7] < 127) com[c].gems[7]++;
+      if (c >= 0 && com[c].gems[path_blood] < 127) com[c].gems[path_blood]++;
     }
     damage(u, 9999, 0);
   }

@@ -12,21 +12,25 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/damage.h"
 #include "battle/setup.h"
 
 // Raised dead of the nations with kinds of their own.
 static constexpr int32_t nat_atlantis = 1, nat_ctis = 5, nat_caelum = 7, nat_rirar = 8;
 static constexpr int32_t nat_jotunheim = 12, nat_duruv = 13;
-static constexpr int32_t mon_soulless = 197, mon_soullesswarrior = 914;
-static constexpr int32_t mon_longdead = 191;
-static constexpr int32_t path_blood = 7, path_holy = 8;
+// Soldiers' Soulless (each kind with a second form one row on), and the six
+// Longdead kinds from mon_longdead on.
+static constexpr int32_t mon_soullesswarrior = 914, mon_soullessjotun = 916, mon_soullesscaelum = 918;
+static constexpr int32_t mon_soullessatlantis = 919, mon_soullessctis = 921;
+static constexpr int32_t mon_longdead = 191, mon_longdeadjotun = 316, mon_longdeadrirar = 186;
+static constexpr int32_t mon_longdeadctis = 615;
 
 int32_t getmagicskill(int32_t mnr, int32_t path) {
   for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     const magicskill_t& m = magicskill[i];
     if (m.mnr != mnr) continue;
-    const bool priest = m.path == 8 || m.path == 9;
+    const bool priest = m.path == path_holy || m.path == path_unholy;
     if (path == path_sum8 && !priest) return 1;
     if (path == path_priest && priest) return 1;
     if (m.path == path) return m.level;
@@ -46,32 +50,39 @@ int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t 
     t = rnd(100) < 70 ? mon_soullesswarrior : mon_soullesswarrior + 1;
   } else {
     l.corpses2 = static_cast<int16_t>(std::max(0, l.corpses2 - used));
-    t = mon_soulless;
+    t = MON_SOULLESS;
   }
   if (rnd(100) < nationchance) {
     switch (nation) {
       case nat_jotunheim:
-        if (rnd(100) < 50) t = soldier ? (rnd(100) < 70 ? 916 : 917) : 315;
+        if (rnd(100) < 50) t = soldier ? (rnd(100) < 70 ? mon_soullessjotun : mon_soullessjotun + 1) : MON_SOULLESS_GIANT;
         break;
-      case nat_caelum: t = soldier ? 918 : 317; break;
-      case nat_atlantis: t = soldier ? (rnd(100) < 70 ? 919 : 920) : 318; break;
-      case nat_duruv: t = soldier ? 919 : 318; break;
-      case nat_ctis: t = soldier ? (rnd(100) < 70 ? 921 : 922) : 319; break;
+      case nat_caelum: t = soldier ? mon_soullesscaelum : MON_SOULLESS_OF_CAELUM; break;
+      case nat_atlantis:
+        t = soldier ? (rnd(100) < 70 ? mon_soullessatlantis : mon_soullessatlantis + 1) : MON_SOULLESS_OF_ATLANTIS;
+        break;
+      case nat_duruv: t = soldier ? mon_soullessatlantis : MON_SOULLESS_OF_ATLANTIS; break;
+      case nat_ctis: t = soldier ? (rnd(100) < 70 ? mon_soullessctis : mon_soullessctis + 1) : MON_SOULLESS_OF_C_TIS; break;
       default: break;
     }
   }
   return t;
 }
 
+int32_t soullesscorpse(int32_t mnr) {
+  return mnr == MON_SOULLESS || mnr == MON_SOULLESS_GIANT || mnr == MON_SOULLESS_OF_CAELUM ||
+         mnr == MON_SOULLESS_OF_ATLANTIS || mnr == MON_SOULLESS_OF_C_TIS;
+}
+
 int32_t longdeadtype(int32_t nation, int32_t nationchance) {
   int32_t t = mon_longdead + rnd(6);
   if (rnd(100) < nationchance) {
     if (nation == nat_jotunheim) {
-      if (rnd(100) < 50) t = 316;
+      if (rnd(100) < 50) t = mon_longdeadjotun;
     } else if (nation == nat_rirar) {
-      t = 186 + rnd(2);
+      t = mon_longdeadrirar + rnd(2);
     } else if (nation == nat_ctis) {
-      t = 615 + rnd(5);
+      t = mon_longdeadctis + rnd(5);
     }
   }
   return t;
@@ -104,7 +115,7 @@ static bool member(int32_t c, int32_t lnr, int32_t owner, int32_t self) {
   if (u < 0) return false;
   const unit_t& v = unit[u];
   if (v.hp <= 0 || v.lnr != lnr || v.owner != owner) return false;
-  const bool communicant = v.type == mon_communicant;
+  const bool communicant = v.type == MON_THEURG_COMMUNICANT;
   if (!communicant && !ismage(c)) return false;
   return communicant || (v.ben & ub_comslave) || c == self;
 }
@@ -138,7 +149,7 @@ static void overtire(int32_t unr, int64_t fatigue) {
   if (fatigue > 200) {
     while (fatigue > 200 && unit[unr].hp > 0) {
       fatigue -= 50;
-      damage(unr, 1, 0x2000);
+      damage(unr, 1, ef_nonegate);
     }
     fatigue = 200;
   }

@@ -87,8 +87,10 @@ int32_t calcoverkill(int32_t side) {
     enemy += unitstr(u);
     const int32_t c = unit2com(u);
     if (c < 0) continue;
-    if (getpathlevel(c, 55) >= 4 && totalgems(c) > 1) return 0;
-    if (comslotitem(c, 5, 0) != 0 && (comslotitem(c, 1, 0) != 0 || comslotitem(c, 5, 1) != 0)) return 0;
+    if (getpathlevel(c, path_sum10) >= 4 && totalgems(c) > 1) return 0;
+    if (comslotitem(c, slot_misc, 0) != 0 &&
+        (comslotitem(c, slot_hand, 0) != 0 || comslotitem(c, slot_misc, 1) != 0))
+      return 0;
   }
   dbgprint("calcoverkill %d vs %d\n", own, enemy);
   if (enemy > 1000 || own <= 5 * enemy) return 0;
@@ -165,8 +167,8 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   showbattle = hidden ? 0 : 1;
   btlabortable = abortable;
   clearbattlespr();
-  if (defender > 16 || kingdom[defender].controller == ctl_indep) cispellbook(defender, btlland);
-  else if (attacker > 16 || kingdom[attacker].controller == ctl_indep) cispellbook(attacker, btlland);
+  if (defender >= maxplayers || kingdom[defender].controller == ctl_indep) cispellbook(defender, btlland);
+  else if (attacker >= maxplayers || kingdom[attacker].controller == ctl_indep) cispellbook(attacker, btlland);
   for (auto& o : overkill) o = 0;
   if (defender >= 0 && defender < btlsides) overkill[defender] = static_cast<int16_t>(calcoverkill(defender));
   if (attacker >= 0 && attacker < btlsides) overkill[attacker] = static_cast<int16_t>(calcoverkill(attacker));
@@ -180,9 +182,9 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   seedrnd(r1 + 4096 * r2);
   setupbtl(btlland, defender, attacker);
   checkslot(0, battlechecksum());
-  const int32_t def = defender == 24 ? 23 : defender;
-  const int32_t att = attacker == 24 ? 23 : attacker;
-  int32_t side = 24;
+  const int32_t def = defender == specialknr ? standinknr : defender;
+  const int32_t att = attacker == specialknr ? standinknr : attacker;
+  int32_t side = specialknr;
   battle_incheck();
   drawbattle();
   int32_t w = battlewinner();
@@ -196,13 +198,13 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
       return w;
     }
     if (side == def) side = att;
-    else if (side == att) side = 24;
+    else if (side == att) side = specialknr;
     else side = def;
     newround(side, 0, 0);
     compturn(side);
     sideturn(side);
     repeatbattlesprs(side);
-    if (side == 24) {
+    if (side == specialknr) {
       btlround++;
       const int32_t t = rnd(1000);
       const uint32_t c = battlechecksum();

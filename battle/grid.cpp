@@ -4,6 +4,7 @@
 
 #include "core/abilities.h"
 #include "core/capacity.h"
+#include "core/combat.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -11,6 +12,7 @@
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/state.h"
 
 int16_t bg[bgcols][bgrows][bgslots];
@@ -273,7 +275,7 @@ int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
       }
     }
     int32_t x = line, y = bgh / 2;
-    if (v.type == 326 && v.order == 8) {
+    if (v.type == MON_BLOOD_SLAVE && v.order == bo_guard) {
       const int32_t g = v.a1;
       const int32_t c = (g >= 0 && g <= highestunit) ? unit2com(g) : -1;
       if (c >= 0) {
@@ -307,8 +309,8 @@ void removeitemflags(int32_t cnr, int32_t inr) {
 int32_t addfounditem(int32_t inr, int32_t owner) {
   if (inr < 1 || inr >= maxitems) return 0;
   int32_t lost = 0;
-  if (!(item[inr].ben2 & 0x200)) {
-    if (item[inr].aff & 0x8000) lost = rnd(100) < 90;
+  if (!(item[inr].ben2 & ub2_neverlost)) {
+    if (item[inr].aff & ua_itemcurse) lost = rnd(100) < 90;
     if (!lost) lost = rnd(100) < (item[inr].constlevel + 1) * 15;
   }
   if (lost) owner = -1;

@@ -167,14 +167,14 @@ void buildmap(int32_t n) {
       const double t = a * 6.283185307179586 / 64;
       const int32_t x = genmapcx + static_cast<int32_t>(std::lround(9 * std::cos(t)));
       const int32_t z = genmapcz + static_cast<int32_t>(std::lround(8 * std::sin(t)));
-      setcell(x, z, cell_obstacle | cell_mark10);
+      setcell(x, z, cell_obstacle | cell_bright);
     }
   }
   if (m.pools) {
     for (int32_t x = 0; x < terrw; x++)
       for (int32_t z = 0; z < terrd; z++) {
         const float v = noise(x, z, 6, n + 90);
-        if (v > 0.72f) setcell(x, z, cell_mark4);
+        if (v > 0.72f) setcell(x, z, cell_ground4);
         if (v > 0.86f) setcell(x, z, cell_obstacle);
       }
   }

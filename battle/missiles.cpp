@@ -25,8 +25,9 @@ int32_t hitx = 0, hity = 0;
 tower_t tower[maxtowers];
 int32_t highesttower = -1;
 
-static constexpr uint32_t ub_flamingarrows = 0x800000;
 static constexpr int32_t maxchain = 32;
+// An ammunition count above reloading waits: it loses reloading each turn.
+static constexpr int32_t reloading = 30;
 
 // Missile weapons and their flaming forms.
 static constexpr int32_t wpn_javelin = 21, wpn_sling = 22, wpn_shortbow = 23, wpn_longbow = 24;
@@ -156,8 +157,8 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
     int8_t& a = ammo(u, k);
     if (a <= 0) continue;
     if (isseabattle() && !(W.flags & wf_storm)) continue;
-    if (a >= 31) {
-      a = static_cast<int8_t>(a - 30);
+    if (a > reloading) {
+      a = static_cast<int8_t>(a - reloading);
       result = std::max(result, 0);
       continue;
     }
@@ -181,8 +182,8 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
     } else {
       a = static_cast<int8_t>(a - 1);
       if (a > 0) {
-        if (W.nratt == -2) a = static_cast<int8_t>(a + 30);
-        if (W.nratt == -3) a = static_cast<int8_t>(a + 60);
+        if (W.nratt == -2) a = static_cast<int8_t>(a + reloading);
+        if (W.nratt == -3) a = static_cast<int8_t>(a + 2 * reloading);
       }
       result += shootsq(unr, w, x, y);
     }
@@ -206,7 +207,7 @@ int32_t addtower(int32_t x, int32_t y, int32_t w, int32_t shots) {
 }
 
 void npt(int32_t x, int32_t y, int32_t nation, int32_t base) {
-  if (nation >= 0 && nation <= 16) {
+  if (nation >= 0 && nation < maxplayers) {
     fatalif(nation >= maxvyr || vyr[nation].specvyr < 0 || vyr[nation].specvyr >= maxspecvyr, "npt: nad sd");
   }
   switch (nation) {
@@ -258,7 +259,7 @@ void towerfire() {
     const weapon_t& W = weapon[t.weapon];
     for (int32_t s = 0; s < t.shots; s++) {
       if (isstorm(btlland) && !(W.flags & wf_storm) && rnd(2) == 0) continue;
-      const int32_t v = gettarget(btldefender, 0, -1, 1);
+      const int32_t v = gettarget(btldefender, tk_any, -1, 1);
       if (v < 0 || unit[v].x < 0 || unit[v].y < 0) continue;
       hitwhere(10, t.x, t.y, unit[v].x, unit[v].y, 1000);
       if (W.sound >= 0) delaysound(W.sound, 255, 128);

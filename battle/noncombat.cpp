@@ -15,7 +15,7 @@ int32_t noncombatant(int32_t unr) {
   const int32_t c = unit2com(unr);
   if (c >= 0) return sneakorder(c);
   const int32_t t = unit[unr].type;
-  if (t < 0 || t >= maxmonsters || !(monster[t].flags & 0x8000000)) return 0;
+  if (t < 0 || t >= maxmonsters || !(monster[t].flags & mf_stealthy)) return 0;
   const int32_t l = findsquadcom(unit[unr].snr);
   return (l >= 0 && sneakorder(l)) ? 1 : 0;
 }

@@ -54,7 +54,7 @@ void sideturn(int32_t side) {
         unit_t& v = unit[u];
         if (v.lnr != btlland || v.hp < 1 || v.ap <= 0 || v.fatigue >= 100 || v.acted) continue;
         if (side != -1 && v.owner != side) continue;
-        if (pass == 0 && v.order != 2 && v.order != 1) continue;
+        if (pass == 0 && v.order != bo_attack && v.order != bo_move) continue;
         if (exeord(u)) any = 1;
         unit[u].acted = 1;
       }
@@ -83,23 +83,23 @@ int32_t exeord(int32_t unr) {
   ensureorder(unr);
   unit_t& v = unit[unr];
   const uint32_t f2 = monster[v.type].flags2;
-  if ((v.aff & 0x80) && rnd(100) < 75) return ord_s(unr, 5);
-  if (f2 & 0x200000) return ord_s(unr, 2);
-  if (f2 & 0x400000) return ord_s(unr, 3);
-  if ((v.ben & 0x100) || (f2 & 0x800000)) return ord_s(unr, 4);
-  if (v.order == 5) return ord_b(unr);
-  if (v.order == 3) return ord_r(unr);
-  if (f2 & 0x100000) return ord_s(unr, 1);
+  if ((v.aff & ua_confused) && rnd(100) < 75) return ord_s(unr, os_confused);
+  if (f2 & mf2_horrorhunt) return ord_s(unr, os_hunt);
+  if (f2 & mf2_wander) return ord_s(unr, os_wander);
+  if ((v.ben & ub_berserk) || (f2 & mf2_frenzied)) return ord_s(unr, os_berserk);
+  if (v.order == bo_routed) return ord_b(unr);
+  if (v.order == bo_retreat) return ord_r(unr);
+  if (f2 & mf2_selfstrike) return ord_s(unr, os_strike);
   switch (v.order) {
-    case 1: return ord_m(unr, v.a1, v.a2);
-    case 12: return ord_flyatt(unr, v.a1, v.a2);
-    case 6: return ord_fly(unr, v.a1, v.a2);
-    case 2: return ord_a(unr, v.a1, v.a2);
-    case 8: return ord_g(unr, v.a1);
-    case 4:
-    case 11: return order_fire(unr, v.a1, v.a2);
-    case 14: return ord_rear(unr);
-    case 13: return o_fat(unr);
+    case bo_move: return ord_m(unr, v.a1, v.a2);
+    case bo_flyattack: return ord_flyatt(unr, v.a1, v.a2);
+    case bo_fly: return ord_fly(unr, v.a1, v.a2);
+    case bo_attack: return ord_a(unr, v.a1, v.a2);
+    case bo_guard: return ord_g(unr, v.a1);
+    case bo_fire:
+    case bo_fireretreat: return order_fire(unr, v.a1, v.a2);
+    case bo_rear: return ord_rear(unr);
+    case bo_randomfire: return o_fat(unr);
     default: return ord_n(unr);
   }
 }
@@ -108,7 +108,7 @@ int32_t ord_s(int32_t unr, int32_t kind) {
   fatalif(unr < 0 || unr > highestunit, "ord_s: bad unr");
   unit_t& v = unit[unr];
   fatalif(v.lnr != btlland, "ord_s: bad lnr");
-  if (kind == 3 || kind == 5) {
+  if (kind == os_wander || kind == os_confused) {
     const int32_t ny = v.y + rnd(3) - 1;
     const int32_t nx = v.x + rnd(3) - 1;
     const int32_t a = oneautomove(unr, nx, ny, 1);
@@ -117,10 +117,10 @@ int32_t ord_s(int32_t unr, int32_t kind) {
   }
   int32_t t = alivehere(v.a2) ? v.a2 : -1;
   if (t < 0) {
-    t = gettarget(v.owner, kind == 2 ? 6 : 0, unr, 0);
+    t = gettarget(v.owner, kind == os_hunt ? tk_horrormarked : tk_any, unr, 0);
     v.a2 = t;
   }
-  if (kind == 2) {
+  if (kind == os_hunt) {
     if (t < 0) return 0;
     int32_t did;
     if (canfly(unr)) did = flyunit(unr, unit[t].x, unit[t].y) || oneautomove(unr, unit[t].x, unit[t].y, 1);
@@ -128,7 +128,7 @@ int32_t ord_s(int32_t unr, int32_t kind) {
     return automelee2(unr) || did;
   }
   int32_t did = automeele(unr);
-  if (kind == 1 && v.ap > 0 && rnd(100) < 10) v.ap = 0;
+  if (kind == os_strike && v.ap > 0 && rnd(100) < 10) v.ap = 0;
   if (!did && t >= 0) {
     if (canfly(unr)) did = flyunit(unr, unit[t].x, unit[t].y);
     if (!did) did = oneautomove(unr, unit[t].x, unit[t].y, 0);
@@ -162,8 +162,8 @@ static int32_t step(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull, int
     removefromsquare(unr, ox, oy);
   }
   int32_t cost = (dx != 0 && dy != 0) ? 3 : 2;
-  if (v.ben2 & 0x4) cost = 1;
-  if (v.aff & 0x20) {
+  if (v.ben2 & ub2_haste) cost = 1;
+  if (v.aff & ua_stonecurse) {
     cost += 1;
     v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + roll(4)));
   }
@@ -184,7 +184,7 @@ int32_t strike(int32_t unr, int32_t x, int32_t y) {
   drawtick();
   const int32_t r = atkman(unr, x, y);
   v.ap = static_cast<int16_t>(v.ap - getmaxap(unr, 0));
-  if (v.aff & 0x20) v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + roll(6)));
+  if (v.aff & ua_stonecurse) v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + roll(6)));
   if (showbattle) drawbattle_ms(12500 / btlspeed);
   return r;
 }
@@ -236,7 +236,7 @@ int32_t automelee2(int32_t unr) {
         if (!onfield(x, y)) continue;
         const int32_t f = bg[x][y][0];
         if (f < 0) continue;
-        if (pass == 0 && !(unit[f].aff & 0x2000)) continue;
+        if (pass == 0 && !(unit[f].aff & ua_horrormark)) continue;
         fx = x;
         fy = y;
       }
@@ -250,7 +250,7 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
   unit_t& v = unit[unr];
   fatalif(v.hp <= 0, "oneautomove: dead cannot move");
   fatalif(v.lnr != btlland, "oneautomove: unit is in another country");
-  if (monster[v.type].flags & 0x4000) return 0;
+  if (monster[v.type].flags & mf_immobile) return 0;
   x = std::clamp(x, 1, bgw - 2);
   y = std::clamp(y, 1, bgh - 2);
   const int32_t sx = sgn(x - v.x), sy = sgn(y - v.y);
@@ -279,8 +279,8 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
     }
     return k;
   };
-  if ((v.order == 2 || v.order == 12) && v.path == 0 && btlround <= 9 && sx != 0 && d > 2 &&
-      ubptarg(unr) == 9) {
+  if ((v.order == bo_attack || v.order == bo_flyattack) && v.path == 0 && btlround <= 9 && sx != 0 && d > 2 &&
+      ubptarg(unr) == tk_rearmost) {
     r = step1(sx, 0);
     moved = r > 0;
   }
@@ -386,8 +386,8 @@ int32_t flyunit(int32_t unr, int32_t x, int32_t y) {
   removefrombg(unr);
   if (!placeanywhere(unr, x, y)) deploy(unr, ox, oy);
   v.ap = static_cast<int16_t>(v.ap - (getmaxap(unr, 1) + 1) / 2);
-  const int32_t wet = (findench(7, btlland, -1) >= 0 || btlrain || btlsnow) && getunitfx(unr, 174, 1) <= 0 &&
-                      getunitfx(unr, 175, 1) <= 0;
+  const int32_t wet = (findench(ench_rain, btlland, -1) >= 0 || btlrain || btlsnow) &&
+                      getunitfx(unr, ab_stormpower, 1) <= 0 && getunitfx(unr, ab_stormimmune, 1) <= 0;
   const int32_t dist = std::abs(v.x - ox) + std::abs(v.y - oy);
   v.fatigue = static_cast<int16_t>(std::min(200, v.fatigue + getenc(unr, 0) * dist / (wet ? 10 : 20)));
   return 1;
@@ -435,7 +435,7 @@ int32_t ord_a(int32_t unr, int32_t target, int32_t squad) {
   fatalif(unr < 0 || unr > highestunit, "ord_a: bad unr");
   const int32_t t = attacktarget(target, squad);
   if (t < 0) {
-    unit[unr].order = 0;
+    unit[unr].order = bo_hold;
     return 0;
   }
   if (automeele(unr)) return 1;
@@ -447,7 +447,7 @@ int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad) {
   if (automeele(unr)) return 1;
   const int32_t t = attacktarget(target, squad);
   if (t < 0) {
-    unit[unr].order = 0;
+    unit[unr].order = bo_hold;
     return 0;
   }
   if (!canfly(unr)) return oneautomove(unr, unit[t].x, unit[t].y, 0);  // automeele just found nothing
@@ -464,12 +464,12 @@ int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
   if (x >= 0 && y >= 0) r = flyunit(unr, x, y);
   if (!r) r = oneautomove(unr, x, y, 0);
   if (v.a3 >= 0) {
-    v.order = 12;
+    v.order = bo_flyattack;
     v.a1 = -1;
     v.a2 = v.a3;
     v.a3 = -1;
   } else {
-    v.order = 0;
+    v.order = bo_hold;
   }
   return r;
 }
@@ -480,7 +480,7 @@ int32_t ord_g(int32_t unr, int32_t guarded) {
   const int32_t ok = alivehere(guarded);
   if (!ok) {
     dbgprint("Guarding a corpse unr%d vicunr%d\n", unr, guarded);
-    v.order = 0;
+    v.order = bo_hold;
   }
   if (automeele(unr)) return 1;
   if (!ok || unit[guarded].x <= 0) return 0;
@@ -517,7 +517,7 @@ int32_t ord_b(int32_t unr) {
     leavefield(unr);
     return 1;
   }
-  return oneautomove(unr, owncolumn(unr), v.y, (monster[v.type].flags & 0x2000) ? 1 : 0);
+  return oneautomove(unr, owncolumn(unr), v.y, (monster[v.type].flags & mf_trample) ? 1 : 0);
 }
 
 int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
@@ -528,7 +528,7 @@ int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
   if (squad != -1) t = randsquadunit(squad);
   else t = (target >= 0 && target <= highestunit && unit[target].hp > 0) ? target : -1;
   if (t < 0 || unit[t].lnr != btlland) {
-    v.order = 0;
+    v.order = bo_hold;
     return 0;
   }
   if (automeele(unr)) return 1;
@@ -556,7 +556,7 @@ int32_t o_fat(int32_t unr) {
   fatalif(v.type < 0 || v.type > 2499, "o_fat: bad m");
   if (automeele(unr)) return 1;
   if (getrangedweapon(unr, 0) > 0 && v.ap > 0 && btltick % 4 == 0) {
-    const int32_t t = gettarget(v.owner, 0, unr, 3);
+    const int32_t t = gettarget(v.owner, tk_any, unr, 3);
     dbgprint("Random fire target for unr%d = x%d y%d\n", unr, t >= 0 ? unit[t].x : -1, t >= 0 ? unit[t].y : -1);
     if (t >= 0 && shoot(unr, unit[t].x, unit[t].y) >= 0) {
       v.ap = static_cast<int16_t>(v.ap - getmaxap(unr, 0));
@@ -572,7 +572,7 @@ static int32_t frontfriend(int32_t self, int32_t u) {
   if (u == self) return 0;
   const unit_t& v = unit[u];
   return v.owner == unit[self].owner && v.hp > 0 && v.lnr == btlland && v.x >= 0 && unit2com(u) < 0 &&
-         v.order != 3 && v.order != 5 && v.order != 8;
+         v.order != bo_retreat && v.order != bo_routed && v.order != bo_guard;
 }
 
 int32_t hasfrontline(int32_t unr) {
@@ -619,7 +619,7 @@ int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
   int32_t any = 0;
   eachalive(btlland, [&](int32_t u) {
     const unit_t& v = unit[u];
-    return any = v.owner == side && v.order != 5 && v.x >= x0 && v.x <= x1;
+    return any = v.owner == side && v.order != bo_routed && v.x >= x0 && v.x <= x1;
   });
   return any;
 }
@@ -639,14 +639,14 @@ int32_t ord_rear(int32_t unr) {
     if (f >= 0) c = unit[f].x + (sidebetween(side, 0, unit[f].x - 1) ? 0 : 1);
   }
   if (f < 0) {
-    const int32_t t = gettarget(side, 5, unr, 0);
+    const int32_t t = gettarget(side, tk_closest, unr, 0);
     return ord_flyatt(unr, t, -1);
   }
   c = std::clamp(c, 0, bgw - 1);
   const int32_t row = unit[f].y;
   if (automeele(unr)) return 1;
   if (getrangedweapon(unr, 0) > 0) {
-    const int32_t t = gettarget(side, 5, unr, 2);
+    const int32_t t = gettarget(side, tk_closest, unr, 2);
     if (t >= 0) return order_fire(unr, t, unit[t].snr);
   }
   if (c > 0) {

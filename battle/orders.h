@@ -7,6 +7,9 @@
 
 void sideturn(int32_t side);
 int32_t exeord(int32_t unr);
+// Behaviours beyond a commander's control (ord_s kinds): strike what is near,
+// hunt horror-marked units, wander, act as a berserker, or confusion.
+constexpr int32_t os_strike = 1, os_hunt = 2, os_wander = 3, os_berserk = 4, os_confused = 5;
 int32_t ord_s(int32_t unr, int32_t kind);
 // 1 moved; 2 struck; -1 off the field; -2 refused; -3 no action points;
 // -4 exhausted; -5 obstacle; -6 cannot move. Fatal "move: bad unr".

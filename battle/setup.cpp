@@ -24,6 +24,7 @@
 #include "battle/driver.h"
 #include "battle/grid.h"
 #include "battle/damage.h"
+#include "battle/effects.h"
 #include "battle/melee.h"
 #include "battle/spellcast.h"
 #include "battle/spellchoice.h"
@@ -35,7 +36,10 @@
 #include "battle/state.h"
 #include "battle/view.h"
 
-static constexpr int32_t battlesquads = 19;  // squad range of the battle's own squads
+
+// Monster types of the automatic defence and the arena.
+static constexpr int32_t mon_mechanicalman = 532, mon_seatroll = 564, mon_seaserpent = 565;
+static constexpr int32_t mon_lobster = 642, mon_gladiator = 11, mon_gladiator2 = 12;
 
 // Kills a unit outside the battle's display.
 static void battlekill(int32_t unr) {
@@ -48,7 +52,7 @@ static void battlekill(int32_t unr) {
 void resetbattleunits() {
   for (int32_t i = 0; i <= highestunit; i++) {
     unit_t& u = unit[i];
-    if (!(u.order == 8 && u.owner >= 17)) u.order = 0;
+    if (!(u.order == bo_guard && u.owner >= maxplayers)) u.order = bo_hold;
     u.fatigue = 0;
     u.mor = 0;
     u.ap = 0;
@@ -64,11 +68,11 @@ void resetbattleunits() {
     u.path = 0;
     u.anim = 0;
     u.anim2 = 0;
-    const uint32_t blessed = u.ben & 0x1;
+    const uint32_t blessed = u.ben & ub_blessed;
     clearbattlefx(i);
     u.ben |= blessed;
-    if (u.hp > 0 && u.type >= 0 && u.type < maxmonsters && (monster[u.type].flags & 0x800000))
-      u.ben2 |= 0x1000000;
+    if (u.hp > 0 && u.type >= 0 && u.type < maxmonsters && (monster[u.type].flags & mf_illusion))
+      u.ben2 |= ub2_mirror;
   }
   for (int32_t c = 0; c <= highestcom; c++) {
     com[c].spellpos = 0;
@@ -97,7 +101,7 @@ void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode
   btltick = 0;
   btlspeed = 100;
   const int32_t owner = land[lnr].owner;
-  if (owner < 25 && owner == defender && castlemode != 1) autodefence(lnr);
+  if (owner < indepknr && owner == defender && castlemode != 1) autodefence(lnr);
   battlemsg("%s", "");
   clearspellaicache();
   sizebattlefield(castlemode);
@@ -125,12 +129,12 @@ void sizebattlefield(int32_t castlemode) {
   deployleft = bgw / 5 + 2;
   deployright = bgw - deployleft;
   std::memset(bgobst, 0, sizeof bgobst);
-  std::memset(bg, 0xff, sizeof bg);
+  std::memset(bg, 0xff, sizeof bg);  // every slot -1
 
-  const int32_t cold = land[btlland].scales[2], death = land[btlland].scales[3];
+  const int32_t cold = land[btlland].scales[scale_cold], death = land[btlland].scales[scale_death];
   btlsnow = btlrain = 0;
   btlwater = (landgeo[btlland].terrain & ter_sea) ? 1 : 0;
-  if (findench(16, -1, -1) >= 0 && rnd(100) < 50) {
+  if (findench(ench_perpetualstorm, -1, -1) >= 0 && rnd(100) < 50) {
     if (cold >= 1) btlsnow = 1;
     else if (cold == -1 || cold == 0) btlrain = 1;
   }
@@ -241,28 +245,28 @@ void autodefence(int32_t lnr) {
       if (f2b > 0) nt2c(c, u2b, (d - 19) * f2b / 10);
     }
   }
-  if (findench(51, -1, p) >= 0 && d > 0) {
-    c = newcom(532, p);
+  if (findench(ench_mechanicalmilitia, -1, p) >= 0 && d > 0) {
+    c = newcom(mon_mechanicalman, p);
     if (c >= 0) {
       tempcom(c, lnr);
-      nt2c(c, 532, 5);
-      nt2c(c, 532, 5);
+      nt2c(c, mon_mechanicalman, 5);
+      nt2c(c, mon_mechanicalman, 5);
     }
   }
-  if (findench(52, -1, p) >= 0 && (landgeo[lnr].terrain & ter_sea) && d > 0) {
-    c = newcom(564, p);
+  if (findench(ench_guardiansofthedeep, -1, p) >= 0 && (landgeo[lnr].terrain & ter_sea) && d > 0) {
+    c = newcom(mon_seatroll, p);
     if (c >= 0) {
       tempcom(c, lnr);
-      nt2c(c, 565, roll(4) - 1);
-      nt2c(c, 642, roll(7) - 1);
-      nt2c(c, 438, roll(5) - 1);
-      nt2c(c, 564, roll(6) - 1);
+      nt2c(c, mon_seaserpent, roll(4) - 1);
+      nt2c(c, mon_lobster, roll(7) - 1);
+      nt2c(c, MON_KRAKEN, roll(5) - 1);
+      nt2c(c, mon_seatroll, roll(6) - 1);
     }
   }
-  if (findench(53, -1, p) >= 0 && d > 0) {
-    nt2c(c, 297, 15);
-    nt2c(c, 297, 15);
-    if (rnd(100) < 25) nt2c(c, 298, roll(3));
+  if (findench(ench_fatamorgana, -1, p) >= 0 && d > 0) {
+    nt2c(c, mon_phantasmalwarrior, 15);
+    nt2c(c, mon_phantasmalwarrior, 15);
+    if (rnd(100) < 25) nt2c(c, mon_phantasmalwolf, roll(3));
   }
 }
 
@@ -272,7 +276,7 @@ int32_t nt2c(int32_t cnr, int32_t type, int32_t n) {
   const int32_t cu = com[cnr].unr;
   fatalif(cu < 0 || cu >= maxunits, "nt2c: bad unr");
   const int32_t owner = unit[cu].owner, lnr = unit[cu].lnr;
-  int32_t s = newsquadnr(battlesquads);
+  int32_t s = newsquadnr(battlesquadside);
   if (lnr < 0 || lnr >= maxlands || s < 0) return -1;
   int32_t slot = -1;
   for (int32_t i = 0; i < 5 && slot < 0; i++)
@@ -335,7 +339,7 @@ static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
   rosteradd(u);
   unit[u].ap = static_cast<int16_t>(getmaxap(u, 1) / 2);
   if (squad == -1) {
-    squad = newsquadnr(battlesquads);
+    squad = newsquadnr(battlesquadside);
     if (squad < 0) {
       unit[u].hp = 0;
       unit[u].lnr = -1;
@@ -368,7 +372,7 @@ int32_t ntc(int32_t type, int32_t x, int32_t y, int32_t owner) {
 }
 
 void cms(int32_t side) {
-  const int32_t s = newsquadnr(battlesquads);
+  const int32_t s = newsquadnr(battlesquadside);
   fatalif(s < 0, "cms failed");
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
@@ -378,19 +382,19 @@ void cms(int32_t side) {
 }
 
 void css(int32_t side) {
-  fatalif(side < 0 || side > 25, "css: bad player");
+  fatalif(side < 0 || side >= maxkingdoms, "css: bad player");
   if (landgeo[btlland].terrain & ter_sea) return;
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t cu = com[c].unr;
     if (cu < 0 || cu > highestunit) continue;
     if (unit[cu].owner != side || unit[cu].lnr != btlland || unit[cu].hp < 1) continue;
-    const int32_t n = com[c].gems[7];
+    const int32_t n = com[c].gems[path_blood];
     if (n <= 0) continue;
-    const int32_t s = newsquadnr(battlesquads);
+    const int32_t s = newsquadnr(battlesquadside);
     if (s < 0) continue;
-    newunits(326, side, n, btlland, s);
-    com[c].gems[7] = 0;
-    setsquadorder(s, 8, cu, -1, -1);
+    newunits(MON_BLOOD_SLAVE, side, n, btlland, s);
+    com[c].gems[path_blood] = 0;
+    setsquadorder(s, bo_guard, cu, -1, -1);
   }
 }
 
@@ -421,7 +425,8 @@ static void autocast(int32_t c, int32_t sp, int32_t perturn, const char* itemnam
   const int32_t u = com[c].unr;
   int32_t x = unit[u].x, y = unit[u].y;
   const int32_t e = spell[sp].effect;
-  if (e == 2 || e == 3 || e == 5 || e == 10 || e == 11 || e == 23 || e == 28) {
+  if (e == eff_damage || e == eff_fatigue || e == eff_drain || e == eff_enchant || e == eff_afflict ||
+      e == eff_enchant2 || e == eff_enslave) {
     const int32_t score = evalspell(c, sp, 1, btlround, 0, &x, &y);
     if (score <= 0 || x <= 0 || y <= 0) return;
     if (perturn && itemname) {
@@ -429,7 +434,7 @@ static void autocast(int32_t c, int32_t sp, int32_t perturn, const char* itemnam
       drawbattle();
     }
   }
-  castspell(c, sp, 0, x, y, 2, showbattle);
+  castspell(c, sp, 0, x, y, cast_itemauto, showbattle);
 }
 
 void itemautospells(int32_t side, int32_t mode) {
@@ -437,15 +442,15 @@ void itemautospells(int32_t side, int32_t mode) {
     const int32_t u = com[c].unr;
     if (u < 0 || u > highestunit) continue;
     if (unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
-    if (unit[u].type == 446 && mode == 0) {
+    if (unit[u].type == MON_LORD_OF_THE_PLAGUE_WIND && mode == 0) {
       const int32_t sp = findspell("Storm");
-      if (sp >= 0) castspell(c, sp, 0, unit[u].x, unit[u].y, 2, showbattle);
+      if (sp >= 0) castspell(c, sp, 0, unit[u].x, unit[u].y, cast_itemauto, showbattle);
     }
     for (int32_t a = 0; a < 8; a++) {
       const int32_t it = com[c].items[a];
       if (it <= 0 || it >= maxitems || item[it].spell == nullptr || item[it].spell[0] == 0) continue;
       int32_t times;
-      if (item[it].speck[0] == 133) times = mode == 1 ? item[it].specv[0] : 0;
+      if (item[it].speck[0] == ab_turnspell) times = mode == 1 ? item[it].specv[0] : 0;
       else times = mode == 0 ? 1 : 0;
       for (int32_t k = 0; k < times; k++) {
         if (unit[u].hp < 1) break;
@@ -459,7 +464,7 @@ void itemautospells(int32_t side, int32_t mode) {
       }
     }
     if (mode == 0 && unit[u].hp > 0) {
-      const int32_t sp = getunitfx(u, 209, 0);
+      const int32_t sp = getunitfx(u, ab_startspell, 0);
       if (sp > 0 && sp < maxspells) autocast(c, sp, 0, nullptr);
     }
   }
@@ -480,6 +485,13 @@ void setupbtl(int32_t lnr, int32_t defender, int32_t attacker) {
   if (dbglevel >= 1) dbgprint("setupsquads end (check=%d)\n", static_cast<int32_t>(battlechecksum()));
 }
 
+// 1 when v is a living blood slave of the caster's owner in the battle land
+// within 8 squares of the caster.
+static bool slaveinreach(const unit_t& v, const unit_t& caster) {
+  return v.type == MON_BLOOD_SLAVE && v.hp > 0 && v.owner == caster.owner && v.lnr == btlland &&
+         std::abs(v.x - caster.x) <= 8 && std::abs(v.y - caster.y) <= 8;
+}
+
 int32_t nofslaves(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "nofslaves: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -487,9 +499,7 @@ int32_t nofslaves(int32_t cnr) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit; u++) {
     const unit_t& v = unit[u];
-    if (v.type == 326 && v.hp > 0 && v.owner == unit[cu].owner && v.lnr == btlland &&
-        std::abs(v.x - unit[cu].x) <= 8 && std::abs(v.y - unit[cu].y) <= 8)
-      n++;
+    if (slaveinreach(v, unit[cu])) n++;
   }
   return n;
 }
@@ -501,9 +511,7 @@ int32_t killslaves(int32_t cnr, int32_t n) {
   int32_t killed = 0;
   for (int32_t u = 0; u <= highestunit && killed < n; u++) {
     const unit_t& v = unit[u];
-    if (v.type == 326 && v.hp > 0 && v.owner == unit[cu].owner && v.lnr == btlland &&
-        std::abs(v.x - unit[cu].x) <= 8 && std::abs(v.y - unit[cu].y) <= 8)
-      killed += damage(u, 9999, 0);
+    if (slaveinreach(v, unit[cu])) killed += damage(u, 9999, 0);
   }
   return killed;
 }
@@ -526,9 +534,9 @@ void ratu(int32_t lnr, int32_t arena) {
     unit_t& v = unit[u];
     if (v.tmp && (v.lnr == lnr || v.lnr == -1)) {
       const int32_t t = v.type;
-      if ((t == 197 || t == 315 || t == 317 || t == 318 || t == 319) && lnr < maxlands) land[lnr].corpses++;
+      if (soullesscorpse(t) && lnr < maxlands) land[lnr].corpses++;
       removetemp(u);
-    } else if (arena && (v.type == 11 || v.type == 12) && v.hp > 0 && (v.lnr == lnr || v.lnr == lnr_away)) {
+    } else if (arena && (v.type == mon_gladiator || v.type == mon_gladiator2) && v.hp > 0 && (v.lnr == lnr || v.lnr == lnr_away)) {
       removetemp(u);
     }
   }

@@ -16,8 +16,10 @@
 #include "core/services.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/communion.h"
 #include "battle/damage.h"
+#include "battle/effects.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"
 #include "battle/setup.h"
@@ -31,22 +33,18 @@ int32_t nblastvics = 0;
 int32_t blastowner = -1;
 int32_t summonsquad = -1;
 
-static constexpr int32_t path_fire = 0, path_blood = 7;
-static constexpr uint32_t sf_underwater = 0x800000;
-static constexpr int32_t ench_rain = 7, gench_astralcorruption = 57;
-static constexpr int32_t side_horrors = 24, side_summons = 19;
 static constexpr int32_t maxcastsquares = 100, maxchainlinks = 64;
 // A random walk that finds no new square within this many steps gives up
 // (logged); an open field never needs nearly as many.
 static constexpr int32_t maxwalksteps = 100000;
 
 int32_t scaledvalue(int32_t v, int32_t level) {
-  if (v < 1000) return v;
+  if (v < scaledfirst) return v;
   // Each step lowers v by 1000 - level; a level of 1000 or more would never
   // end, so the whole count of steps is taken at once.
-  if (level >= 1000) return v - 1000 + level;
-  const int64_t step = 1000 - level;
-  const int64_t k = (static_cast<int64_t>(v) - 1000) / step + 1;
+  if (level >= scaledfirst) return v - scaledfirst + level;
+  const int64_t step = scaledfirst - level;
+  const int64_t k = (static_cast<int64_t>(v) - scaledfirst) / step + 1;
   return static_cast<int32_t>(v - k * step);
 }
 
@@ -127,7 +125,7 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
 
   const int32_t p1 = sp.path[0], p2 = sp.path[1];
   int32_t l1, l2;
-  if (mode == 0) {
+  if (mode == cast_book) {
     l1 = p1 >= 0 ? getpathlevel(cnr, p1) + commbonus(cnr, p1) : 0;
     l2 = p2 >= 0 ? getpathlevel(cnr, p2) + commbonus(cnr, p2) : 0;
   } else {
@@ -152,7 +150,7 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
   }
   const int32_t extra = gems - sp.fatiguecost / 100;
   dbgprint2("vis %d xvis %d\n", gems, extra);
-  if (mode == 0 && extra < 0) return -5;
+  if (mode == cast_book && extra < 0) return -5;
   if (extra > 0) {
     l1++;
     if (l2 > 0) l2++;
@@ -164,14 +162,14 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
     else if (p1 >= 0 && p1 < 8) com[cnr].gems[p1] = static_cast<int8_t>(com[cnr].gems[p1] - gems);
   }
 
-  if (mode == 1) {
+  if (mode == cast_item) {
     u.fatigue = static_cast<int16_t>(u.fatigue + 5);
     u.ap = static_cast<int16_t>(u.ap - getmaxap(cu, 0));
-  } else if (mode == 0) {
+  } else if (mode == cast_book) {
     int32_t s = l1 - sp.pathlevel[0];
     if (extra > 1) s += extra - 1;
     int64_t f = sp.fatiguecost / (s + 1);
-    f = f * (land[u.lnr].scales[5] + 10) * 10 / 100 + getenc(cu, 1);
+    f = f * (land[u.lnr].scales[scale_drain] + 10) * 10 / 100 + getenc(cu, 1);
     if (p1 == path_fire && !(sp.flags & sf_underwater) && (findench(ench_rain, u.lnr, -1) >= 0 || btlrain))
       f *= 2;
     f = std::clamp<int64_t>(f, 1, 1000000);
@@ -183,14 +181,14 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
     n *= 2;
 
   clearms();
-  if (mode != 2) {
+  if (mode != cast_itemauto) {
     u.anim = 4;
     u.anim2 = static_cast<int16_t>(100 + rnd(150));
   }
-  summonsquad = newsquadnr(side_summons);
+  summonsquad = newsquadnr(battlesquadside);
 
   int32_t area = sp.aoe;
-  if ((area >= 650 && area <= 699) || area >= 10000) area = 1;
+  if ((area >= aoe_singlefirst && area <= aoe_singlelast) || area >= aoe_onarrival) area = 1;
   area = std::max(1, scaledvalue(area, l1));
   static int16_t squares[maxcastsquares][2];
   for (int32_t i = 0; i < n; i++) {
@@ -214,7 +212,8 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
 
 // Effects whose damage value is a bit mask or a monster type, never scaled.
 static bool unscaleddamage(int32_t e) {
-  return e == 1 || e == 10 || e == 11 || e == 21 || e == 23 || e == 31 || e == 43;
+  return e == eff_summon || e == eff_enchant || e == eff_afflict || e == eff_summoncom || e == eff_enchant2 ||
+         e == eff_horror || e == eff_edgesummon;
 }
 
 void spellarrive(int32_t cnr, int32_t spellnr, int32_t level, int32_t x, int32_t y) {
@@ -224,17 +223,17 @@ void spellarrive(int32_t cnr, int32_t spellnr, int32_t level, int32_t x, int32_t
   for (int32_t k = 0; k < maxchainlinks && s >= 1 && s < maxspells && x >= 1 && y >= 1; k++) {
     const spell_t& sp = spell[s];
     const int32_t e = sp.effect;
-    const int32_t dmg = unscaleddamage(e % 1000) ? sp.damage : scaledvalue(sp.damage, level);
+    const int32_t dmg = unscaleddamage(e % eff_cloudstep) ? sp.damage : scaledvalue(sp.damage, level);
     int32_t a = sp.aoe;
-    if (a >= 10000) {
-      a = scaledvalue(a - 10000, level);
-    } else if ((a >= 1 && a <= 599) || a >= 1000) {
+    if (a >= aoe_onarrival) {
+      a = scaledvalue(a - aoe_onarrival, level);
+    } else if ((a >= 1 && a <= aoe_squareslast) || a >= scaledfirst) {
       a = k == 0 ? 1 : scaledvalue(a, level);
     }
     int32_t pen = 1;
     if (valid) {
       pen = (getpathlevel(cnr, sp.path[0]) + 1 - std::max<int32_t>(sp.pathlevel[0], 0)) / 2 +
-            getitemfx(cnr, 161, 1);
+            getitemfx(cnr, ab_penetration, 1);
       pen = std::max(0, pen);
     }
     blastsqr(u, x, y, dmg, a, e, static_cast<int32_t>(sp.flags), sp.disp[2], sp.disp[3], pen, sp.path[0]);
@@ -260,15 +259,15 @@ static int32_t firstunit(int32_t x, int32_t y) { return onfield(x, y) ? bg[x][y]
 static void wholefield(int32_t lnr, int32_t owner, int32_t aoe, uint32_t flags) {
   const bool friendsonly = (flags & ef_friends) != 0;
   int32_t share = 100;
-  if (aoe == 665) share = 25;
-  else if (aoe == 664) share = 10;
-  else if (aoe == 663) share = 50;
+  if (aoe == aoe_field25) share = 25;
+  else if (aoe == aoe_field10) share = 10;
+  else if (aoe == aoe_field50) share = 50;
   bool full = false;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     const unit_t& v = unit[u];
     if (v.hp <= 0 || v.lnr != lnr) continue;
     if (friendsonly && v.owner != owner) continue;
-    if (aoe != 666 && rnd(100) >= share) continue;
+    if (aoe != aoe_fieldall && rnd(100) >= share) continue;
     if (nblastvics >= maxblastvics || nblastsq >= maxblastsq) {
       if (!full) dbgprint("bs: out of blastvics (aoe %d)\n", aoe);
       full = true;
@@ -282,9 +281,9 @@ static void wholefield(int32_t lnr, int32_t owner, int32_t aoe, uint32_t flags) 
   }
   int32_t c = 100;
   if (friendsonly) c = 0;
-  else if (aoe == 665) c = 50;
-  else if (aoe == 664) c = 20;
-  else if (aoe == 663) c = 75;
+  else if (aoe == aoe_field25) c = 50;
+  else if (aoe == aoe_field10) c = 20;
+  else if (aoe == aoe_field50) c = 75;
   const int32_t extra = bgw * c / 25;
   for (int32_t i = 0; i < extra; i++) {
     const int32_t sx = rnd(bgw), sy = rnd(bgh);
@@ -315,14 +314,14 @@ static void singleunit(int32_t unr, int32_t x, int32_t y, int32_t owner, int32_t
         const int32_t cu = com[c].unr;
         if (cu < 0 || cu >= maxunits) continue;
         const unit_t& v = unit[cu];
-        if (v.owner != owner || v.lnr != lnr || v.type == mon_communicant || !ismage(c)) continue;
+        if (v.owner != owner || v.lnr != lnr || v.type == MON_THEURG_COMMUNICANT || !ismage(c)) continue;
         if (!(v.ben & ub_comslave) && cu != unr) continue;
         dbgprint("communion member(?) %d\n", cu);
         addvictim(cu);
       }
       for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
         const unit_t& v = unit[u];
-        if (v.type == mon_communicant && v.hp > 0 && v.owner == owner && v.lnr == lnr) addvictim(u);
+        if (v.type == MON_THEURG_COMMUNICANT && v.hp > 0 && v.owner == owner && v.lnr == lnr) addvictim(u);
       }
     } else {
       addvictim(unr);
@@ -340,7 +339,7 @@ static void singleunit(int32_t unr, int32_t x, int32_t y, int32_t owner, int32_t
   unitfatalif(unit[v].lnr < 0, "blastsquare: bad land", v);
   const int32_t vx = unit[v].x, vy = unit[v].y;
   int32_t a = (onfield(vx, vy) ? squaresize(vx, vy) : 0) + openrollsum(6, 2);
-  if ((flags & ef_self) || effect == 81) a += 999;
+  if ((flags & ef_self) || effect == eff_battleench) a += 999;
   if (!(flags & ef_physical)) a += 2;
   int32_t b = openrollsum(6, 2) + 2 - unit[v].fatigue / 20;
   if (!(flags & ef_noshield)) b += getshlddef(v);
@@ -350,14 +349,16 @@ static void singleunit(int32_t unr, int32_t x, int32_t y, int32_t owner, int32_t
 
 // The kind a summon of type t becomes in land lnr.
 static int32_t summontype(int32_t t, int32_t lnr) {
-  if (t >= 408 && t <= 413 && lnr >= 0 && lnr < maxlands && land[lnr].scales[2] >= 2) t += 423;
+  if (t >= MON_WATER_ELEMENTAL && t <= MON_WATER_ELEMENTAL_413 && lnr >= 0 && lnr < maxlands &&
+      land[lnr].scales[scale_cold] >= 2)
+    t += MON_ICE_ELEMENTAL - MON_WATER_ELEMENTAL;
   return t;
 }
 
 static void summon(int32_t t, int32_t x, int32_t y, int32_t owner) {
   if (t < 0 || t >= maxmonsters) return;
   const int32_t u = newtempunit(t, x, y, owner, summonsquad);
-  if (u >= 0 && (monster[t].flags & mf_illusion)) unit[u].ben2 |= 0x1000000;
+  if (u >= 0 && (monster[t].flags & mf_illusion)) unit[u].ben2 |= ub2_mirror;
 }
 
 int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, int32_t effect,
@@ -373,9 +374,9 @@ int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, in
   dbgprint2("blastsqr: unr%d x%d y%d aoe%d dmg%d eff%d spc%d as%d al%d\n", unr, x, y, aoe, dmg, effect, sprite,
             duration, lnr);
 
-  if (aoe >= 663 && aoe <= 666) {
+  if (aoe >= aoe_field50 && aoe <= aoe_fieldall) {
     if (lnr >= 0) wholefield(lnr, owner, aoe, flags);
-  } else if ((aoe >= 1 && aoe < 600) || aoe >= 1000) {
+  } else if ((aoe >= 1 && aoe <= aoe_squareslast) || aoe >= scaledfirst) {
     areasquares(x, y, aoe);
   } else if (aoe == 0) {
     singleunit(unr, x, y, owner, lnr, effect, flags);
@@ -391,7 +392,7 @@ int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, in
   }
   if (sprite < -1) blastflash(sprite);
 
-  if (effect == 1) {
+  if (effect == eff_summon) {
     if (owner < 0) {
       dbgprint("***** Warning: summon without owner!!!\n");
       return 0;
@@ -406,7 +407,7 @@ int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, in
     summon(summontype(t, lnr), x, y, owner);
     return 0;
   }
-  if (effect == 43) {
+  if (effect == eff_edgesummon) {
     if (owner < 0) {
       dbgprint("***** Warning bordsummon without owner!!!\n");
       return 0;
@@ -416,19 +417,20 @@ int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, in
     summon(dmg, bx, by, owner);
     return 0;
   }
-  if (effect == 31) {
+  if (effect == eff_horror) {
     int32_t t = dmg;
-    if ((t == 307 || t == 308) && findench(gench_astralcorruption, -1, -1) >= 0 && rnd(100) < 25)
-      t = t == 307 ? 308 : 651;
-    if (t >= 0 && t < maxmonsters) newtempunit(t, x, y, side_horrors, -1);
+    if ((t == MON_LESSER_HORROR || t == MON_HORROR) && findench(ench_astralcorruption, -1, -1) >= 0 &&
+        rnd(100) < 25)
+      t = t == MON_LESSER_HORROR ? MON_HORROR : MON_DOOM_HORROR;
+    if (t >= 0 && t < maxmonsters) newtempunit(t, x, y, specialknr, -1);
     return 0;
   }
-  if (effect == 21) {
+  if (effect == eff_summoncom) {
     if (dmg >= 0 && dmg < maxmonsters) ntc(dmg, x, y, owner);
     return 0;
   }
-  if (effect >= 1000) {
-    const int32_t e = effect % 1000, rounds = effect / 1000;
+  if (effect >= eff_cloudstep) {
+    const int32_t e = effect % eff_cloudstep, rounds = effect / eff_cloudstep;
     int32_t spr = sprite, dur = duration;
     if (spr < 0 || dur <= 0) {
       spr = 202;

@@ -11,14 +11,15 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "tablerows.h"
 #include "battle/communion.h"
+#include "battle/effects.h"
 #include "battle/setup.h"
 #include "battle/spellcast.h"
 #include "battle/spellscore.h"
 #include "battle/view.h"
 
-static constexpr uint32_t sf_underwater = 0x800000, sf_onlyunderwater = 0x2000000;
-static constexpr int32_t path_blood = 7, maxitemspells = 50, maxsummonchain = 100;
+static constexpr int32_t maxitemspells = 50, maxsummonchain = 100;
 
 int32_t gispl(int32_t cnr, int32_t n) {
   fatalif(cnr < 0 || cnr >= maxcoms, "gispl: bad cnr");
@@ -44,27 +45,32 @@ static int32_t carriedgems(int32_t cnr, int32_t path) {
 // The score of a battle enchantment by its number.
 static int32_t enchscore(int32_t cu, int32_t nr, int32_t owner, int32_t lnr, bool* straight) {
   switch (nr) {
-    case 4: return (monster[unit[cu].type].flags & mf_undead) ? openroll(1000) + 150 : 1;
-    case 12: return openroll(1000) + 100;
-    case 10: return openroll(1000) + 75;
-    case 5: return openroll(1000) + 200;
-    case 6: return ownkindratio(owner, lnr, 0x200, 0x400) > 0 ? openroll(1000) + 100 : openroll(5);
-    case 45: return ownkindratio(owner, lnr, 0x400, 0x1000000) < 1 ? openroll(5) : openroll(1000) + 75;
-    case 25: return ownkindratio(owner, lnr, 0x200, 0x400) < 1 ? openroll(5) : openroll(1000) + 200;
-    case 9: return ownkindratio(owner, lnr, 0x40, 0x1000) > 0 ? openroll(1000) + 100 : openroll(5);
-    case 34: return ownkindratio(owner, lnr, 0x40000, 0x800) < 1 ? openroll(5) : openroll(1500) + 75;
-    case 13: return openroll(1000) + 75;
-    case 21:
-    case 11:
-    case 3: return openroll(5);
-    case 2: return openroll(1000) + 50;
-    case 7:
+    case ench_rigormortis: return (monster[unit[cu].type].flags & mf_undead) ? openroll(1000) + 150 : 1;
+    case ench_wailingwinds: return openroll(1000) + 100;
+    case ench_foulair: return openroll(1000) + 75;
+    case ench_souldrain: return openroll(1000) + 200;
+    case ench_heatfromhell:
+      return ownkindratio(owner, lnr, mf_fireres, ub_fireres) > 0 ? openroll(1000) + 100 : openroll(5);
+    case ench_foulvapors:
+      return ownkindratio(owner, lnr, mf_poisonres, ub_poisonres) < 1 ? openroll(5) : openroll(1000) + 75;
+    case ench_firestorm:
+      return ownkindratio(owner, lnr, mf_fireres, ub_fireres) < 1 ? openroll(5) : openroll(1000) + 200;
+    case ench_gripofwinter:
+      return ownkindratio(owner, lnr, mf_coldres, ub_coldres) > 0 ? openroll(1000) + 100 : openroll(5);
+    case ench_wrathfulskies:
+      return ownkindratio(owner, lnr, mf_shockres, ub_shockres) < 1 ? openroll(5) : openroll(1500) + 75;
+    case ench_growingfury: return openroll(1000) + 75;
+    case ench_solarbrilliance:
+    case ench_acidstorm:
+    case ench_astraltempest: return openroll(5);
+    case ench_friendlycurrents: return openroll(1000) + 50;
+    case ench_rain:
       if (btlrain) {
         *straight = true;
         return 0;
       }
       return openroll(5);
-    case 68: return ownkindratio(owner, lnr, 0x20, 0) < 1 ? openroll(5) : openroll(1500) + 75;
+    case ench_bloodrain: return ownkindratio(owner, lnr, mf_undead, 0) < 1 ? openroll(5) : openroll(1500) + 75;
     default: return 1;
   }
 }
@@ -92,7 +98,7 @@ static int32_t evalspell1(int32_t cnr, int32_t spellnr, int32_t isitem, int32_t 
   if (x) *x = tx;
   if (y) *y = ty;
   const int32_t lnr = u.lnr, owner = u.owner;
-  if (sp.effect >= 10000) return -4;
+  if (sp.effect >= eff_ritualfirst) return -4;
   const bool sea = lnr >= 0 && lnr < maxlands && (landgeo[lnr].terrain & ter_sea);
   if (!(sp.flags & sf_underwater) && sea) return -5;
   if ((sp.flags & sf_onlyunderwater) && !sea) return -6;
@@ -124,17 +130,17 @@ static int32_t evalspell1(int32_t cnr, int32_t spellnr, int32_t isitem, int32_t 
   const int32_t range = scaledvalue(sp.range, lvl);
   int32_t n = scaledvalue(sp.nreff, lvl);
   int32_t e = sp.effect;
-  while (e >= 1000 && e <= 9999) e -= 1000;
+  while (e >= eff_cloudstep && e < eff_ritualfirst) e -= eff_cloudstep;
 
   int64_t score = 0;
   bool straight = false;
-  if (e == 81) {
+  if (e == eff_battleench) {
     if (findench(sp.damage, lnr, owner) >= 0) straight = true;
     else score = enchscore(cu, sp.damage, owner, lnr, &straight);
-  } else if (e == 1 || e == 43 || e == 21) {
+  } else if (e == eff_summon || e == eff_edgesummon || e == eff_summoncom) {
     int32_t t;
     if (sp.damage == -1) {
-      t = lnr >= 0 && lnr < maxlands ? soullesstype(owner, lnr, 10, 100, 0) : 197;
+      t = lnr >= 0 && lnr < maxlands ? soullesstype(owner, lnr, 10, 100, 0) : MON_SOULLESS;
       if (lnr >= 0 && lnr < maxlands) {
         dbgprint2("deadsoldiers %d\n", land[lnr].corpses);
         n = std::min<int32_t>(n, land[lnr].corpses);
@@ -149,19 +155,19 @@ static int32_t evalspell1(int32_t cnr, int32_t spellnr, int32_t isitem, int32_t 
       const monster_t& m = monster[t];
       w += 2 * (static_cast<int64_t>(m.att) + m.def + m.str + 2 * m.hp);
       if (m.flags & mf_ethereal) w += 4 * m.hp;
-      if ((m.flags & mf_trample) || m.speck[0] == 163) w += 4 * m.hp;
-      t = getmonfx(t, 194, lnr);
+      if ((m.flags & mf_trample) || m.speck[0] == ab_fireshield) w += 4 * m.hp;
+      t = getmonfx(t, ab_secondshape, lnr);
     }
     score = n * w;
-    if (sp.effect >= 4000) score *= 3;
-    else if (sp.effect >= 2000) score *= 2;
+    if (sp.effect >= cloud(4, 0)) score *= 3;
+    else if (sp.effect >= cloud(2, 0)) score *= 2;
     if (score < 1) {
       straight = true;
     } else {
       score = std::max<int64_t>(10, (roll(120) + 40) * score / 100);
       shifttarget(cu, std::min(range / 2, 5), &tx, &ty);
     }
-  } else if (e == 31) {
+  } else if (e == eff_horror) {
     score = openroll(10);
     shifttarget(cu, std::min(range, 7), &tx, &ty);
   } else {
@@ -170,7 +176,7 @@ static int32_t evalspell1(int32_t cnr, int32_t spellnr, int32_t isitem, int32_t 
 
   if (!straight && score > 0) {
     score = score * 100 / (f + 90);
-    if (u.fatigue + f >= 100 && e != 5) {
+    if (u.fatigue + f >= 100 && e != eff_drain) {
       const int64_t old = score;
       score /= 3;
       dbgprint2("Spell punished for excessive fatigue %d -> %d\n", static_cast<int32_t>(old),
@@ -270,7 +276,7 @@ int32_t com_castspl(int32_t cnr, int32_t favspell, int32_t sound, int32_t round,
     }
     g = std::min(g, commbonus(cnr, p) + lvl);
   }
-  const int32_t r = castspell(cnr, bestspell, g, bx, by, itemspell ? 1 : 0, sound);
+  const int32_t r = castspell(cnr, bestspell, g, bx, by, itemspell ? cast_item : cast_book, sound);
   if (r >= 0) return bestspell;
   dbgprint("Spell casted (returned %d)\n", r);
   return -10;

@@ -14,10 +14,10 @@ int32_t unitstr(int32_t unr) {
   const int32_t hp = u.hp;
   int32_t v = hp + 2 * getatt(unr) - 20 + 2 * getdef(unr, 1) - 20;
   const int32_t t = u.type;
-  if (t >= 0 && t < maxmonsters && (monster[t].flags & 0x2000000)) v *= 2;
-  if (t >= 0 && t < maxmonsters && getmonfx(t, 189, u.lnr) > 0) v += hp;
+  if (t >= 0 && t < maxmonsters && (monster[t].flags & mf_ethereal)) v *= 2;
+  if (t >= 0 && t < maxmonsters && getmonfx(t, ab_regen, u.lnr) > 0) v += hp;
   const int32_t p = getprot(unr);
-  v += getunitfx(unr, 183, 1) + p - 10;
+  v += getunitfx(unr, ab_fear, 1) + p - 10;
   if (p >= 18) {
     v += hp;
     if (p >= 25) v *= 2;
