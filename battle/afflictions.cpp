@@ -42,7 +42,7 @@ void randaffliction2(int32_t unr) {
         u.aff |= ua_losthead;
         break;
       }
-      if (heads == 1 && monster[t].mor == 50 && (f & mf_inanimate)) {
+      if (heads == 1 && monster[t].mor == mor_mindless && (f & mf_inanimate)) {
         u.aff |= ua_losthead | ua_feeble | ua_mute;
         if (getunitfx(unr, ab_eyes, 1) >= -1) u.aff |= ua_blind;
         break;

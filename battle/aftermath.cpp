@@ -51,7 +51,7 @@ int32_t comhere(int32_t c, int32_t lnr, int32_t takenon) {
 }  // namespace
 
 int32_t randcom(int32_t lnr, int32_t owner, int32_t takenon) {
-  fatalif(lnr < 0 || lnr > 499, "randcom: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "randcom: bad lnr");
   return pickone(
       highestcom,
       [&](int32_t c) { return comhere(c, lnr, takenon) && (owner < 0 || unit[com[c].unr].owner == owner); },
@@ -59,14 +59,14 @@ int32_t randcom(int32_t lnr, int32_t owner, int32_t takenon) {
 }
 
 int32_t randenmcom(int32_t lnr, int32_t owner, int32_t takenon) {
-  fatalif(lnr < 0 || lnr > 499, "randenmcom: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "randenmcom: bad lnr");
   return pickone(
       highestcom, [&](int32_t c) { return comhere(c, lnr, takenon) && unit[com[c].unr].owner != owner; },
       "randenmcom: error");
 }
 
 int32_t randenmunit(int32_t lnr, int32_t owner) {
-  fatalif(lnr < 0 || lnr > 499, "randenmunit: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "randenmunit: bad lnr");
   return pickone(
       highestunit,
       [&](int32_t u) { return unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != owner; },
@@ -74,7 +74,7 @@ int32_t randenmunit(int32_t lnr, int32_t owner) {
 }
 
 int32_t randomunit(int32_t lnr, int32_t owner) {
-  fatalif(lnr < 0 || lnr > 499, "randomunit: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "randomunit: bad lnr");
   return pickone(
       highestunit,
       [&](int32_t u) { return unit[u].hp > 0 && unit[u].lnr == lnr && (owner == -1 || unit[u].owner == owner); },
@@ -104,7 +104,7 @@ void battleaftermath() {
     v.fatigue = 0;
     v.mor = 0;
     v.atk = 0;
-    if (monster[v.type].mor != 50) v.xp = static_cast<int16_t>(v.xp + (v.lnr == btlland ? 4 : 1));
+    if (monster[v.type].mor != mor_mindless) v.xp = static_cast<int16_t>(v.xp + (v.lnr == btlland ? 4 : 1));
     clearbattlefx(u);
     const int32_t c = unit2com(u);
     if (c >= 0) getiba(c);

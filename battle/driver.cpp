@@ -36,6 +36,9 @@
 
 int32_t btlinconsistent = -1;
 
+// The fort row whose towers shoot three times a turn.
+static constexpr int32_t fort_wizardtower = 3;
+
 uint32_t battlechecksum() {
   uint32_t s = static_cast<uint32_t>(highestunit + highestcom);
   uint32_t x = static_cast<uint32_t>(highestunit) ^ s;
@@ -101,7 +104,7 @@ int32_t calcoverkill(int32_t side) {
 void placetowers(int32_t defender) {
   for (int32_t x = 0; x < bgw; x++)
     for (int32_t y = 0; y < bgh; y++)
-      if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == 3 ? 3 : 2);
+      if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == fort_wizardtower ? 3 : 2);
 }
 
 void battle_incheck() {

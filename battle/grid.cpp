@@ -336,19 +336,20 @@ void checkitemslots(int32_t unr, int32_t mode) {
     int32_t code = 0;
     switch (k) {
       case 0: code = 1; break;
-      case 1:
-        if (ik < 1 || ik > 4) {
+      case slot_hand:
+        if (ik < itype_onehand || ik > itype_shield) {
           code = 2;
-        } else if (a > 0 && unitslottype(unr, a - 1) == 1) {
+        } else if (a > 0 && unitslottype(unr, a - 1) == slot_hand) {
+          // The hand slot after a two-handed item's is taken by it.
           const int32_t prev = com[c].items[a - 1];
           fatalif(prev < 0 || prev >= maxitems, "bad magic item");
-          if (prev > 0 && (item[prev].type == 2 || item[prev].type == 3)) code = 3;
+          if (prev > 0 && (item[prev].type == itype_twohand || item[prev].type == itype_twohand2)) code = 3;
         }
         break;
-      case 2: if (ik != 6) code = 4; break;
-      case 3: if (ik != 5) code = 5; break;
-      case 4: if (ik != 7) code = 6; break;
-      default: if (ik != 8) code = 7; break;
+      case slot_head: if (ik != itype_helmet) code = 4; break;
+      case slot_body: if (ik != itype_body) code = 5; break;
+      case slot_feet: if (ik != itype_boots) code = 6; break;
+      default: if (ik != itype_misc) code = 7; break;
     }
     if (!code) continue;
     dbgprint("Item violation %d (a%d it%d)\n", code, a, k);

@@ -256,7 +256,7 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
   fatalif(a.type < 0, "atkman: bad m1");
   if (!onfield(x, y)) return 0;
   a.fatigue = clamp16(static_cast<int64_t>(a.fatigue) + getenc(unr, 0));
-  if (monster[a.type].mor != 50) a.xp = clamp16(static_cast<int64_t>(a.xp) + 1);
+  if (monster[a.type].mor != mor_mindless) a.xp = clamp16(static_cast<int64_t>(a.xp) + 1);
   const uint32_t sharp = (a.ben & ub_sharpness) ? ef_ap : 0;
 
   if (!passivedefences(unr, x, y)) return 0;
@@ -308,7 +308,7 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
             const weapon_t& C = weapon[wc];
             if (v.hp > 0) {
               h = hitunit(unr, vic, C.dmg + bonus, C.effect, static_cast<int32_t>(C.flags | sharp), 1, -1);
-              if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != 50 && abil(unr, ab_deathgem) > 0 &&
+              if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != mor_mindless && abil(unr, ab_deathgem) > 0 &&
                   totalgems(ac) < 30)
                 com[ac].gems[path_death]++;
             }

@@ -42,7 +42,7 @@ static uint32_t mflags(int32_t u) { return monster[unit[u].type].flags; }
 static uint32_t mflags2(int32_t u) { return monster[unit[u].type].flags2; }
 
 int32_t moraleloss(int32_t unr, int32_t threat) {
-  fatalif(unr < 0 || unr > 32763, "moraleloss: bad vic");
+  fatalif(unr < 0 || unr >= maxunits, "moraleloss: bad vic");
   const int32_t m = getmaxmorale(unr);
   if (m >= threat + 2) return 0;
   int32_t add = 1;
@@ -252,7 +252,7 @@ static void battleenchantments() {
         for (int32_t u = 0; u <= highestunit; u++) {
           unit_t& v = unit[u];
           if (v.lnr != btlland || v.hp < 1 || v.owner != en.eowner) continue;
-          if (monster[v.type].mor == 50) continue;
+          if (monster[v.type].mor == mor_mindless) continue;
           if (getunitfx(u, ab_berserk, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= ub_berserk;
         }
         break;
@@ -318,7 +318,7 @@ static void breaktests(int32_t side) {
         } else {
           dbgprint("Single monster failed breaktest\n");
         }
-        v.order = static_cast<int8_t>(monster[v.type].mor >= 50 ? bo_retreat : bo_routed);
+        v.order = static_cast<int8_t>(monster[v.type].mor >= mor_mindless ? bo_retreat : bo_routed);
       }
       continue;
     }
@@ -405,7 +405,7 @@ static void autobreak(int32_t side) {
       if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
       const int32_t t = unit[u].type;
       fatalif(t < 0, "newround: bad type");
-      if (monster[t].mor == 50) continue;
+      if (monster[t].mor == mor_mindless) continue;
       if ((monster[t].flags & mf_immortal) && land[btlland].vyrowner == side && land[btlland].vyrstrength >= 1)
         continue;
       unit[u].order = bo_routed;

@@ -505,7 +505,7 @@ int32_t ord_r(int32_t unr) {
 int32_t ord_b(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ord_b: bad unr");
   unit_t& v = unit[unr];
-  if (monster[v.type].mor == 50) {
+  if (monster[v.type].mor == mor_mindless) {
     int32_t r;
     if (v.ap > 0 && rnd(100) < 33) r = damage(unr, 9999, 0);
     else r = automeele(unr);
@@ -523,7 +523,7 @@ int32_t ord_b(int32_t unr) {
 int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
   fatalif(unr < 0 || unr > highestunit, "order_fire: bad unr");
   unit_t& v = unit[unr];
-  fatalif(v.type < 0 || v.type > 2499, "order_fire: bad m");
+  fatalif(v.type < 0 || v.type >= maxmonsters, "order_fire: bad m");
   int32_t t;
   if (squad != -1) t = randsquadunit(squad);
   else t = (target >= 0 && target <= highestunit && unit[target].hp > 0) ? target : -1;
@@ -553,7 +553,7 @@ int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
 int32_t o_fat(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "o_fat: bad unr");
   unit_t& v = unit[unr];
-  fatalif(v.type < 0 || v.type > 2499, "o_fat: bad m");
+  fatalif(v.type < 0 || v.type >= maxmonsters, "o_fat: bad m");
   if (automeele(unr)) return 1;
   if (getrangedweapon(unr, 0) > 0 && v.ap > 0 && btltick % 4 == 0) {
     const int32_t t = gettarget(v.owner, tk_any, unr, 3);

@@ -85,7 +85,7 @@ void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode
   unitkiller = battlekill;
   resetbattleunits();
   if (dbglevel >= 1) dbgprint("initbattle lnr%d (check=%d)\n", lnr, static_cast<int32_t>(battlechecksum()));
-  fatalif(lnr < 0 || lnr > 499, "initbtl: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "initbtl: bad lnr");
   btlattacker = attacker;
   laststand_def = laststanddef;
   laststand_att = laststandatt;
@@ -162,7 +162,7 @@ static void tempcom(int32_t c, int32_t lnr) {
 }
 
 void autodefence(int32_t lnr) {
-  fatalif(lnr < 0 || lnr > 499, "autodefence: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "autodefence: bad lnr");
   const int32_t p = land[lnr].owner;
   const int32_t d = land[lnr].defence;
   dbgprint("Creating auto defence for lnr%d p%d def%d\n", lnr, p, d);
@@ -352,7 +352,7 @@ static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
 }
 
 int32_t newtempunit(int32_t type, int32_t x, int32_t y, int32_t owner, int32_t squad) {
-  fatalif(type < 0 || type > 2499, "newtempunit: bad mnr");
+  fatalif(type < 0 || type >= maxmonsters, "newtempunit: bad mnr");
   const int32_t u = newunit(type, owner);
   if (u < 0) return -1;
   return fieldunit(u, x, y, squad) ? u : -1;
@@ -471,7 +471,7 @@ void itemautospells(int32_t side, int32_t mode) {
 }
 
 void setupbtl(int32_t lnr, int32_t defender, int32_t attacker) {
-  fatalif(lnr < 0 || lnr > 499, "setupbtl: bad lnr");
+  fatalif(lnr < 0 || lnr >= maxlands, "setupbtl: bad lnr");
   cms(defender);
   cms(attacker);
   css(defender);
@@ -505,7 +505,7 @@ int32_t nofslaves(int32_t cnr) {
 }
 
 int32_t killslaves(int32_t cnr, int32_t n) {
-  fatalif(cnr < 0 || cnr > 2499, "killslaves: bad cnr");
+  fatalif(cnr < 0 || cnr >= maxcoms, "killslaves: bad cnr");
   const int32_t cu = com[cnr].unr;
   fatalif(cu < 0 || cu >= maxunits, "killslaves: bad u");
   int32_t killed = 0;

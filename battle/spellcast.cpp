@@ -108,7 +108,7 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
   fatalif(cu < 0 || cu > highestunit || cu >= maxunits, "castspell: bad unr");
   unit_t& u = unit[cu];
   fatalif(u.lnr < 0 || u.lnr >= maxlands, "castspell: bad lnr");
-  fatalif(u.type < 0 || u.type > 2500 || u.type >= maxmonsters, "castspell: bad mnr");
+  fatalif(u.type < 0 || u.type >= maxmonsters, "castspell: bad mnr");
   const spell_t& sp = spell[spellnr];
   dbgprint("castspell: cnr%d spl%d (%s) vis%d x%d y%d spldmg%d\n", cnr, spellnr, sp.name ? sp.name : "", gems,
            x, y, sp.damage);

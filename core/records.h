@@ -99,6 +99,15 @@ constexpr int tk_horrormarked = 6;
 constexpr int tk_mage = 7;         // a mage, else a caster, else a commander
 constexpr int tk_large = 8;        // size above 4
 constexpr int tk_rearmost = 9;
+// Order settings (cord, sqord) from the army screen, as the battle reads them
+// for a squad and for a commander's own unit.
+constexpr int cs_none = 0;         // squad: a default later; own unit: fire or cast freely
+constexpr int cs_attack = 1, cs_fire = 2;
+constexpr int cs_attackquiet = 3;  // attack, without the log line
+constexpr int cs_guard = 4;        // squad: guard the commander
+constexpr int cs_cast = 5;         // own unit: cast spells, then stay behind
+constexpr int cs_randomfire = 6, cs_retreat = 7, cs_fireretreat = 9;
+constexpr int cs_stay = 10;        // own unit: stay behind, may cast freely
 
 // Free when unr < 0; otherwise it owns that unit and the unit's cnr points back.
 struct com_t {

@@ -88,6 +88,9 @@ struct monster_t {
   uint32_t flags2;
 };
 
+// The morale of a mindless type.
+constexpr int mor_mindless = 50;
+
 // Monster flags.
 constexpr uint32_t mf_heal = 0x1, mf_mounted = 0x2, mf_animal = 0x4, mf_amphibian = 0x8;
 constexpr uint32_t mf_wastesurvival = 0x10, mf_undead = 0x20, mf_coldres = 0x40, mf_heat = 0x80;
@@ -170,6 +173,10 @@ struct item_t {
   uint32_t ben2;
   uint32_t aff;       // affliction bits given to the bearer
 };
+
+// Item types (item_t::type).
+constexpr int itype_onehand = 1, itype_twohand = 2, itype_twohand2 = 3, itype_shield = 4;
+constexpr int itype_body = 5, itype_helmet = 6, itype_boots = 7, itype_misc = 8;
 
 // A spell, index spellnr; row 0 "Nothing".
 struct spell_t {
