@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/roster.h"
 #include "core/abilities.h"
 #include "core/capacity.h"
 #include "core/combat.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/tables.h"
 

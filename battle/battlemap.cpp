@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/recio.h"
 #include "core/runtime.h"
+
 #include "battle/grid.h"
 
 uint16_t cellflags[maxterrain][maxterrain];

@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "core/tables.h"
 #include "tablerows.h"
+
 #include "battle/damage.h"
 #include "battle/setup.h"
 

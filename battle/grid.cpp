@@ -5,7 +5,6 @@
 #include "core/abilities.h"
 #include "core/capacity.h"
 #include "core/combat.h"
-#include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
@@ -13,6 +12,7 @@
 #include "core/squads.h"
 #include "core/tables.h"
 #include "tablerows.h"
+
 #include "battle/state.h"
 
 int16_t bg[bgcols][bgrows][bgslots];

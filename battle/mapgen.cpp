@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/recio.h"
+
 #include "battle/battlemap.h"
 #include "battle/terrain.h"
 

@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
-#include "core/roster.h"
 #include "core/abilities.h"
-#include "core/capacity.h"
 #include "core/combat.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+
 #include "battle/damage.h"
 #include "battle/effects.h"
 #include "battle/grid.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/sprites.h"
 #include "battle/state.h"
 

@@ -3,28 +3,25 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/roster.h"
 #include "core/abilities.h"
 #include "core/combat.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/squads.h"
 #include "core/tables.h"
+
 #include "battle/command.h"
-#include "battle/grid.h"
 #include "battle/damage.h"
+#include "battle/grid.h"
 #include "battle/melee.h"
-#include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/missiles.h"
-#include "battle/sprites.h"
 #include "battle/morale.h"
+#include "battle/sprites.h"
 #include "battle/state.h"
 #include "battle/view.h"
 

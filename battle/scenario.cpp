@@ -15,7 +15,7 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
-#include "battle/communion.h"
+
 #include "battle/driver.h"
 #include "battle/setup.h"
 #include "battle/state.h"

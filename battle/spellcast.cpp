@@ -17,6 +17,7 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "tablerows.h"
+
 #include "battle/communion.h"
 #include "battle/damage.h"
 #include "battle/effects.h"

@@ -12,6 +12,7 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "tablerows.h"
+
 #include "battle/communion.h"
 #include "battle/effects.h"
 #include "battle/setup.h"

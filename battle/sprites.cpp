@@ -2,16 +2,13 @@
 
 #include <cstdlib>
 
-#include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+
 #include "battle/grid.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/state.h"
 #include "battle/view.h"
 
