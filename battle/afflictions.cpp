@@ -1,3 +1,5 @@
+// Severe battle wounds, the healing of afflictions and the return to a unit's
+// own shape.
 #include "battle/afflictions.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 
+// One severe affliction at random: crippled or weakened, an eye, feeble
+// mind, muteness, disease, a head, an arm or the limb of its type.
 void randaffliction2(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "randaffliction2: bad unr");
   unit_t& u = unit[unr];
@@ -57,16 +61,19 @@ void randaffliction2(int32_t unr) {
   }
 }
 
+namespace {
 // A curable affliction and its chance in percent.
 struct cure_t {
   uint32_t bit;
   int32_t chance;
 };
+}  // namespace
 
+// Cures at most one affliction by chance, trying them in a fixed order: 1
+// when one was cured, else 0.
 int32_t cureoneaffliction(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "cureoneaffliction: bad unr");
   unit_t& u = unit[unr];
-  // Tried in this order; the first that is cured ends the pass.
   static const cure_t table[] = {
       {ua_fright, 50},     {ua_feeble, 25},     {ua_diseased, 50}, {ua_crippled, 25},   {ua_blind, 25},
       {ua_losteye, 50},    {ua_weakened, 50},   {ua_mute, 25},     {ua_lostlimb, 25},   {ua_lostarm, 25},
@@ -83,6 +90,8 @@ int32_t cureoneaffliction(int32_t unr) {
   return 0;
 }
 
+// The healing pass: battle fright and feeble mind go, disease mostly, the
+// other wounds heal or lessen by chance.
 void healafflictions(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "healafflictions: bad unr");
   unit_t& u = unit[unr];
@@ -107,12 +116,16 @@ void healafflictions(int32_t unr) {
     if ((a & c.bit) && rnd(100) < c.chance) u.aff &= ~c.bit;
 }
 
+// Heals what healing heals, then cures one affliction after another until a
+// try fails (at most 64).
 void cureafflictions(int32_t unr) {
   healafflictions(unr);
   for (int32_t i = 0; i < 64 && cureoneaffliction(unr); i++) {
   }
 }
 
+// Back to the type of ability 195 (first shape) with half the lost hit
+// points made good.
 void revertshape(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "revertshape: bad unr");
   unit_t& u = unit[unr];

@@ -1,3 +1,5 @@
+// Monster magic paths, the kinds of raised dead, communions of mages and the
+// gems a ritual is cast with.
 #include "battle/communion.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@ static constexpr int32_t mon_soullessatlantis = 919, mon_soullessctis = 921;
 static constexpr int32_t mon_longdead = 191, mon_longdeadjotun = 316, mon_longdeadrirar = 186;
 static constexpr int32_t mon_longdeadctis = 615;
 
+// The type's level in a path from the magic skill table (0 none); the sums
+// path_sum8 and path_priest answer 1 when the type has such a path.
 int32_t getmagicskill(int32_t mnr, int32_t path) {
   for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     const magicskill_t& m = magicskill[i];
@@ -39,6 +43,12 @@ int32_t getmagicskill(int32_t mnr, int32_t path) {
   return 0;
 }
 
+// A soldiers' Soulless kind: its first form with 70%, else its second.
+static int32_t soldierkind(int32_t first) { return rnd(100) < 70 ? first : first + 1; }
+
+// The Soulless kind a raising in the land gives, taking used corpses from
+// the counter it came from (soldiers' or the people's); some nations raise
+// kinds of their own with nationchance percent.
 int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t soldierchance,
                      int32_t used) {
   fatalif(lnr < 0 || lnr >= maxlands, "soullesstype: bad lnr");
@@ -48,7 +58,7 @@ int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t 
   int32_t t;
   if (soldier) {
     l.corpses = static_cast<int16_t>(std::max(0, l.corpses - used));
-    t = rnd(100) < 70 ? mon_soullesswarrior : mon_soullesswarrior + 1;
+    t = soldierkind(mon_soullesswarrior);
   } else {
     l.corpses2 = static_cast<int16_t>(std::max(0, l.corpses2 - used));
     t = MON_SOULLESS;
@@ -56,25 +66,25 @@ int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t 
   if (rnd(100) < nationchance) {
     switch (nation) {
       case nat_jotunheim:
-        if (rnd(100) < 50) t = soldier ? (rnd(100) < 70 ? mon_soullessjotun : mon_soullessjotun + 1) : MON_SOULLESS_GIANT;
+        if (rnd(100) < 50) t = soldier ? soldierkind(mon_soullessjotun) : MON_SOULLESS_GIANT;
         break;
       case nat_caelum: t = soldier ? mon_soullesscaelum : MON_SOULLESS_OF_CAELUM; break;
-      case nat_atlantis:
-        t = soldier ? (rnd(100) < 70 ? mon_soullessatlantis : mon_soullessatlantis + 1) : MON_SOULLESS_OF_ATLANTIS;
-        break;
+      case nat_atlantis: t = soldier ? soldierkind(mon_soullessatlantis) : MON_SOULLESS_OF_ATLANTIS; break;
       case nat_duruv: t = soldier ? mon_soullessatlantis : MON_SOULLESS_OF_ATLANTIS; break;
-      case nat_ctis: t = soldier ? (rnd(100) < 70 ? mon_soullessctis : mon_soullessctis + 1) : MON_SOULLESS_OF_C_TIS; break;
+      case nat_ctis: t = soldier ? soldierkind(mon_soullessctis) : MON_SOULLESS_OF_C_TIS; break;
       default: break;
     }
   }
   return t;
 }
 
+// 1 for the Soulless raised from the people's corpses.
 int32_t soullesscorpse(int32_t mnr) {
   return mnr == MON_SOULLESS || mnr == MON_SOULLESS_GIANT || mnr == MON_SOULLESS_OF_CAELUM ||
          mnr == MON_SOULLESS_OF_ATLANTIS || mnr == MON_SOULLESS_OF_C_TIS;
 }
 
+// One of the six Longdead kinds, or a nation's own with nationchance percent.
 int32_t longdeadtype(int32_t nation, int32_t nationchance) {
   int32_t t = mon_longdead + rnd(6);
   if (rnd(100) < nationchance) {
@@ -95,6 +105,7 @@ static int32_t comunit(int32_t cnr) {
   return u >= 0 && u < maxunits ? u : -1;
 }
 
+// The other living communion masters in the commander's land.
 int32_t commasters(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "commasters: bad cnr");
   const int32_t cu = comunit(cnr);
@@ -121,6 +132,7 @@ static bool member(int32_t c, int32_t lnr, int32_t owner, int32_t self) {
   return communicant || (v.ben & ub_comslave) || c == self;
 }
 
+// The members of a master's communion, itself not counted; 0 for others.
 int32_t commbrs(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "commbrs: bad cnr");
   const int32_t cu = comunit(cnr);
@@ -133,6 +145,8 @@ int32_t commbrs(int32_t cnr) {
   return m;
 }
 
+// The path levels a communion adds: one per doubling of its members from 2,
+// at most 6; 0 for a path the commander lacks.
 int32_t commbonus(int32_t cnr, int32_t path) {
   if (getpathlevel(cnr, path) < 1) return 0;
   const int32_t m = commbrs(cnr);
@@ -157,6 +171,9 @@ static void overtire(int32_t unr, int64_t fatigue) {
   unit[unr].fatigue = static_cast<int16_t>(std::max<int64_t>(fatigue, -32768));
 }
 
+// The caster alone tires and spends its action points; a communion shares the
+// fatigue out by each member's level in the path and every member spends its
+// action points. The number of members.
 int32_t draincommunion(int32_t cnr, int32_t path, int32_t fatigue) {
   fatalif(cnr < 0 || cnr >= maxcoms, "draincommunion: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -199,6 +216,9 @@ static int32_t gemboostdialog(const char* line, int32_t put, int32_t left, int32
   return put;
 }
 
+// The gems a ritual or spell is cast with, taken from the treasury when own
+// is 0: the cost, or what the boost dialog adds; 0 for a holy spell, -1 when
+// the gems are lacking (told) or the dialog was cancelled.
 int32_t choosevis(int32_t cnr, int32_t spellnr, int32_t own) {
   fatalif(cnr < 0 || cnr >= maxcoms, "choosevis: bad cnr");
   const int32_t cu = com[cnr].unr;

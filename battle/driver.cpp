@@ -164,8 +164,12 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   showbattle = hidden ? 0 : 1;
   btlabortable = abortable;
   clearbattlespr();
-  if (defender >= maxplayers || kingdom[defender].controller == ctl_indep) cispellbook(defender, btlland);
-  else if (attacker >= maxplayers || kingdom[attacker].controller == ctl_indep) cispellbook(attacker, btlland);
+  // A side that is no nation, or an independent one, gets a spellbook of its
+  // casters present (the defender first, only one side).
+  if (defender >= maxplayers || kingdom[defender].controller == ctl_indep)
+    cispellbook(defender, btlland);
+  else if (attacker >= maxplayers || kingdom[attacker].controller == ctl_indep)
+    cispellbook(attacker, btlland);
   for (auto& o : overkill) o = 0;
   if (defender >= 0 && defender < btlsides) overkill[defender] = static_cast<int16_t>(calcoverkill(defender));
   if (attacker >= 0 && attacker < btlsides) overkill[attacker] = static_cast<int16_t>(calcoverkill(attacker));

@@ -1,3 +1,4 @@
+// The start of every side's turn and the morale rules of the battle.
 #include "battle/morale.h"
 
 #include <algorithm>
@@ -28,9 +29,14 @@
 #include "battle/unitfx.h"
 #include "battle/view.h"
 
+// Kinds that heal by half their hit points, or wholly, every turn.
+static constexpr int32_t mon_lamia = 394, mon_blackserpent = 397, mon_lamiaqueen = 609;
+static constexpr int32_t mon_serpentqueen = 610, mon_queenofthesea = 359, mon_undine = 360;
+// The battle land's cold scale and whether Rain lies on it.
 static int32_t landcold() { return land[btlland].scales[scale_cold]; }
 static int32_t rainench() { return findench(ench_rain, btlland, -1) >= 0; }
 
+// Fatigue changed by f, kept in 0..200.
 static void addfatigue(unit_t& u, int32_t f) {
   u.fatigue = static_cast<int16_t>(std::clamp(static_cast<int32_t>(u.fatigue) + f, 0, 200));
 }
@@ -38,6 +44,8 @@ static void addfatigue(unit_t& u, int32_t f) {
 static uint32_t mflags(int32_t u) { return monster[unit[u].type].flags; }
 static uint32_t mflags2(int32_t u) { return monster[unit[u].type].flags2; }
 
+// Morale loss 1, 2, 4 or 6 by how far the unit's morale falls short of the
+// threat (none from threat + 2 on). 0.
 int32_t moraleloss(int32_t unr, int32_t threat) {
   fatalif(unr < 0 || unr >= maxunits, "moraleloss: bad vic");
   const int32_t m = getmaxmorale(unr);
@@ -50,6 +58,7 @@ int32_t moraleloss(int32_t unr, int32_t threat) {
   return 0;
 }
 
+// The same for each living unit of the squad, by 1, 2 or 4. 1.
 int32_t squadmoraleloss(int32_t snr, int32_t threat) {
   if (snr < 0) return 1;
   eachsquadunit(snr, [&](int32_t u) {
@@ -63,12 +72,15 @@ int32_t squadmoraleloss(int32_t snr, int32_t threat) {
   return 1;
 }
 
+// 1 when a commander of the side fights in the battle land, neither routing
+// nor retreating, with undead (undead set) or magic leadership.
 static int32_t hasleader(int32_t side, int32_t undead) {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u > highestunit) continue;
     const unit_t& v = unit[u];
-    if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order == bo_routed || v.order == bo_retreat) continue;
+    if (v.owner != side || v.lnr != btlland || v.hp < 1) continue;
+    if (v.order == bo_routed || v.order == bo_retreat) continue;
     int32_t und = 0, mag = 0;
     maxcomunits(c, &und, &mag);
     if ((undead ? und : mag) > 0) return 1;
@@ -79,21 +91,26 @@ static int32_t hasleader(int32_t side, int32_t undead) {
 int32_t hasundeadleader(int32_t side) { return hasleader(side, 1); }
 int32_t hasmagicleader(int32_t side) { return hasleader(side, 0); }
 
+// A Phantasmal Warrior or Wolf, one time in ten a Beast or Knight.
 int32_t phantasmtype() {
   int32_t t = rnd(2) == 0 ? mon_phantasmalwarrior : mon_phantasmalwolf;
   if (rnd(100) < 10) t = rnd(2) == 0 ? mon_phantasmalbeast : mon_phantasmalknight;
   return t;
 }
 
+// One turn of the unit's lasting effects: the healing of the serpent and
+// water kinds, the paralysis wearing off, poison, decay, fire, numbness, desiccation, plague
+// and regeneration; in the closing turns decay and plague bite harder.
 void unitroundfx(int32_t unr, int32_t closing) {
   if (unr < 0 || unr >= maxunits || unit[unr].hp <= 0) return;
   unit_t& u = unit[unr];
   const int32_t t = u.type;
   fatalif(t < 0 || t >= maxmonsters, "unitroundfx: bad mnr");
   const int32_t basehp = monster[t].hp;
-  if ((t == 394 || t == 397 || t == 609 || t == 610) && u.hp < basehp)
-    u.hp = static_cast<int16_t>(std::min(basehp, u.hp + basehp / 2));
-  if ((t == 359 || t == 360) && u.hp < basehp) u.hp = static_cast<int16_t>(basehp);
+  const bool serpent =
+      t == mon_lamia || t == mon_blackserpent || t == mon_lamiaqueen || t == mon_serpentqueen;
+  if (serpent && u.hp < basehp) u.hp = static_cast<int16_t>(std::min(basehp, u.hp + basehp / 2));
+  if ((t == mon_queenofthesea || t == mon_undine) && u.hp < basehp) u.hp = static_cast<int16_t>(basehp);
   if (getunitfx(unr, ab_paralysed, 1) > 0) addunitfx(unr, ab_paralysed, -1, 1);
   if (u.psn > 0 && u.hp > 0) {
     const int32_t d = std::min<int32_t>(u.psn / 10 + 1 + closing, u.psn);
@@ -130,7 +147,8 @@ void unitroundfx(int32_t unr, int32_t closing) {
   const int32_t regen = getunitfx(unr, ab_regen, 1);
   if (regen > 0) {
     const int32_t maxhp = getmaxhp(unr);
-    if (u.hp > 0 && u.hp < maxhp) u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
+    if (u.hp > 0 && u.hp < maxhp)
+      u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
   } else if (closing) {
     const int32_t maxhp = getmaxhp(unr);
     if (u.aff & ua_decaying) damage(unr, maxhp / 4 + 1, ef_nonegate);
@@ -166,12 +184,14 @@ static void auras(int32_t u) {
   if (fear > 0) blastsqr(u, x, y, fear / 5 + 3, fear + 6, eff_fear, ef_enemies | ef_an, -1, 0, 1, -1);
   const int32_t disease = getunitfx(u, ab_diseasecloud, 1);
   if (disease > 0) blastsqr(u, x, y, ua_diseased, disease, eff_afflict, ef_mrneg, 10222, 5, 1, path_death);
-  if (v.aff & ua_plague) blastsqr(u, x, y, ua_plague, 2, eff_afflict, ef_noinanimate | ef_mrneg, 10212, 9, 1, -1);
+  if (v.aff & ua_plague)
+    blastsqr(u, x, y, ua_plague, 2, eff_afflict, ef_noinanimate | ef_mrneg, 10212, 9, 1, -1);
 }
 
 // Strength, morale or magic resistance plus an open 2d6 against a target.
 static int32_t breakfree(int32_t value, int32_t target) { return value + openrollsum(6, 2) >= target; }
 
+// The tries to break free of each hold, each cleared by its own roll.
 static void freeunit(int32_t u) {
   unit_t& v = unit[u];
   if (v.aff & ua_entangled) {
@@ -197,11 +217,63 @@ static void freeunit(int32_t u) {
   }
 }
 
+// 1 for a living unit of the side in the battle land.
 static int32_t inbattle(int32_t u, int32_t side) {
   return unit[u].owner == side && unit[u].lnr == btlland && unit[u].hp > 0;
 }
 
-// The battle-wide enchantments on side 24's turn.
+// Foul Air: outside the sea every wounded unit in the land that is not
+// undead falls diseased.
+static void foulair() {
+  if (btlwater) return;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || (mflags(u) & mf_undead)) continue;
+    if (v.hp < getmaxhp(u)) v.aff |= ua_diseased;
+  }
+}
+
+// Growing Fury: the owner's units that are not mindless go berserk when they
+// are berserkers, are wounded, or with 5%.
+static void growingfury(int32_t owner) {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || v.owner != owner) continue;
+    if (monster[v.type].mor == mor_mindless) continue;
+    if (getunitfx(u, ab_berserk, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= ub_berserk;
+  }
+}
+
+// Mists of Deception: a phantasm at a random square for each Air level of
+// the caster's commander.
+static void mistsofdeception(int32_t c) {
+  const int32_t cc = (c >= 0 && c <= highestunit) ? unit2com(c) : -1;
+  const int32_t k = cc >= 0 ? getpathlevel(cc, path_air) : 0;
+  for (int32_t i = 0; i < k; i++) {
+    const int32_t t = phantasmtype();
+    const int32_t x = rnd(bgw);
+    const int32_t y = rnd(bgh);
+    blastsqr(c, x, y, t, 0, eff_summon, 0, -1, 0, 1, path_air);
+  }
+}
+
+// Shark Attack: each wounded living body in the land may call a shark onto
+// its square for the caster's owner, less likely every round.
+static void sharkattack(int32_t c, int32_t owner) {
+  if (c < 0) return;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || v.type == MON_SHARK) continue;
+    if (mflags(u) & (mf_inanimate | mf_undead)) continue;
+    if (v.hp >= getmaxhp(u)) continue;
+    if (rnd(100) < (10 - sharkround) * 2) newtempunit(MON_SHARK, v.x, v.y, owner, -1);
+  }
+  sharkround++;
+}
+
+// The battle-wide enchantments on the special side's turn, each striking the
+// whole battlefield from square (1, 1) with its caster (Soul Drain from the
+// caster's own land).
 static void battleenchantments() {
   const int32_t cold = landcold();
   for (int32_t e = 0; e <= highestench && e < maxench; e++) {
@@ -212,13 +284,15 @@ static void battleenchantments() {
     if (nr != ench_souldrain) blastland = btlland;
     switch (nr) {
       case ench_astraltempest:
-        blastsqr(c, 1, 1, 1, aoe_field50, eff_damage, ef_nomindless | ef_mrneg | ef_an, 10204, 9, 3, path_astral);
+        blastsqr(c, 1, 1, 1, aoe_field50, eff_damage, ef_nomindless | ef_mrneg | ef_an, 10204, 9, 3,
+                 path_astral);
         break;
       case ench_rigormortis:
         blastsqr(c, 1, 1, 10, aoe_field50, eff_fatigue, ef_notundead | ef_an, 10234, 9, 1, path_death);
         break;
       case ench_souldrain:
-        blastsqr(c, 1, 1, 2, aoe_field50, eff_drain, ef_noinanimate | ef_mrneg | ef_an, 10165, 9, 2, path_astral);
+        blastsqr(c, 1, 1, 2, aoe_field50, eff_drain, ef_noinanimate | ef_mrneg | ef_an, 10165, 9, 2,
+                 path_astral);
         break;
       case ench_heatfromhell: {
         const int32_t d = 5 - cold - ((rainench() || btlrain || btlsnow) ? 3 : 0);
@@ -226,18 +300,10 @@ static void battleenchantments() {
         break;
       }
       case ench_gripofwinter:
-        blastsqr(c, 1, 1, cold + 4 + (btlsnow ? 2 : 0), aoe_field50, eff_fatigue, ef_cold | ef_an, 10228, 5, 1,
-                 path_water);
+        blastsqr(c, 1, 1, cold + 4 + (btlsnow ? 2 : 0), aoe_field50, eff_fatigue, ef_cold | ef_an, 10228, 5,
+                 1, path_water);
         break;
-      case ench_foulair:
-        if (!btlwater) {
-          for (int32_t u = 0; u <= highestunit; u++) {
-            unit_t& v = unit[u];
-            if (v.lnr != btlland || v.hp < 1 || (mflags(u) & mf_undead)) continue;
-            if (v.hp < getmaxhp(u)) v.aff |= ua_diseased;
-          }
-        }
-        break;
+      case ench_foulair: foulair(); break;
       case ench_acidstorm:
         blastsqr(c, 1, 1, 4, aoe_field50, eff_damage, ef_ap, 10180, 9, 1, -1);
         blastsqr(c, 1, 1, ua_brokenarmor, aoe_fieldall, eff_afflict, 0, -1, 0, 1, -1);
@@ -245,24 +311,18 @@ static void battleenchantments() {
       case ench_wailingwinds:
         blastsqr(c, 1, 1, 1, aoe_fieldall, eff_fear, ef_enemies | ef_an, 10060, 9, 1, path_death);
         break;
-      case ench_growingfury:
-        for (int32_t u = 0; u <= highestunit; u++) {
-          unit_t& v = unit[u];
-          if (v.lnr != btlland || v.hp < 1 || v.owner != en.eowner) continue;
-          if (monster[v.type].mor == mor_mindless) continue;
-          if (getunitfx(u, ab_berserk, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= ub_berserk;
-        }
-        break;
+      case ench_growingfury: growingfury(en.eowner); break;
       case ench_solarbrilliance:
-        blastsqr(c, 1, 1, 5, aoe_field50, eff_damage, ef_mreasy | ef_ap | ef_undeaddemon, -1, 0, 3, path_astral);
+        blastsqr(c, 1, 1, 5, aoe_field50, eff_damage, ef_mreasy | ef_ap | ef_undeaddemon, -1, 0, 3,
+                 path_astral);
         blastsqr(c, 1, 1, ua_blind, aoe_field50, eff_afflict, ef_mreasy, -1, 0, 1, path_astral);
         break;
       case ench_firestorm:
         blastsqr(c, 1, 1, 6, aoe_field50, eff_damage, ef_fire | ef_ap, 10175, 9, 1, path_fire);
         break;
       case ench_wrathfulskies:
-        blastsqr(c, 1, 1, 15, isstorm(btlland) ? aoe_field25 : aoe_field10, eff_damage, ef_shock | ef_an, 10219, 9, 1,
-                 path_air);
+        blastsqr(c, 1, 1, 15, isstorm(btlland) ? aoe_field25 : aoe_field10, eff_damage, ef_shock | ef_an,
+                 10219, 9, 1, path_air);
         break;
       case ench_foulvapors:
         blastsqr(c, 1, 1, 5, aoe_field10, eff_poison, ef_poison | ef_an, 10059, 5, 1, path_nature);
@@ -270,34 +330,16 @@ static void battleenchantments() {
       case ench_ark:
         blastsqr(c, 1, 1, 2, aoe_field50, eff_unholytouch, ef_mrneg | ef_an, -1, 0, 1, path_fire);
         break;
-      case ench_mistsofdeception: {
-        const int32_t cc = (c >= 0 && c <= highestunit) ? unit2com(c) : -1;
-        const int32_t k = cc >= 0 ? getpathlevel(cc, path_air) : 0;
-        for (int32_t i = 0; i < k; i++) {
-          const int32_t t = phantasmtype();
-          const int32_t x = rnd(bgw);
-          const int32_t y = rnd(bgh);
-          blastsqr(c, x, y, t, 0, eff_summon, 0, -1, 0, 1, path_air);
-        }
-        break;
-      }
-      case ench_sharks:
-        if (c >= 0) {
-          for (int32_t u = 0; u <= highestunit; u++) {
-            const unit_t& v = unit[u];
-            if (v.lnr != btlland || v.hp < 1 || v.type == MON_SHARK) continue;
-            if (mflags(u) & (mf_inanimate | mf_undead)) continue;
-            if (v.hp >= getmaxhp(u)) continue;
-            if (rnd(100) < (10 - sharkround) * 2) newtempunit(MON_SHARK, v.x, v.y, en.eowner, -1);
-          }
-          sharkround++;
-        }
-        break;
+      case ench_mistsofdeception: mistsofdeception(c); break;
+      case ench_sharks: sharkattack(c, en.eowner); break;
       default: break;
     }
   }
 }
 
+// The break tests of the side's shaken units: a loose unit retreats or
+// routs alone; a squad whose summed morale loss exceeds half its size may
+// rout as a whole and counts as broken.
 static void breaktests(int32_t side) {
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
@@ -338,6 +380,8 @@ static void breaktests(int32_t side) {
   }
 }
 
+// Undead without an undead leader and magic beings without a magic leader
+// rout (commanders and horror hunters excepted).
 static void leadership(int32_t side) {
   if (!hasundeadleader(side)) {
     for (int32_t u = 0; u <= highestunit; u++)
@@ -353,31 +397,37 @@ static void leadership(int32_t side) {
   }
 }
 
+// The battle messages of a routed army.
 static void routmessages(int32_t side) {
   battlemsg("%s", "");
   if (side == indepknr) battlemsg("The Independent armies are routed");
   else battlemsg("The armies of %s are routed", nation[side].name);
 }
 
-static void autobreak(int32_t side) {
+// The side's rout level this turn: above 100 the whole army routs, from 50
+// its commanders do. good counts the squads' units still fighting and the
+// immobile commanders.
+static int32_t routlevel(int32_t side, int32_t* good) {
   int32_t ab = 125;
-  int32_t good = 0, comsleft = 0;
+  int32_t comsleft = 0;
+  *good = 0;
   for (int32_t u = 0; u <= highestunit; u++) {
     const unit_t& v = unit[u];
     if (!inbattle(u, side)) continue;
-    if (v.snr != -1 && v.order != bo_routed && v.order != bo_fled && v.order != bo_retreat && v.order != bo_guard)
-      good++;
+    const bool fighting =
+        v.order != bo_routed && v.order != bo_fled && v.order != bo_retreat && v.order != bo_guard;
+    if (v.snr != -1 && fighting) (*good)++;
   }
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
     if (unit[u].order == bo_routed || unit[u].order == bo_retreat) continue;
     comsleft = 1;
-    if (mflags(u) & mf_immobile) good++;
+    if (mflags(u) & mf_immobile) (*good)++;
   }
   if (comsleft) ab = 0;
-  if (side == btlattacker && good == 0 && brokencount[0] > 0 && !laststand_att) ab = 50;
-  if (side == btldefender && good == 0 && brokencount[1] > 0 && !laststand_def) ab = 50;
+  if (side == btlattacker && *good == 0 && brokencount[0] > 0 && !laststand_att) ab = 50;
+  if (side == btldefender && *good == 0 && brokencount[1] > 0 && !laststand_def) ab = 50;
   if (routedside != -1 && routedside != side) ab = -40;
   if (side == btlattacker) {
     if (btlround > 40) ab = 130;
@@ -387,6 +437,14 @@ static void autobreak(int32_t side) {
     if (btlround > 70) ab = 140;
   }
   if (side == specialknr && btlround < 40) ab = 0;
+  return ab;
+}
+
+// The army rout: by the side's rout level every unit, or every commander
+// that is not mindless nor an immortal in its own Vyrlance, routs.
+static void autobreak(int32_t side) {
+  int32_t good = 0;
+  const int32_t ab = routlevel(side, &good);
   if (ab > 100) {
     routmessages(side);
     routedside = side;
@@ -403,8 +461,8 @@ static void autobreak(int32_t side) {
       const int32_t t = unit[u].type;
       fatalif(t < 0, "newround: bad type");
       if (monster[t].mor == mor_mindless) continue;
-      if ((monster[t].flags & mf_immortal) && land[btlland].vyrowner == side && land[btlland].vyrstrength >= 1)
-        continue;
+      const land_t& l = land[btlland];
+      if ((monster[t].flags & mf_immortal) && l.vyrowner == side && l.vyrstrength >= 1) continue;
       unit[u].order = bo_routed;
     }
   }
@@ -414,45 +472,42 @@ static void autobreak(int32_t side) {
     dbgprint2("Mrlreport (right): good%d broken%d autobreak%d turn%d\n", good, brokencount[1], ab, btlround);
 }
 
-void newround(int32_t side, int32_t setup, int32_t closing) {
-  clearms();
-  clearspellaicache();
-  agebattlesprs();
-  for (int32_t u = 0; u <= highestunit; u++) {
-    unit_t& v = unit[u];
-    if (!inbattle(u, side)) continue;
-    if (side != btldefender && btlround >= finalround) {
-      damage(u, 9999, 0);
-      continue;
-    }
-    v.acted = 0;
-    v.atk = 0;
-    const int32_t maxap = getmaxap(u, 1);
-    v.ap = static_cast<int16_t>(std::min(v.ap + maxap, maxap));
-    if (v.ben & ub_berserk) addfatigue(v, 2);
-    v.fatigue = static_cast<int16_t>(std::max(0, v.fatigue - getunitfx(u, ab_reinvig, 1)));
-    if (v.fatigue >= 100) {
-      v.fatigue = static_cast<int16_t>(v.fatigue - 5);
-      v.ben &= ~ub_berserk;
-      v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
-    }
-    if (v.mor > 0 && rnd(100) < 20) v.mor--;
-    if (!closing) {
-      auras(u);
-      if ((v.ben2 & ub2_hellpower) && rnd(100) < 20) {
-        const int32_t t = rnd(100) < 5 ? MON_HORROR : MON_LESSER_HORROR;
-        newtempunit(t, v.x, v.y, specialknr, -1);
-      }
-    }
-    unitroundfx(u, closing);
-    if (v.hp <= 0) continue;
-    if (cantmove(u)) v.ap = 0;
-    freeunit(u);
+// One unit's start of its side's turn: death from the final round on (but
+// for the defender), action points, fatigue, morale, auras and the hell
+// power's horrors (not in the closing turns), lasting effects, breaking free.
+static void unitturnstart(int32_t u, int32_t side, int32_t closing) {
+  unit_t& v = unit[u];
+  if (side != btldefender && btlround >= finalround) {
+    damage(u, 9999, 0);
+    return;
   }
-  if (!setup && !closing) {
-    if (side == btldefender) towerfire();
-    itemautospells(side, 1);
+  v.acted = 0;
+  v.atk = 0;
+  const int32_t maxap = getmaxap(u, 1);
+  v.ap = static_cast<int16_t>(std::min(v.ap + maxap, maxap));
+  if (v.ben & ub_berserk) addfatigue(v, 2);
+  v.fatigue = static_cast<int16_t>(std::max(0, v.fatigue - getunitfx(u, ab_reinvig, 1)));
+  if (v.fatigue >= 100) {
+    v.fatigue = static_cast<int16_t>(v.fatigue - 5);
+    v.ben &= ~ub_berserk;
+    v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
   }
+  if (v.mor > 0 && rnd(100) < 20) v.mor--;
+  if (!closing) {
+    auras(u);
+    if ((v.ben2 & ub2_hellpower) && rnd(100) < 20) {
+      const int32_t t = rnd(100) < 5 ? MON_HORROR : MON_LESSER_HORROR;
+      newtempunit(t, v.x, v.y, specialknr, -1);
+    }
+  }
+  unitroundfx(u, closing);
+  if (v.hp <= 0) return;
+  if (cantmove(u)) v.ap = 0;
+  freeunit(u);
+}
+
+// A pending Holy Avenger strike of the side falls on a random enemy.
+static void avengerstrike(int32_t side) {
   int32_t picked = -1;
   if (side == btlattacker && avengerstrikes[0] > 0) {
     picked = randenmunit(btlland, side);
@@ -462,7 +517,25 @@ void newround(int32_t side, int32_t setup, int32_t closing) {
     avengerstrikes[1]--;
   }
   if (picked >= 0)
-    blastsqr(-1, unit[picked].x, unit[picked].y, 20, 0, eff_damage, ef_self | ef_mrneg | ef_an, 1317, 4, 1, path_holy);
+    blastsqr(-1, unit[picked].x, unit[picked].y, 20, 0, eff_damage, ef_self | ef_mrneg | ef_an, 1317, 4, 1,
+             path_holy);
+}
+
+// The start of a side's turn: sprites aged, every unit's turn start, towers
+// and item spells (not in set-up or closing turns), Holy Avenger, the
+// battle-wide enchantments on the special side's turn, fog, break tests
+// while no other army has routed, leadership and the army rout.
+void newround(int32_t side, int32_t setup, int32_t closing) {
+  clearms();
+  clearspellaicache();
+  agebattlesprs();
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (inbattle(u, side)) unitturnstart(u, side, closing);
+  if (!setup && !closing) {
+    if (side == btldefender) towerfire();
+    itemautospells(side, 1);
+  }
+  avengerstrike(side);
   if (side == specialknr) battleenchantments();
   setbattlefog();
   drawbattle_due();
