@@ -1,3 +1,4 @@
+// The battle driver: one battle from its set-up to its aftermath.
 #include "battle/driver.h"
 
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "battle/battlemap.h"
 #include "battle/command.h"
 #include "battle/grid.h"
+#include "battle/mapgen.h"
 #include "battle/missiles.h"
 #include "battle/morale.h"
 #include "battle/orders.h"
@@ -33,6 +35,8 @@ int32_t btlinconsistent = -1;
 // The fort row whose towers shoot three times a turn.
 static constexpr int32_t fort_wizardtower = 3;
 
+// Wrapping sums and exclusive ors over the living units' and the used
+// commanders' fields, every field read sign-extended.
 uint32_t battlechecksum() {
   uint32_t s = static_cast<uint32_t>(highestunit + highestcom);
   uint32_t x = static_cast<uint32_t>(highestunit) ^ s;
@@ -60,6 +64,8 @@ uint32_t battlechecksum() {
   return x;
 }
 
+// The first slot of every square decides: one owner wins, two go on (-1),
+// an empty field is -2.
 int32_t battlewinner() {
   int32_t cand = -1;
   for (int32_t x = 0; x < bgw; x++)
@@ -72,6 +78,8 @@ int32_t battlewinner() {
   return cand == -1 ? -2 : cand;
 }
 
+// 1 when the side's strength is more than five times its enemies' (at most
+// 1000); an enemy mage with gems or a commander with items spoils it.
 int32_t calcoverkill(int32_t side) {
   dbgprint("calcoverkill player %d\n", side);
   int32_t own = 0, enemy = 0;
@@ -95,12 +103,14 @@ int32_t calcoverkill(int32_t side) {
   return 1;
 }
 
+// A tower of the defender's nation on every tower cell of the field.
 void placetowers(int32_t defender) {
   for (int32_t x = 0; x < bgw; x++)
     for (int32_t y = 0; y < bgh; y++)
       if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == fort_wizardtower ? 3 : 2);
 }
 
+// At debug level 2 and above: a unit's commander must name it back.
 void battle_incheck() {
   if (dbglevel < 2) return;
   dbgprint2("battle_incheck\n");
@@ -111,33 +121,37 @@ void battle_incheck() {
   }
 }
 
-const char* battlemapfile(int32_t lnr) {
+// The map of a battle in the land by its fort (the fort rows are those of the
+// fort table), else by its name and terrain.
+static int32_t battlemap(int32_t lnr) {
   const uint32_t t = landgeo[lnr].terrain;
   if (t & ter_sea) {
-    if (btlfort < 1) return "sea.v3m";
-    if (btlfort == 16) return "kelpfort.v3m";
-    return "kelpcit.v3m";
+    if (btlfort < 1) return map_sea;
+    if (btlfort == 16) return map_kelpfort;
+    return map_kelpcit;
   }
   switch (btlfort) {
-    case 1: return "maus.v3m";
-    case 2: return "watchtow.v3m";
-    case 3: return "wiztower.v3m";
+    case 1: return map_maus;
+    case 2: return map_watchtow;
+    case 3: return map_wiztower;
     case 5:
     case 19:
-    case 24: return "hillfort.v3m";
-    case 7: return "fortcity.v3m";
+    case 24: return map_hillfort;
+    case 7: return map_fortcity;
     case 8:
-    case 23: return "citadel.v3m";
+    case 23: return map_citadel;
     case 9:
-    case 21: return "darkcit.v3m";
+    case 21: return map_darkcit;
     default: break;
   }
-  if (btlfort > 0) return "castle.v3m";
-  if (std::strncmp(land[lnr].name, "The Arena", 9) == 0) return "arena.v3m";
-  if (t & ter_mountain) return (lnr % 2 == 0) ? "mount.v3m" : "crater.v3m";
-  if (t & ter_swamp) return "swamp.v3m";
-  return "plains.v3m";
+  if (btlfort > 0) return map_castle;
+  if (std::strncmp(land[lnr].name, "The Arena", 9) == 0) return map_arena;
+  if (t & ter_mountain) return (lnr % 2 == 0) ? map_mount : map_crater;
+  if (t & ter_swamp) return map_swamp;
+  return map_plains;
 }
+
+const char* battlemapfile(int32_t lnr) { return battlemapfiles[battlemap(lnr)]; }
 
 // The checksum of one slot: stored when empty, else compared.
 static void checkslot(int32_t r, uint32_t c) {
@@ -153,6 +167,9 @@ static void checkslot(int32_t r, uint32_t c) {
   }
 }
 
+// Pre-battle orders, the map, the re-seed, set-up and its checksum, then the
+// rounds (defender, attacker, the special side) until one owner is left or
+// the viewer aborts. The winner, -2 nobody, -1 aborted (no aftermath).
 int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
   dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
   const sqindexscope squads;

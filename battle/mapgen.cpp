@@ -1,3 +1,4 @@
+// The battle maps, made by code and written as map files.
 #include "battle/mapgen.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ uint32_t hash3(int32_t a, int32_t b, int32_t c) {
   return h;
 }
 
+// A lattice value in 0..1.
 float lattice(int32_t x, int32_t z, int32_t seed) {
   return static_cast<float>(hash3(x, z, seed) & 0xffff) / 65535.0f;
 }
@@ -115,6 +117,7 @@ float noise(float x, float z, int32_t cell, int32_t seed) {
   return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
 }
 
+// The RGBA colour of a ground kind at a shade of 0..1.
 void groundcolour(ground g, float shade, uint8_t* c) {
   static const uint8_t base[6][3] = {{40, 70, 140}, {70, 130, 50}, {120, 115, 105},
                                      {85, 95, 55},  {190, 170, 120}, {60, 55, 60}};
@@ -125,11 +128,13 @@ void groundcolour(ground g, float shade, uint8_t* c) {
   c[3] = 255;
 }
 
+// Cell flags added, nothing outside the terrain.
 void setcell(int32_t x, int32_t z, uint16_t bits) {
   if (x < 0 || z < 0 || x >= terrw || z >= terrd) return;
   cellflags[x][z] |= bits;
 }
 
+// A wall: obstacle cells along the segment, raised ground.
 void wall(const seg& s) {
   const int32_t n = std::max(std::abs(s.x1 - s.x0), std::abs(s.z1 - s.z0));
   for (int32_t i = 0; i <= n; i++) {
@@ -210,6 +215,8 @@ void buildmap(int32_t n) {
 
 }  // namespace
 
+// Map n built and written under a scratch name, renamed when complete: 1,
+// or 0 when it cannot be written.
 int32_t writebattlemap(const char* dir, int32_t n) {
   if (n < 0 || n >= nbattlemaps) return 0;
   buildmap(n);
@@ -243,6 +250,7 @@ int32_t writebattlemap(const char* dir, int32_t n) {
   return 1;
 }
 
+// Every map; the number written.
 int32_t writebattlemaps(const char* dir) {
   int32_t n = 0;
   for (int32_t i = 0; i < nbattlemaps; i++) n += writebattlemap(dir, i);

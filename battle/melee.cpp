@@ -1,3 +1,4 @@
+// Melee: one unit's attack into an adjacent square, and changes of form.
 #include "battle/melee.h"
 
 #include <algorithm>
@@ -23,9 +24,12 @@
 static constexpr int32_t wpn_lance = 4, wpn_blessstrike = 291, wpn_blessfire = 292;
 static constexpr int32_t maxchain = 32;  // links followed in one weapon chain
 
+// The unit's summed ability fx.
 static int32_t abil(int32_t unr, int32_t fx) { return getunitfx(unr, fx, 1); }
+// A value kept in the range of an i16 field.
 static int16_t clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
+// 1 when a and b share a column or look toward each other.
 int32_t faceeachother(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || a >= maxunits || b >= maxunits) return 0;
   const unit_t& ua = unit[a];
@@ -36,6 +40,8 @@ int32_t faceeachother(int32_t a, int32_t b) {
   return 0;
 }
 
+// The unit turns into the type of its ability 193 keeping its lost hit
+// points, unless a weaker form would not survive them: 1 changed, 0 not.
 int32_t shapechange(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "shapechange: bad unr");
   unit_t& u = unit[unr];
@@ -247,6 +253,86 @@ static void areachain(int32_t unr, int32_t x, int32_t y, int32_t last) {
   }
 }
 
+// The blows of one hit on vic: weapon w and the weapons it chains to (a
+// positive link after harm, a negative one always), then once the fire
+// blessing's strike of a blessed attacker whose god is a fire master. A kill
+// of a thinking victim earns a Death gem to a commander with ability 134 and
+// fewer than 30 gems. The last weapon struck with.
+static int32_t hitchain(int32_t unr, int32_t vic, int32_t w, int32_t bonus, uint32_t sharp, int32_t ac, int32_t x,
+                        int32_t y) {
+  const unit_t& a = unit[unr];
+  const unit_t& v = unit[vic];
+  int32_t wc = w, h = 0;
+  bool blessdone = false;
+  for (int32_t link = 0; link < maxchain; link++) {
+    const weapon_t& C = weapon[wc];
+    if (v.hp > 0) {
+      h = hitunit(unr, vic, C.dmg + bonus, C.effect, static_cast<int32_t>(C.flags | sharp), 1, -1);
+      if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != mor_mindless && abil(unr, ab_deathgem) > 0 &&
+          totalgems(ac) < 30)
+        com[ac].gems[path_death]++;
+    }
+    if (C.hitspr >= 0) addsqspr(x, y, C.hitspr, C.hitdur);
+    bonus = 0;
+    int32_t nx = 0;
+    if (C.next > 0 && h > 0)
+      nx = C.next;
+    else if (C.next < 0 && -C.next < maxweapons && weapon[-C.next].aoe <= 0)
+      nx = -C.next;
+    if (nx <= 0 || nx >= maxweapons) {
+      if (!blessdone && wc != wpn_blessstrike && wc != wpn_blessfire && isblessed(unr) &&
+          godpathlevel(a.owner, path_fire) >= 9) {
+        blessdone = true;
+        nx = wpn_blessfire;
+      } else {
+        break;
+      }
+    }
+    wc = nx;
+  }
+  return wc;
+}
+
+// One blow of weapon w at a random unit of the square: attack against
+// defence, the charge bonus, repels, the hit's chain of weapons and the
+// victim's answers. *last is the weapon struck with last. 0 when the attack
+// must end (empty square, the attacker dead), else 1.
+static int32_t blow(int32_t unr, int32_t x, int32_t y, int32_t w, int32_t ac, uint32_t sharp, int32_t* result,
+                    int32_t* last) {
+  unit_t& a = unit[unr];
+  const weapon_t& W = weapon[w];
+  const int32_t cnt = squareunitcount(x, y);
+  if (cnt == 0) return 0;
+  const int32_t vic = bg[x][y][rnd(cnt)];
+  fatalif(vic < 0 || vic >= maxunits, "attackman: bad vic");
+  unit_t& v = unit[vic];
+  const int32_t att = getatt(unr) + openrollsum(6, 2) + W.att - a.fatigue / 20;
+  int32_t def = getdef(vic, 1);
+  if (W.flags & ef_noshield) def -= getshlddef(vic);
+  def += openrollsum(6, 2) - 2 * v.atk - v.fatigue / 10;
+  const int32_t r = getdef(unr, 1) + openrollsum(6, 2);
+  int32_t bonus = 0;
+  if ((W.flags & wf_charge) && !(a.ben2 & ub2_hascharged)) {
+    bonus = getmaxap(unr, 1) / 3;
+    a.ben2 |= ub2_hascharged;
+  }
+  const int32_t repelled = repel(unr, vic, w, r, result);
+  if (a.hp <= 0) return 0;
+  if (att > def && !repelled) {
+    *result = std::max(*result, 0) + 1;
+    const uint32_t noted = v.ben2;
+    const int32_t wc = hitchain(unr, vic, w, bonus, sharp, ac, x, y);
+    *last = wc;
+    if (!retaliate(unr, vic, noted, wc)) return 0;
+  }
+  v.atk = static_cast<int8_t>(std::min(127, v.atk + 1));
+  return a.hp > 0;
+}
+
+// The attacker's fatigue and experience, the defenders' passive defences,
+// trampling, then each melee weapon's attacks (area weapons strike the
+// square) with the chained area weapons after each. The hits; -1 or -2 when
+// a repel stopped or hurt it before any hit.
 int32_t atkman(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "atkman: bad unr");
   unit_t& a = unit[unr];
@@ -266,6 +352,7 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
     if (w == 0) break;
     const weapon_t& W = weapon[w];
     int32_t n = W.range != 0 ? 0 : W.nratt;
+    // A weapon of one use a battle (ammunition 1) is marked used in am3.
     if (W.ammo == 1 && n > 0) {
       if (a.am3 != 0)
         n = 0;
@@ -278,60 +365,8 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
       if (W.aoe > 0) {
         dbgprint2("Weapon %s has an aoe %d\n", W.name, W.aoe);
         blastsqr(unr, x, y, W.dmg, W.aoe, W.effect, static_cast<int32_t>(W.flags), W.hitspr, W.hitdur, 1, -1);
-      } else {
-        const int32_t cnt = squareunitcount(x, y);
-        if (cnt == 0) return result;
-        const int32_t vic = bg[x][y][rnd(cnt)];
-        fatalif(vic < 0 || vic >= maxunits, "attackman: bad vic");
-        unit_t& v = unit[vic];
-        const int32_t att = getatt(unr) + openrollsum(6, 2) + W.att - a.fatigue / 20;
-        int32_t def = getdef(vic, 1);
-        if (W.flags & ef_noshield) def -= getshlddef(vic);
-        def += openrollsum(6, 2) - 2 * v.atk - v.fatigue / 10;
-        const int32_t r = getdef(unr, 1) + openrollsum(6, 2);
-        int32_t bonus = 0;
-        if ((W.flags & wf_charge) && !(a.ben2 & ub2_hascharged)) {
-          bonus = getmaxap(unr, 1) / 3;
-          a.ben2 |= ub2_hascharged;
-        }
-        const int32_t repelled = repel(unr, vic, w, r, &result);
-        if (a.hp <= 0) return result;
-        if (att > def && !repelled) {
-          result = std::max(result, 0) + 1;
-          const uint32_t noted = v.ben2;
-          int32_t wc = w, h = 0;
-          bool blessdone = false;
-          for (int32_t link = 0; link < maxchain; link++) {
-            const weapon_t& C = weapon[wc];
-            if (v.hp > 0) {
-              h = hitunit(unr, vic, C.dmg + bonus, C.effect, static_cast<int32_t>(C.flags | sharp), 1, -1);
-              if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != mor_mindless && abil(unr, ab_deathgem) > 0 &&
-                  totalgems(ac) < 30)
-                com[ac].gems[path_death]++;
-            }
-            if (C.hitspr >= 0) addsqspr(x, y, C.hitspr, C.hitdur);
-            bonus = 0;
-            int32_t nx = 0;
-            if (C.next > 0 && h > 0)
-              nx = C.next;
-            else if (C.next < 0 && -C.next < maxweapons && weapon[-C.next].aoe <= 0)
-              nx = -C.next;
-            if (nx <= 0 || nx >= maxweapons) {
-              if (!blessdone && wc != wpn_blessstrike && wc != wpn_blessfire && isblessed(unr) &&
-                  godpathlevel(a.owner, path_fire) >= 9) {
-                blessdone = true;
-                nx = wpn_blessfire;
-              } else {
-                break;
-              }
-            }
-            wc = nx;
-          }
-          last = wc;
-          if (!retaliate(unr, vic, noted, wc)) return result;
-        }
-        v.atk = static_cast<int8_t>(std::min(127, v.atk + 1));
-        if (a.hp <= 0) return result;
+      } else if (!blow(unr, x, y, w, ac, sharp, &result, &last)) {
+        return result;
       }
       areachain(unr, x, y, last);
     }

@@ -1,3 +1,4 @@
+// Missile fire and the castle towers.
 #include "battle/missiles.h"
 
 #include <algorithm>
@@ -38,18 +39,21 @@ static const int16_t flaming[][2] = {
     {wpn_bowofwar, 217},    {wpn_compositebow, 356},
 };
 
+// The flaming form of a missile weapon, w itself when it has none.
 int32_t flamingweapon(int32_t w) {
   for (const auto& f : flaming)
     if (f[0] == w) return f[1];
   return w;
 }
 
+// n steps of -1, 0 or +1.
 int32_t scatter(int32_t n) {
   int32_t s = 0;
   for (int32_t i = 0; i < n; i++) s += rnd(3) - 1;
   return s;
 }
 
+// 1 when the battle is fought at sea.
 static int32_t isseabattle() {
   return btlland >= 0 && btlland < maxlands && (landgeo[btlland].terrain & ter_sea) != 0;
 }
@@ -64,6 +68,9 @@ static int32_t randomunitat(int32_t x, int32_t y, const char* message) {
   return v;
 }
 
+// The landing square of a shot (hitx, hity): the better the precision, the
+// less it scatters with the distance; a scatter beyond the range + 2 is tried
+// again, up to 100 times. A random unit there, or -1.
 int32_t hitwhere(int32_t prec, int32_t x0, int32_t y0, int32_t tx, int32_t ty, int32_t range) {
   fatalif(x0 < 0 || y0 < 0, "hitwhere: bad x,y");
   fatalif(tx < 0 || ty < 0, "hitwhere: bad destx,desty");
@@ -91,6 +98,9 @@ int32_t hitwhere(int32_t prec, int32_t x0, int32_t y0, int32_t tx, int32_t ty, i
   return randomunitat(hitx, hity, "hitwhere: bad vic");
 }
 
+// One shot: a weapon with a flight sprite flies as a missile, any other
+// strikes at once with its chain of weapons (area weapons on the landing
+// square). 1.
 int32_t shootsq(int32_t unr, int32_t w, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "s.sq.: bad unr");
   unitfatalif(w < 0 || w >= maxweapons, "s.sq.: bad w", unr);
@@ -142,6 +152,10 @@ static int8_t& ammo(unit_t& u, int32_t k) {
   }
 }
 
+// Each missile weapon with ammunition fires at (x, y) when the target lies
+// beyond 3 squares and within range: at sea and in storms only the weapons
+// made for them; slow weapons reload for turns. -2 when none fired, else the
+// shots.
 int32_t shoot(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "shoot: bad unr");
   unit_t& u = unit[unr];
@@ -191,9 +205,11 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
 
 // ---- castle towers -------------------------------------------------------------
 
+// The tower table emptied, and its count.
 void cleartowers() { highesttower = -1; }
 int32_t nbroftowers() { return highesttower + 1; }
 
+// A tower with its weapon and shots per turn: its index, -1 when full.
 int32_t addtower(int32_t x, int32_t y, int32_t w, int32_t shots) {
   if (highesttower >= maxtowers - 1) return -1;
   tower_t& t = tower[++highesttower];
@@ -204,6 +220,8 @@ int32_t addtower(int32_t x, int32_t y, int32_t w, int32_t shots) {
   return highesttower;
 }
 
+// The towers a nation's castle square gets: its weapon and base times its
+// shots (a ballista for no nation).
 void npt(int32_t x, int32_t y, int32_t nation, int32_t base) {
   if (nation >= 0 && nation < maxplayers) {
     fatalif(nation >= maxvyr || vyr[nation].specvyr < 0 || vyr[nation].specvyr >= maxspecvyr, "npt: nad sd");
@@ -250,6 +268,8 @@ void npt(int32_t x, int32_t y, int32_t nation, int32_t base) {
   }
 }
 
+// Each tower's shots at random targets for the defender (in a storm half of
+// them are lost unless the weapon fires in storms).
 void towerfire() {
   for (int32_t i = 0; i <= highesttower && i < maxtowers; i++) {
     const tower_t& t = tower[i];

@@ -1,3 +1,4 @@
+// A side's action phase: battle orders, steps, flight and strikes.
 #include "battle/orders.h"
 
 #include <algorithm>
@@ -25,21 +26,29 @@
 #include "battle/state.h"
 #include "battle/view.h"
 
+// -1, 0 or 1 by the sign of v.
 static int32_t sgn(int32_t v) { return (v > 0) - (v < 0); }
 
+// 1 for a living unit in the battle land.
 static int32_t alivehere(int32_t u) {
   return u >= 0 && u <= highestunit && unit[u].hp > 0 && unit[u].lnr == btlland;
 }
 
+// 1 for a square off the field or with an obstacle.
 static int32_t blocked(int32_t x, int32_t y) { return !onfield(x, y) || bgobst[x][y]; }
 
+// 1 for a square of the field's outer ring.
 static int32_t onring(int32_t x, int32_t y) { return x <= 0 || y <= 0 || x >= bgw - 1 || y >= bgh - 1; }
 
+// A frame after a tick: every tick at normal speed, when due when faster.
 static void drawtick() {
   if (btlspeed <= 100) drawbattle();
   else drawbattle_due();
 }
 
+// Ticks of the side's turn (side -1: everyone's) until nothing acts or 100
+// ticks have passed: each tick the units attacking or moving act first, then
+// the others, then the missiles fly.
 void sideturn(int32_t side) {
   clearms();
   btltick = 0;
@@ -75,6 +84,8 @@ void sideturn(int32_t side) {
   }
 }
 
+// One action of the unit: confusion, its type's own mind and berserk rage
+// come before its order; nonzero when it did something.
 int32_t exeord(int32_t unr) {
   unitfatalif(unr < 0 || unr > highestunit, "exeord: bad unr", unr < 0 ? 0 : unr);
   ensureorder(unr);
@@ -101,6 +112,9 @@ int32_t exeord(int32_t unr) {
   }
 }
 
+// Behaviour beyond control: wandering and confusion step at random and
+// strike anyone near; the others go for their target (a horror-marked one for
+// the hunters) and strike an enemy near. 1 when something happened.
 int32_t ord_s(int32_t unr, int32_t kind) {
   fatalif(unr < 0 || unr > highestunit, "ord_s: bad unr");
   unit_t& v = unit[unr];
@@ -168,11 +182,14 @@ static int32_t step(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull, int
   return 1;
 }
 
+// One step (dx, dy); see step.
 int32_t move(int32_t unr, int32_t dx, int32_t dy, int32_t strikefull) {
   int32_t stuck = -1;
   return step(unr, dx, dy, strikefull, &stuck);
 }
 
+// A melee attack on square (x, y) with its animation; it spends the unit's
+// turn. The attack's result.
 int32_t strike(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "strike: bad unr");
   unit_t& v = unit[unr];
@@ -220,6 +237,8 @@ int32_t automeele(int32_t unr) {
   return 0;
 }
 
+// Strikes the first horror-marked neighbour square, else the first occupied
+// one, friend or foe: 1 when it struck.
 int32_t automelee2(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "automelee2: bad unr");
   const unit_t& v = unit[unr];
@@ -242,6 +261,9 @@ int32_t automelee2(int32_t unr) {
   return 1;
 }
 
+// One step toward (x, y): straight ahead or aslant, side steps round what
+// blocks, the detour search behind an obstacle. 1 when the unit stepped or
+// struck.
 int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
   fatalif(unr < 0 || unr > highestunit, "oneautomove: bad unr");
   unit_t& v = unit[unr];
@@ -313,6 +335,8 @@ int32_t oneautomove(int32_t unr, int32_t x, int32_t y, int32_t strikefull) {
   return r > 0;
 }
 
+// 1 when a probe from (x, y) reaches (tx, ty) stepping straight, aslant or
+// sideways (up for mode 1, down otherwise) within 100 steps off the ring.
 int32_t pathclear(int32_t steps, int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t mode) {
   for (;;) {
     if (x == tx && y == ty) return 1;
@@ -334,6 +358,9 @@ int32_t pathclear(int32_t steps, int32_t x, int32_t y, int32_t tx, int32_t ty, i
   }
 }
 
+// The next step of a detour round an obstacle toward (x, y) in *dx, *dy:
+// 2 the direct step, 1 a detour step (the unit keeps its detour side), 0
+// none.
 int32_t fbp(int32_t unr, int32_t x, int32_t y, int32_t* dx, int32_t* dy) {
   fatalif(unr < 0 || unr > highestunit, "fbp: bad unr");
   unit_t& v = unit[unr];
@@ -372,6 +399,9 @@ int32_t fbp(int32_t unr, int32_t x, int32_t y, int32_t* dx, int32_t* dy) {
   }
 }
 
+// Flies to the square (or back to its own when none takes it) for half its
+// full action points, tiring by the distance, twice as much in rain or snow
+// without storm power or immunity. 1 when it flew.
 int32_t flyunit(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "flyunit: bad unr");
   fatalif(x < 0 || y < 0, "flyunit: bad dest");
@@ -390,6 +420,9 @@ int32_t flyunit(int32_t unr, int32_t x, int32_t y) {
   return 1;
 }
 
+// Takes a unit off the field out of sight: a mercenary dies; any other has
+// five closing turns of its lasting effects and stands away fighting, out of
+// its squad. Items dropped meanwhile are not kept.
 void leavefield(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "leavefield: bad unr");
   const int32_t shown = showbattle;
@@ -409,11 +442,13 @@ void leavefield(int32_t unr) {
   showbattle = shown;
 }
 
+// Hold: strike an enemy near.
 int32_t ord_n(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ord_n: bad unr");
   return automeele(unr);
 }
 
+// Move to a square, striking an enemy near first.
 int32_t ord_m(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "ord_m: bad unr");
   if (automeele(unr)) return 1;
@@ -428,6 +463,7 @@ static int32_t attacktarget(int32_t target, int32_t squad) {
   return -1;
 }
 
+// Attack on foot; the order ends when the target and its squad are gone.
 int32_t ord_a(int32_t unr, int32_t target, int32_t squad) {
   fatalif(unr < 0 || unr > highestunit, "ord_a: bad unr");
   const int32_t t = attacktarget(target, squad);
@@ -439,6 +475,7 @@ int32_t ord_a(int32_t unr, int32_t target, int32_t squad) {
   return oneautomove(unr, unit[t].x, unit[t].y, 0);
 }
 
+// Attack, flying to the target when able.
 int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad) {
   fatalif(unr < 0 || unr > highestunit, "ord_flyatt: bad unr");
   if (automeele(unr)) return 1;
@@ -452,6 +489,7 @@ int32_t ord_flyatt(int32_t unr, int32_t target, int32_t squad) {
   return ord_m(unr, unit[t].x, unit[t].y);
 }
 
+// Fly to a square, then attack the follow-up target (or hold).
 int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit, "ord_fly: bad unr");
   if (automeele(unr)) return 1;
@@ -471,6 +509,8 @@ int32_t ord_fly(int32_t unr, int32_t x, int32_t y) {
   return r;
 }
 
+// Guard: strike an enemy near, else keep within two squares of the guarded
+// unit (holding when it is gone).
 int32_t ord_g(int32_t unr, int32_t guarded) {
   fatalif(unr < 0 || unr > highestunit, "ord_g: bad unr");
   unit_t& v = unit[unr];
@@ -488,6 +528,7 @@ int32_t ord_g(int32_t unr, int32_t guarded) {
 
 static int32_t owncolumn(int32_t unr) { return unit[unr].owner == btldefender ? bgw - 2 : 1; }
 
+// Retreat to the own edge and off the field.
 int32_t ord_r(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ord_r: bad unr");
   const unit_t& v = unit[unr];
@@ -499,6 +540,8 @@ int32_t ord_r(int32_t unr) {
   return oneautomove(unr, owncolumn(unr), v.y, 0);
 }
 
+// Broken: a mindless unit falls apart or strikes; any other flees off the
+// field like a retreat.
 int32_t ord_b(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ord_b: bad unr");
   unit_t& v = unit[unr];
@@ -517,6 +560,10 @@ int32_t ord_b(int32_t unr) {
   return oneautomove(unr, owncolumn(unr), v.y, (monster[v.type].flags & mf_trample) ? 1 : 0);
 }
 
+// Fire at the target (a random unit of its squad) on every fourth tick, else
+// step toward it. At a target outnumbered where it stands a plain unit closes
+// in while farther than half its aim (missile attack + precision), and a
+// commander fires only from within its aim.
 int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
   fatalif(unr < 0 || unr > highestunit, "order_fire: bad unr");
   unit_t& v = unit[unr];
@@ -547,6 +594,7 @@ int32_t order_fire(int32_t unr, int32_t target, int32_t squad) {
   return oneautomove(unr, unit[t].x, unit[t].y, 0);
 }
 
+// Fire at a random enemy in range every fourth tick.
 int32_t o_fat(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "o_fat: bad unr");
   unit_t& v = unit[unr];
@@ -572,6 +620,7 @@ static int32_t frontfriend(int32_t self, int32_t u) {
          v.order != bo_retreat && v.order != bo_routed && v.order != bo_guard;
 }
 
+// 1 when the unit's owner has front friends (see frontfriend).
 int32_t hasfrontline(int32_t unr) {
   int32_t any = 0;
   eachalive(btlland, [&](int32_t u) { return any = frontfriend(unr, u); });
@@ -612,6 +661,7 @@ static int32_t edgefriend(int32_t unr, bool left) {
 int32_t leftmostfriend(int32_t unr) { return edgefriend(unr, true); }
 int32_t rightmostfriend(int32_t unr) { return edgefriend(unr, false); }
 
+// 1 when a unit of the side that is not routing stands in columns x0..x1.
 int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
   int32_t any = 0;
   eachalive(btlland, [&](int32_t u) {
@@ -621,6 +671,9 @@ int32_t sidebetween(int32_t side, int32_t x0, int32_t x1) {
   return any;
 }
 
+// Stay behind: at the column of the side's rearmost front friend (one behind
+// it when no unit of the side stands beyond), firing when armed; without a
+// front line, attack the closest enemy.
 int32_t ord_rear(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "ord_rear: bad unr");
   unit_t& v = unit[unr];

@@ -1,3 +1,4 @@
+// Built-in battle scenarios, battles of saved games and replayed battles.
 #include "battle/scenario.h"
 
 #include <cstdio>
@@ -76,12 +77,14 @@ static void mages(int32_t owner, int32_t n) {
   fullspellbook(owner, 9);
 }
 
+// A type made immobile for the scenario, its row kept in slot i.
 static void immobile(int32_t i, int32_t type) {
   savedtypes[i] = type;
   savedrows[i] = monster[type];
   monster[type].flags |= mf_immobile;
 }
 
+// The kept rows put back.
 void endscenario() {
   for (int32_t i = 0; i < 2; i++)
     if (savedtypes[i] >= 0) {
@@ -90,6 +93,8 @@ void endscenario() {
     }
 }
 
+// A reset world with both nations' armies in the test land; 1, or 0 for an
+// unknown name.
 int32_t buildscenario(const char* name, int32_t* castlemode) {
   endscenario();
   resetgame(1);
@@ -155,6 +160,7 @@ int32_t buildscenario(const char* name, int32_t* castlemode) {
   return 1;
 }
 
+// The owner's living units in the land.
 static int32_t living(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit; u++)
@@ -162,6 +168,7 @@ static int32_t living(int32_t lnr, int32_t owner) {
   return n;
 }
 
+// No stored checksums, the seed, set-up and the battle fought hidden.
 battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed) {
   fatalif(seed == 0, "fightbattle: bad seed");
   battleresult r{};
@@ -177,6 +184,7 @@ battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_
   return r;
 }
 
+// The game's world file read into a reset world: 1, or 0 with the reason.
 int32_t loadgameworld(const char* savedir, const char* game, const char** why) {
   static const char* none = "";
   *why = none;
@@ -212,6 +220,7 @@ static void trimhighest() {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
+// The land's defender and attacker; third owners stand aside. 1, or 0.
 int32_t gamebattle(int32_t lnr, int32_t* defender, int32_t* attacker) {
   if (lnr < 0 || lnr >= maxlands) return 0;
   const int32_t owner = land[lnr].owner;
@@ -240,6 +249,7 @@ static int32_t nextvcrname(int32_t p, char* path, int32_t size) {
   return 0;
 }
 
+// The battle fought with its replay header first and its checksums after.
 int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed,
                      int32_t watcher, char* path, int32_t pathsize, battleresult* out) {
   fatalif(seed == 0, "recordbattle: bad seed");
@@ -253,6 +263,8 @@ int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t ca
   return 1;
 }
 
+// The file's first replay fought again, shown and abortable, against its
+// stored checksums; see the header for the result.
 int32_t replaybattle(const char* path, battleresult* out) {
   *out = battleresult{};
   for (auto& c : btlchecks) c = 0;

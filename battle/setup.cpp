@@ -1,3 +1,5 @@
+// Battle set-up: units and sides, the province defence, the field, squads,
+// placement, item spells and the temporary units of one battle.
 #include "battle/setup.h"
 
 #include <algorithm>
@@ -48,6 +50,9 @@ static void battlekill(int32_t unr) {
   showbattle = s;
 }
 
+// Every unit's battle fields to their start (guard orders of special sides
+// kept), its battle states cleared but its blessing, an illusion's mirror
+// image; commanders start their scripts and wear their items' bits.
 void resetbattleunits() {
   for (int32_t i = 0; i <= highestunit; i++) {
     unit_t& u = unit[i];
@@ -79,6 +84,8 @@ void resetbattleunits() {
   }
 }
 
+// The battle's state for the land and sides; the owner's province defence
+// when it defends outside a castle battle; the field's size and weather.
 void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode,
              int32_t laststanddef, int32_t laststandatt) {
   unitkiller = battlekill;
@@ -107,6 +114,9 @@ void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode
   if (dbglevel >= 2) dbgprint2("initbattleEND lnr%d (check=%d)\n", lnr, static_cast<int32_t>(battlechecksum()));
 }
 
+// The field's size by the units in the land, the fort of a castle battle,
+// the rout bookkeeping, the towers and squares emptied, the deployment lines
+// and the weather (snow or rain by the land's scales and Perpetual Storm).
 void sizebattlefield(int32_t castlemode) {
   btlfort = castlemode == 1 ? land[btlland].fort : 0;
   const int32_t n = nbrofunits(btlland, -1);
@@ -160,90 +170,79 @@ static void tempcom(int32_t c, int32_t lnr) {
   rosteradd(u);
 }
 
-void autodefence(int32_t lnr) {
-  fatalif(lnr < 0 || lnr >= maxlands, "autodefence: bad lnr");
-  const int32_t p = land[lnr].owner;
-  const int32_t d = land[lnr].defence;
-  dbgprint("Creating auto defence for lnr%d p%d def%d\n", lnr, p, d);
-  // Multipliers in tenths.
-  int32_t c1 = 34, u1 = 30, f1 = 20, u1b = -1, f1b = 0;
-  int32_t c2 = -1, u2 = 31, f2 = 20, u2b = -1, f2b = 0;
-  auto row = [&](int32_t a, int32_t b, int32_t fa, int32_t bb, int32_t fb, int32_t c, int32_t d2,
-                 int32_t fd, int32_t db, int32_t fdb) {
-    c1 = a; u1 = b; f1 = fa; u1b = bb; f1b = fb;
-    c2 = c; u2 = d2; f2 = fd; u2b = db; f2b = fdb;
-  };
+namespace {
+// The province defence of a nation: a first commander with troops of two
+// kinds, and a second one with its own two, each with its multiplier in
+// tenths of the land's defence (0 none; -1 no such type).
+struct defrow {
+  int32_t c1, u1, f1, u1b, f1b;
+  int32_t c2, u2, f2, u2b, f2b;
+};
+}  // namespace
+
+// The nation's defence row, by its theme where the theme changes it.
+static defrow defencerow(int32_t p) {
   switch (p) {
     case 0:
       // The rule's "Human Blood" is the theme row named "Blood of Humans".
-      if (hastheme(p, specvyr[SPV_BLOOD_OF_HUMANS].name)) row(992, 984, 10, -1, 0, 992, 987, 10, -1, 0);
-      else row(119, 372, 10, -1, 0, 119, 81, 10, -1, 0);
-      break;
-    case 1: row(102, 111, 10, -1, 0, 102, 107, 20, 208, 10); break;
-    case 2: row(683, 30, 20, 50, 10, 683, 684, 10, -1, 0); break;
-    case 3: row(54, 30, 10, 50, 10, 60, 31, 10, -1, 0); break;
+      if (hastheme(p, specvyr[SPV_BLOOD_OF_HUMANS].name)) return {992, 984, 10, -1, 0, 992, 987, 10, -1, 0};
+      return {119, 372, 10, -1, 0, 119, 81, 10, -1, 0};
+    case 1: return {102, 111, 10, -1, 0, 102, 107, 20, 208, 10};
+    case 2: return {683, 30, 20, 50, 10, 683, 684, 10, -1, 0};
+    case 3: return {54, 30, 10, 50, 10, 60, 31, 10, -1, 0};
     case 4:
-      if (hastheme(p, "Black Forest")) row(240, 1015, 10, -1, 0, 1016, 1014, 10, -1, 0);
-      else row(240, 417, 10, -1, 0, 115, 73, 10, -1, 0);
-      break;
-    case 5: row(163, 168, 20, -1, 0, 169, 171, 10, -1, 0); break;
-    case 6: row(13, 199, 10, 50, 10, 46, 24, 10, -1, 0); break;
-    case 7: row(204, 130, 10, -1, 0, -1, 128, 10, -1, 0); break;
+      if (hastheme(p, "Black Forest")) return {240, 1015, 10, -1, 0, 1016, 1014, 10, -1, 0};
+      return {240, 417, 10, -1, 0, 115, 73, 10, -1, 0};
+    case 5: return {163, 168, 20, -1, 0, 169, 171, 10, -1, 0};
+    case 6: return {13, 199, 10, 50, 10, 46, 24, 10, -1, 0};
+    case 7: return {204, 130, 10, -1, 0, -1, 128, 10, -1, 0};
     case 8:
-      if (getfeat(p, 36) > 0) row(198, 197, 10, -1, 0, 190, 192, 10, -1, 0);
-      else if (getfeat(p, 38) > 0) row(676, 674, 10, -1, 0, 681, 672, 10, -1, 0);
-      else row(671, 662, 10, -1, 0, 671, 663, 10, -1, 0);
-      break;
-    case 9: row(148, 221, 10, -1, 0, 148, 218, 10, -1, 0); break;
+      if (getfeat(p, feat_ashenempire) > 0) return {198, 197, 10, -1, 0, 190, 192, 10, -1, 0};
+      if (getfeat(p, feat_soulgate) > 0) return {676, 674, 10, -1, 0, 681, 672, 10, -1, 0};
+      return {671, 662, 10, -1, 0, 671, 663, 10, -1, 0};
+    case 9: return {148, 221, 10, -1, 0, 148, 218, 10, -1, 0};
     case 10:
-      if (hastheme(p, "New Era")) row(699, 227, 20, 228, 10, 701, 229, 10, -1, 0);
-      else if (hastheme(p, "Carrion Woods")) row(314, 227, 10, 313, 10, 714, 229, 10, -1, 0);
-      else row(232, 227, 20, 239, 10, 231, 229, 10, -1, 0);
-      break;
-    case 11: row(422, 143, 10, -1, 0, 263, 145, 10, -1, 0); break;
-    case 12: row(437, 277, 10, -1, 0, 274, 300, 5, -1, 0); break;
-    case 13: row(445, 337, 10, 335, 10, 445, 336, 10, -1, 0); break;
-    case 14: row(730, 720, 10, 722, 10, 731, 723, 10, 720, 10); break;
-    case 15: row(805, 795, 10, -1, 0, 792, 794, 10, 797, 10); break;
-    case 16: row(881, 878, 20, -1, 0, 892, 878, 30, -1, 0); break;
-    default: break;
+      if (hastheme(p, "New Era")) return {699, 227, 20, 228, 10, 701, 229, 10, -1, 0};
+      if (hastheme(p, "Carrion Woods")) return {314, 227, 10, 313, 10, 714, 229, 10, -1, 0};
+      return {232, 227, 20, 239, 10, 231, 229, 10, -1, 0};
+    case 11: return {422, 143, 10, -1, 0, 263, 145, 10, -1, 0};
+    case 12: return {437, 277, 10, -1, 0, 274, 300, 5, -1, 0};
+    case 13: return {445, 337, 10, 335, 10, 445, 336, 10, -1, 0};
+    case 14: return {730, 720, 10, 722, 10, 731, 723, 10, 720, 10};
+    case 15: return {805, 795, 10, -1, 0, 792, 794, 10, 797, 10};
+    case 16: return {881, 878, 20, -1, 0, 892, 878, 30, -1, 0};
+    // Commanders and militia for no nation of its own.
+    default: return {34, 30, 20, -1, 0, -1, 31, 20, -1, 0};
   }
-  const int32_t defcom1 = getfeat(p, 74);
-  if (defcom1 > 0) {
-    c1 = defcom1;
-    u1 = getfeat(p, 76);
-    dbgprint("Special defence, defcom1 %d\n", defcom1);
-    f1 = f2 = 20;
-    f1b = f2b = 0;
-    c2 = u2 = -1;
-  }
-  const int32_t defmult1 = getfeat(p, 80);
-  if (defmult1 > 0) f1 = defmult1 / 10 * 10;
-  const int32_t defcom2 = getfeat(p, 75);
-  if (defcom2 > 0) {
-    c2 = defcom2;
-    u2 = getfeat(p, 78);
-  }
-  const int32_t defmult2 = getfeat(p, 82);
-  if (defmult2 > 0) f2 = defmult2 / 10 * 10;
+}
 
-  int32_t c = -1;
-  if (d > 0) {
-    c = newcom(c1, p);
-    if (c >= 0) {
-      tempcom(c, lnr);
-      nt2c(c, u1, d * f1 / 10);
-      if (f1b > 0) nt2c(c, u1b, d * f1b / 10);
-    }
+// The nation's own defence features replace the row's commanders, troops
+// and multipliers.
+static void ownfeatures(int32_t p, defrow* r) {
+  const int32_t defcom1 = getfeat(p, feat_defcom1);
+  if (defcom1 > 0) {
+    r->c1 = defcom1;
+    r->u1 = getfeat(p, feat_defunit1);
+    dbgprint("Special defence, defcom1 %d\n", defcom1);
+    r->f1 = r->f2 = 20;
+    r->f1b = r->f2b = 0;
+    r->c2 = r->u2 = -1;
   }
-  if (d > 19) {
-    if (c2 >= 0) c = newcom(c2, p);
-    if (c >= 0 && u2 >= 0) {
-      tempcom(c, lnr);
-      nt2c(c, u2, (d - 19) * f2 / 10);
-      if (f2b > 0) nt2c(c, u2b, (d - 19) * f2b / 10);
-    }
+  const int32_t defmult1 = getfeat(p, feat_defmult1);
+  if (defmult1 > 0) r->f1 = defmult1 / 10 * 10;
+  const int32_t defcom2 = getfeat(p, feat_defcom2);
+  if (defcom2 > 0) {
+    r->c2 = defcom2;
+    r->u2 = getfeat(p, feat_defunit2);
   }
+  const int32_t defmult2 = getfeat(p, feat_defmult2);
+  if (defmult2 > 0) r->f2 = defmult2 / 10 * 10;
+}
+
+// The owner's global enchantments add defenders when the land has a
+// defence: Mechanical Militia, Guardians of the Deep at sea, and Fata
+// Morgana's phantasms for c, the commander made last.
+static void enchanteddefence(int32_t lnr, int32_t p, int32_t d, int32_t c) {
   if (findench(ench_mechanicalmilitia, -1, p) >= 0 && d > 0) {
     c = newcom(mon_mechanicalman, p);
     if (c >= 0) {
@@ -269,6 +268,37 @@ void autodefence(int32_t lnr) {
   }
 }
 
+void autodefence(int32_t lnr) {
+  fatalif(lnr < 0 || lnr >= maxlands, "autodefence: bad lnr");
+  const int32_t p = land[lnr].owner;
+  const int32_t d = land[lnr].defence;
+  dbgprint("Creating auto defence for lnr%d p%d def%d\n", lnr, p, d);
+  defrow r = defencerow(p);
+  ownfeatures(p, &r);
+  int32_t c = -1;
+  if (d > 0) {
+    c = newcom(r.c1, p);
+    if (c >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, r.u1, d * r.f1 / 10);
+      if (r.f1b > 0) nt2c(c, r.u1b, d * r.f1b / 10);
+    }
+  }
+  // From a defence of 20 on: the second commander (or the first when there
+  // is none) with the second troops.
+  if (d > 19) {
+    if (r.c2 >= 0) c = newcom(r.c2, p);
+    if (c >= 0 && r.u2 >= 0) {
+      tempcom(c, lnr);
+      nt2c(c, r.u2, (d - 19) * r.f2 / 10);
+      if (r.f2b > 0) nt2c(c, r.u2b, (d - 19) * r.f2b / 10);
+    }
+  }
+  enchanteddefence(lnr, p, d, c);
+}
+
+// n temporary units in a new battle squad the commander leads (its first
+// squad when all five slots are taken): the squad, -1 when none was made.
 int32_t nt2c(int32_t cnr, int32_t type, int32_t n) {
   if (cnr < 0 || n <= 0 || type < 0) return -1;
   fatalif(cnr >= maxcoms, "nt2c: bad cnr");
@@ -286,6 +316,8 @@ int32_t nt2c(int32_t cnr, int32_t type, int32_t n) {
   return s;
 }
 
+// count new units in the land and squad, temporary ones with full hit
+// points: the last, -1 none.
 static int32_t makeunits(int32_t type, int32_t owner, int32_t count, int32_t lnr, int32_t squad,
                          int32_t temp) {
   int32_t last = -1;
@@ -309,6 +341,8 @@ int32_t newtempunits(int32_t type, int32_t owner, int32_t count, int32_t lnr, in
   return makeunits(type, owner, count, lnr, squad, 1);
 }
 
+// count new units in the land, each joining the squad through the rules of
+// the commander leading it: the last, -1 none.
 int32_t newunitstosquad(int32_t type, int32_t owner, int32_t count, int32_t lnr, int32_t squad) {
   int32_t last = -1;
   const int32_t c = findsquadcom(squad);
@@ -324,6 +358,7 @@ int32_t newunitstosquad(int32_t type, int32_t owner, int32_t count, int32_t lnr,
   return last;
 }
 
+// The type's level in exactly that path from the magic skill table.
 int32_t getmagicskill2(int32_t type, int32_t path) {
   for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++)
     if (magicskill[i].mnr == type && magicskill[i].path == path) return magicskill[i].level;
@@ -350,6 +385,7 @@ static int32_t fieldunit(int32_t u, int32_t x, int32_t y, int32_t squad) {
   return 1;
 }
 
+// A summon near (x, y): the unit, or -1.
 int32_t newtempunit(int32_t type, int32_t x, int32_t y, int32_t owner, int32_t squad) {
   fatalif(type < 0 || type >= maxmonsters, "newtempunit: bad mnr");
   const int32_t u = newunit(type, owner);
@@ -357,6 +393,7 @@ int32_t newtempunit(int32_t type, int32_t x, int32_t y, int32_t owner, int32_t s
   return fieldunit(u, x, y, squad) ? u : -1;
 }
 
+// A temporary commander near (x, y): the commander, or -1 (nothing kept).
 int32_t ntc(int32_t type, int32_t x, int32_t y, int32_t owner) {
   const int32_t c = newcom(type, owner);
   if (c < 0) return -1;
@@ -370,6 +407,7 @@ int32_t ntc(int32_t type, int32_t x, int32_t y, int32_t owner) {
   return c;
 }
 
+// The side's loose units of the battle land join one new battle squad.
 void cms(int32_t side) {
   const int32_t s = newsquadnr(battlesquadside);
   fatalif(s < 0, "cms failed");
@@ -380,6 +418,8 @@ void cms(int32_t side) {
   }
 }
 
+// Each commander's carried blood slaves (not at sea) become a squad guarding
+// it.
 void css(int32_t side) {
   fatalif(side < 0 || side >= maxkingdoms, "css: bad player");
   if (landgeo[btlland].terrain & ter_sea) return;
@@ -407,6 +447,7 @@ static int32_t findspell(const char* name) {
   return -1;
 }
 
+// The spell Nethgul's item casts this time.
 static const char* nethgulspell() {
   if (rnd(100) < 10) return "Enslave Mind";
   if (rnd(100) < 20) return "Horror Mark";
@@ -436,6 +477,9 @@ static void autocast(int32_t c, int32_t sp, int32_t perturn, const char* itemnam
   castspell(c, sp, 0, x, y, cast_itemauto, showbattle);
 }
 
+// The side's commanders' automatic spells: at set-up (mode 0) the Lord of
+// the Plague Wind's Storm, items casting once and a unit's own start spell;
+// every turn (mode 1) the items of ability 133, as often as its value says.
 void itemautospells(int32_t side, int32_t mode) {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
@@ -469,6 +513,8 @@ void itemautospells(int32_t side, int32_t mode) {
   }
 }
 
+// Squads for loose units and blood slaves, placement, the two set-up turns
+// and the set-up item spells.
 void setupbtl(int32_t lnr, int32_t defender, int32_t attacker) {
   fatalif(lnr < 0 || lnr >= maxlands, "setupbtl: bad lnr");
   cms(defender);
@@ -491,6 +537,7 @@ static bool slaveinreach(const unit_t& v, const unit_t& caster) {
          std::abs(v.x - caster.x) <= 8 && std::abs(v.y - caster.y) <= 8;
 }
 
+// The blood slaves in the caster's reach.
 int32_t nofslaves(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "nofslaves: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -503,6 +550,7 @@ int32_t nofslaves(int32_t cnr) {
   return n;
 }
 
+// Up to n of the blood slaves in reach killed: the number that died.
 int32_t killslaves(int32_t cnr, int32_t n) {
   fatalif(cnr < 0 || cnr >= maxcoms, "killslaves: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -525,6 +573,8 @@ static void removetemp(int32_t u) {
   unit[u].cnr = -1;
 }
 
+// Temporary units of the land (or of none) removed, a raised Soulless giving
+// its corpse back; with arena also the gladiators.
 void ratu(int32_t lnr, int32_t arena) {
   dbgprint("Remove all temp units\n");
   battle_incheck();

@@ -1,3 +1,4 @@
+// Strength measures of units and commanders' armies.
 #include "battle/strength.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 
+// Hit points, attack and defence, doubled for an ethereal type, with bonuses
+// for regeneration, fear and heavy protection; at least 5.
 int32_t unitstr(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "unitstr: bad unr");
   const unit_t& u = unit[unr];
@@ -25,6 +28,7 @@ int32_t unitstr(int32_t unr) {
   return std::max(v, 5);
 }
 
+// The commander's strength and its squads' living units' in its land.
 int32_t comstr(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comstr: bad cnr");
   const int32_t cu = com[cnr].unr;
