@@ -1,3 +1,4 @@
+// Battle spell casting and the battle's one area routine.
 #include "battle/spellcast.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ static constexpr int32_t maxcastsquares = 100, maxchainlinks = 64;
 // (logged); an open field never needs nearly as many.
 static constexpr int32_t maxwalksteps = 100000;
 
+// v, or for v of 1000 and more the level-scaled value (see the header).
 int32_t scaledvalue(int32_t v, int32_t level) {
   if (v < scaledfirst) return v;
   // Each step lowers v by 1000 - level; a level of 1000 or more would never
@@ -55,12 +57,14 @@ int32_t scaledvalue(int32_t v, int32_t level) {
 static uint32_t chosenmark[bgcols][bgrows];
 static uint32_t chosenstamp = 0;
 
+// A new walk: a new stamp (the marks cleared when it wraps).
 static void newchoice() {
   if (++chosenstamp == 0) {
     std::memset(chosenmark, 0, sizeof chosenmark);
     chosenstamp = 1;
   }
 }
+// Whether the square is chosen in this walk, and choosing it.
 static bool chosen(int32_t x, int32_t y) {
   return x >= 0 && y >= 0 && x < bgcols && y < bgrows && chosenmark[x][y] == chosenstamp;
 }
@@ -102,6 +106,85 @@ static int32_t choosesquares(int32_t x, int32_t y, int32_t count, int32_t cap, i
 
 // ---- castspell -------------------------------------------------------------------
 
+// The caster's levels in the spell's two paths: its own with the
+// communion's bonus from the book (0 for no path), the spell's required
+// levels for an item's spell.
+static void castlevels(int32_t cnr, const spell_t& sp, int32_t mode, int32_t* l1, int32_t* l2) {
+  const int32_t p1 = sp.path[0], p2 = sp.path[1];
+  if (mode == cast_book) {
+    *l1 = p1 >= 0 ? getpathlevel(cnr, p1) + commbonus(cnr, p1) : 0;
+    *l2 = p2 >= 0 ? getpathlevel(cnr, p2) + commbonus(cnr, p2) : 0;
+  } else {
+    *l1 = sp.pathlevel[0];
+    *l2 = sp.pathlevel[1];
+  }
+}
+
+// The gems the caster can put in, at most those asked for: blood slaves in
+// reach for a Blood spell, else its carried gems of the path.
+static int32_t payablegems(int32_t cnr, int32_t path, int32_t gems) {
+  if (path == path_blood) {
+    const int32_t got = nofslaves(cnr);
+    if (gems > got) {
+      dbgprint("Only got %d blood slaves\n", got);
+      gems = got;
+    }
+  } else {
+    const int32_t got = path >= 0 && path < 8 ? com[cnr].gems[path] : 0;
+    if (gems > got) {
+      dbgprint("Only got %d mg\n", got);
+      gems = got;
+    }
+  }
+  return gems;
+}
+
+// The cost in fatigue and time: an item's spell tires by 5 and takes the
+// unit's turn; a book spell's fatigue falls with the levels above the need
+// and the extra gems, grows with the land's drain, the encumbrance and, for
+// a fire spell in rain, twice; the communion shares it.
+static void castfatigue(int32_t cnr, const spell_t& sp, int32_t mode, int32_t l1, int32_t extra) {
+  const int32_t cu = com[cnr].unr;
+  unit_t& u = unit[cu];
+  const int32_t p1 = sp.path[0];
+  if (mode == cast_item) {
+    u.fatigue = static_cast<int16_t>(u.fatigue + 5);
+    u.ap = static_cast<int16_t>(u.ap - getmaxap(cu, 0));
+  } else if (mode == cast_book) {
+    int32_t s = l1 - sp.pathlevel[0];
+    if (extra > 1) s += extra - 1;
+    int64_t f = sp.fatiguecost / (s + 1);
+    f = f * (land[u.lnr].scales[scale_drain] + 10) * 10 / 100 + getenc(cu, 1);
+    if (p1 == path_fire && !(sp.flags & sf_underwater) && (findench(ench_rain, u.lnr, -1) >= 0 || btlrain))
+      f *= 2;
+    f = std::clamp<int64_t>(f, 1, 1000000);
+    draincommunion(cnr, p1, static_cast<int32_t>(f));
+  }
+}
+
+// n spell missiles, each scattered around the target by the caster's
+// precision (less for many effects) and sent to up to area squares chosen
+// around where it lands.
+static void sendmissiles(int32_t cu, int32_t spellnr, int32_t l1, int32_t n, int32_t x, int32_t y,
+                         int32_t range) {
+  const spell_t& sp = spell[spellnr];
+  const unit_t& u = unit[cu];
+  int32_t area = sp.aoe;
+  if ((area >= aoe_singlefirst && area <= aoe_singlelast) || area >= aoe_onarrival) area = 1;
+  area = std::max(1, scaledvalue(area, l1));
+  static int16_t squares[maxcastsquares][2];
+  for (int32_t i = 0; i < n; i++) {
+    int32_t p = getprec(cu) + sp.precision;
+    if (p >= 2) p = std::max(p - std::min(n, 5), 2);
+    hitwhere(p, u.x, u.y, x, y, range);
+    const int32_t k = choosesquares(hitx, hity, std::min(area, maxcastsquares), maxcastsquares, squares);
+    for (int32_t j = 0; j < k; j++) addmvspl(cu, spellnr, l1, squares[j][0], squares[j][1], u.owner);
+  }
+}
+
+// The checks, levels, range and gems, the payment and fatigue, then the
+// missiles, played out at once. 0 when cast, else the refusal (see the
+// header).
 int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t y, int32_t mode,
                   int32_t sound) {
   fatalif(cnr < 0 || spellnr < 0 || cnr >= maxcoms || spellnr >= maxspells, "castspell");
@@ -124,31 +207,13 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
     return -1;
   }
 
-  const int32_t p1 = sp.path[0], p2 = sp.path[1];
+  const int32_t p1 = sp.path[0];
   int32_t l1, l2;
-  if (mode == cast_book) {
-    l1 = p1 >= 0 ? getpathlevel(cnr, p1) + commbonus(cnr, p1) : 0;
-    l2 = p2 >= 0 ? getpathlevel(cnr, p2) + commbonus(cnr, p2) : 0;
-  } else {
-    l1 = sp.pathlevel[0];
-    l2 = sp.pathlevel[1];
-  }
+  castlevels(cnr, sp, mode, &l1, &l2);
   const int32_t range = scaledvalue(sp.range, l1);
   if (btldist(u.x, u.y, x, y) > range) return -3;
 
-  if (p1 == path_blood) {
-    const int32_t got = nofslaves(cnr);
-    if (gems > got) {
-      dbgprint("Only got %d blood slaves\n", got);
-      gems = got;
-    }
-  } else {
-    const int32_t got = p1 >= 0 && p1 < 8 ? com[cnr].gems[p1] : 0;
-    if (gems > got) {
-      dbgprint("Only got %d mg\n", got);
-      gems = got;
-    }
-  }
+  gems = payablegems(cnr, p1, gems);
   const int32_t extra = gems - sp.fatiguecost / 100;
   dbgprint2("vis %d xvis %d\n", gems, extra);
   if (mode == cast_book && extra < 0) return -5;
@@ -162,20 +227,7 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
     if (p1 == path_blood) killslaves(cnr, gems);
     else if (p1 >= 0 && p1 < 8) com[cnr].gems[p1] = static_cast<int8_t>(com[cnr].gems[p1] - gems);
   }
-
-  if (mode == cast_item) {
-    u.fatigue = static_cast<int16_t>(u.fatigue + 5);
-    u.ap = static_cast<int16_t>(u.ap - getmaxap(cu, 0));
-  } else if (mode == cast_book) {
-    int32_t s = l1 - sp.pathlevel[0];
-    if (extra > 1) s += extra - 1;
-    int64_t f = sp.fatiguecost / (s + 1);
-    f = f * (land[u.lnr].scales[scale_drain] + 10) * 10 / 100 + getenc(cu, 1);
-    if (p1 == path_fire && !(sp.flags & sf_underwater) && (findench(ench_rain, u.lnr, -1) >= 0 || btlrain))
-      f *= 2;
-    f = std::clamp<int64_t>(f, 1, 1000000);
-    draincommunion(cnr, p1, static_cast<int32_t>(f));
-  }
+  castfatigue(cnr, sp, mode, l1, extra);
 
   int32_t n = scaledvalue(sp.nreff, l1);
   if (sp.name && strcasecmp(sp.name, "Howl") == 0 && (landgeo[u.lnr].terrain & (ter_forest | ter_mountain)))
@@ -187,18 +239,7 @@ int32_t castspell(int32_t cnr, int32_t spellnr, int32_t gems, int32_t x, int32_t
     u.anim2 = static_cast<int16_t>(100 + rnd(150));
   }
   summonsquad = newsquadnr(battlesquadside);
-
-  int32_t area = sp.aoe;
-  if ((area >= aoe_singlefirst && area <= aoe_singlelast) || area >= aoe_onarrival) area = 1;
-  area = std::max(1, scaledvalue(area, l1));
-  static int16_t squares[maxcastsquares][2];
-  for (int32_t i = 0; i < n; i++) {
-    int32_t p = getprec(cu) + sp.precision;
-    if (p >= 2) p = std::max(p - std::min(n, 5), 2);
-    hitwhere(p, u.x, u.y, x, y, range);
-    const int32_t k = choosesquares(hitx, hity, std::min(area, maxcastsquares), maxcastsquares, squares);
-    for (int32_t j = 0; j < k; j++) addmvspl(cu, spellnr, l1, squares[j][0], squares[j][1], u.owner);
-  }
+  sendmissiles(cu, spellnr, l1, n, x, y, range);
 
   const int32_t snd = sp.disp[4];
   if (sound && snd > 0) svc.playsound(snd, squarevolume(u.x, u.y), squarepan(u.x, u.y), 0);
@@ -217,6 +258,9 @@ static bool unscaleddamage(int32_t e) {
          e == eff_horror || e == eff_edgesummon;
 }
 
+// Each link of the spell's chain strikes the square: its damage and area
+// scaled by the caster's level (the first link's area one square), the
+// penetration from the caster's level above the need and its items.
 void spellarrive(int32_t cnr, int32_t spellnr, int32_t level, int32_t x, int32_t y) {
   const bool valid = cnr >= 0 && cnr <= highestcom && cnr < maxcoms;
   const int32_t u = valid ? com[cnr].unr : -1;
@@ -244,6 +288,8 @@ void spellarrive(int32_t cnr, int32_t spellnr, int32_t level, int32_t x, int32_t
 
 // ---- blastsqr --------------------------------------------------------------------
 
+// A square (and the unit shown there) and a victim added to the area's
+// lists while they have room; the first unit of a square.
 static void addsquare(int32_t x, int32_t y, int32_t unr) {
   if (nblastsq >= maxblastsq) return;
   blastsq[nblastsq].x = static_cast<int16_t>(x);
@@ -256,13 +302,27 @@ static void addvictim(int32_t unr) {
 }
 static int32_t firstunit(int32_t x, int32_t y) { return onfield(x, y) ? bg[x][y][0] : -1; }
 
-// Whole-field areas: each living unit of the land by its share.
+namespace {
+// A whole-field area: the percent of the land's units it strikes, and how
+// many empty squares per 25 columns of the field it shows besides.
+struct fieldarea {
+  int32_t aoe, share, shown;
+};
+const fieldarea fieldareas[] = {
+    {aoe_field50, 50, 75}, {aoe_field10, 10, 20}, {aoe_field25, 25, 50}, {aoe_fieldall, 100, 100}};
+}  // namespace
+
+// Whole-field areas: each living unit of the land by its share (with the
+// friends flag only the owner's), their squares, and random empty squares
+// for the display (none for friends only).
 static void wholefield(int32_t lnr, int32_t owner, int32_t aoe, uint32_t flags) {
   const bool friendsonly = (flags & ef_friends) != 0;
-  int32_t share = 100;
-  if (aoe == aoe_field25) share = 25;
-  else if (aoe == aoe_field10) share = 10;
-  else if (aoe == aoe_field50) share = 50;
+  int32_t share = 100, shown = 100;
+  for (const fieldarea& f : fieldareas)
+    if (f.aoe == aoe) {
+      share = f.share;
+      shown = f.shown;
+    }
   bool full = false;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     const unit_t& v = unit[u];
@@ -280,11 +340,7 @@ static void wholefield(int32_t lnr, int32_t owner, int32_t aoe, uint32_t flags) 
       if (blastsq[i].x == v.x && blastsq[i].y == v.y) seen = true;
     if (!seen) addsquare(v.x, v.y, u);
   }
-  int32_t c = 100;
-  if (friendsonly) c = 0;
-  else if (aoe == aoe_field25) c = 50;
-  else if (aoe == aoe_field10) c = 20;
-  else if (aoe == aoe_field50) c = 75;
+  const int32_t c = friendsonly ? 0 : shown;
   const int32_t extra = bgw * c / 25;
   for (int32_t i = 0; i < extra; i++) {
     const int32_t sx = rnd(bgw), sy = rnd(bgh);
@@ -356,12 +412,114 @@ static int32_t summontype(int32_t t, int32_t lnr) {
   return t;
 }
 
+// A summoned unit near (x, y) in the cast's squad; an illusion gets its
+// mirror image.
 static void summon(int32_t t, int32_t x, int32_t y, int32_t owner) {
   if (t < 0 || t >= maxmonsters) return;
   const int32_t u = newtempunit(t, x, y, owner, summonsquad);
   if (u >= 0 && (monster[t].flags & mf_illusion)) unit[u].ben2 |= ub2_mirror;
 }
 
+// The area's squares shown with the sprite (on the unit standing there, or
+// on the square); a sprite below -1 flashes the screen.
+static void showarea(int32_t sprite, int32_t duration) {
+  if (sprite >= 0 && duration > 0) {
+    for (int32_t i = 0; i < nblastsq; i++) {
+      if (blastsq[i].unr >= 0) addunitspr(blastsq[i].unr, sprite, duration);
+      else addsqspr(blastsq[i].x, blastsq[i].y, sprite, duration);
+    }
+  }
+  if (sprite < -1) blastflash(sprite);
+}
+
+// The effects that make units instead of striking them: a summon (dmg the
+// type, -1 a Soulless from the land's corpses, -2 a Longdead), a summon at
+// the field's edge, a horror for the special side (grown by Astral
+// Corruption) and a temporary commander. 1 when the effect was one of them.
+static int32_t summons(int32_t effect, int32_t dmg, int32_t x, int32_t y, int32_t owner, int32_t lnr) {
+  if (effect == eff_summon) {
+    if (owner < 0) {
+      dbgprint("***** Warning: summon without owner!!!\n");
+      return 1;
+    }
+    int32_t t = dmg;
+    if (dmg == -1) {
+      if (lnr < 0 || lnr >= maxlands || land[lnr].corpses + land[lnr].corpses2 < 1) return 1;
+      t = soullesstype(owner, lnr, 10, 100, 1);
+    } else if (dmg == -2) {
+      t = longdeadtype(owner, 10);
+    }
+    summon(summontype(t, lnr), x, y, owner);
+    return 1;
+  }
+  if (effect == eff_edgesummon) {
+    if (owner < 0) {
+      dbgprint("***** Warning bordsummon without owner!!!\n");
+      return 1;
+    }
+    const int32_t bx = 2 + rnd(bgw - 4);
+    const int32_t by = rnd(100) < 50 ? 1 : bgh - 2;
+    summon(dmg, bx, by, owner);
+    return 1;
+  }
+  if (effect == eff_horror) {
+    int32_t t = dmg;
+    if ((t == MON_LESSER_HORROR || t == MON_HORROR) && findench(ench_astralcorruption, -1, -1) >= 0 &&
+        rnd(100) < 25)
+      t = t == MON_LESSER_HORROR ? MON_HORROR : MON_DOOM_HORROR;
+    if (t >= 0 && t < maxmonsters) newtempunit(t, x, y, specialknr, -1);
+    return 1;
+  }
+  if (effect == eff_summoncom) {
+    if (dmg >= 0 && dmg < maxmonsters) ntc(dmg, x, y, owner);
+    return 1;
+  }
+  return 0;
+}
+
+// A cloud on every square of the area: a lingering sprite (202 for 4 when
+// none is given) that strikes with the cloud's effect for its rounds.
+static void laycloud(int32_t unr, int32_t effect, int32_t dmg, int32_t flagword, int32_t sprite,
+                     int32_t duration, int32_t owner) {
+  const int32_t e = effect % eff_cloudstep, rounds = effect / eff_cloudstep;
+  int32_t spr = sprite, dur = duration;
+  if (spr < 0 || dur <= 0) {
+    spr = 202;
+    dur = 4;
+  }
+  for (int32_t i = 0; i < nblastsq; i++) {
+    const int32_t b = addbattlespr(blastsq[i].x, blastsq[i].y, spr, dur, 1);
+    if (b < 0) break;
+    battlespr_t& r = battlespr[b];
+    r.blast = static_cast<int16_t>(e);
+    r.blastvalue = dmg;
+    r.blastextra = flagword;
+    r.value2 = static_cast<int16_t>(std::min(3 * rounds, 32767));
+    r.ownerunit = static_cast<int16_t>(unr);
+    r.side = static_cast<int16_t>(owner);
+  }
+}
+
+// The effect on every victim of the area in order: the largest result.
+static int32_t hitvictims(int32_t unr, int32_t dmg, int32_t effect, int32_t flagword, int32_t pen, int32_t path) {
+  // A victim's death may set off another area (a death burst), which fills
+  // the lists again: this area works from its own copy.
+  int16_t vics[maxblastvics];
+  const int32_t nv = nblastvics;
+  std::memcpy(vics, blastvics, sizeof(int16_t) * static_cast<size_t>(nv));
+  int32_t best = 0;
+  for (int32_t i = 0; i < nv; i++) {
+    const int32_t v = vics[i];
+    const int32_t h = hitunit(unr, v, dmg, effect, flagword, pen, path);
+    dbgprint2("  affectvic vic%d hv%d\n", v, h);
+    best = std::max(best, h);
+  }
+  return best;
+}
+
+// The land and owner (the overrides, else the caster's), the victims of
+// the area, the display, then a summoning, a cloud or the effect on each
+// victim.
 int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, int32_t effect,
                  int32_t flagword, int32_t sprite, int32_t duration, int32_t pen, int32_t path) {
   fatalif(unr >= maxunits, "blastsquare: bad unr");
@@ -385,83 +543,11 @@ int32_t blastsqr(int32_t unr, int32_t x, int32_t y, int32_t dmg, int32_t aoe, in
   }
   // Any other area (negative, 600..662, 667..999) strikes nothing.
 
-  if (sprite >= 0 && duration > 0) {
-    for (int32_t i = 0; i < nblastsq; i++) {
-      if (blastsq[i].unr >= 0) addunitspr(blastsq[i].unr, sprite, duration);
-      else addsqspr(blastsq[i].x, blastsq[i].y, sprite, duration);
-    }
-  }
-  if (sprite < -1) blastflash(sprite);
-
-  if (effect == eff_summon) {
-    if (owner < 0) {
-      dbgprint("***** Warning: summon without owner!!!\n");
-      return 0;
-    }
-    int32_t t = dmg;
-    if (dmg == -1) {
-      if (lnr < 0 || lnr >= maxlands || land[lnr].corpses + land[lnr].corpses2 < 1) return 0;
-      t = soullesstype(owner, lnr, 10, 100, 1);
-    } else if (dmg == -2) {
-      t = longdeadtype(owner, 10);
-    }
-    summon(summontype(t, lnr), x, y, owner);
-    return 0;
-  }
-  if (effect == eff_edgesummon) {
-    if (owner < 0) {
-      dbgprint("***** Warning bordsummon without owner!!!\n");
-      return 0;
-    }
-    const int32_t bx = 2 + rnd(bgw - 4);
-    const int32_t by = rnd(100) < 50 ? 1 : bgh - 2;
-    summon(dmg, bx, by, owner);
-    return 0;
-  }
-  if (effect == eff_horror) {
-    int32_t t = dmg;
-    if ((t == MON_LESSER_HORROR || t == MON_HORROR) && findench(ench_astralcorruption, -1, -1) >= 0 &&
-        rnd(100) < 25)
-      t = t == MON_LESSER_HORROR ? MON_HORROR : MON_DOOM_HORROR;
-    if (t >= 0 && t < maxmonsters) newtempunit(t, x, y, specialknr, -1);
-    return 0;
-  }
-  if (effect == eff_summoncom) {
-    if (dmg >= 0 && dmg < maxmonsters) ntc(dmg, x, y, owner);
-    return 0;
-  }
+  showarea(sprite, duration);
+  if (summons(effect, dmg, x, y, owner, lnr)) return 0;
   if (effect >= eff_cloudstep) {
-    const int32_t e = effect % eff_cloudstep, rounds = effect / eff_cloudstep;
-    int32_t spr = sprite, dur = duration;
-    if (spr < 0 || dur <= 0) {
-      spr = 202;
-      dur = 4;
-    }
-    for (int32_t i = 0; i < nblastsq; i++) {
-      const int32_t b = addbattlespr(blastsq[i].x, blastsq[i].y, spr, dur, 1);
-      if (b < 0) break;
-      battlespr_t& r = battlespr[b];
-      r.blast = static_cast<int16_t>(e);
-      r.blastvalue = dmg;
-      r.blastextra = flagword;
-      r.value2 = static_cast<int16_t>(std::min(3 * rounds, 32767));
-      r.ownerunit = static_cast<int16_t>(unr);
-      r.side = static_cast<int16_t>(owner);
-    }
+    laycloud(unr, effect, dmg, flagword, sprite, duration, owner);
     return 0;
   }
-  // A victim's death may set off another area (a death burst), which fills
-  // the lists again: this area works from its own copy.
-  int16_t vics[maxblastvics];
-  const int32_t nv = nblastvics;
-  std::memcpy(vics, blastvics, sizeof(int16_t) * static_cast<size_t>(nv));
-  int32_t best = 0;
-  for (int32_t i = 0; i < nv; i++) {
-    const int32_t v = vics[i];
-    const int32_t h = hitunit(unr, v, dmg, effect, flagword, pen, path);
-    dbgprint2("  affectvic vic%d hv%d\n", v, h);
-    best = std::max(best, h);
-  }
-  return best;
+  return hitvictims(unr, dmg, effect, flagword, pen, path);
 }
-
