@@ -31,11 +31,7 @@
 #include "battle/state.h"
 #include "battle/unitfx.h"
 
-// Land markers of units that left the battle.
-static constexpr int16_t lnr_returned = -6, lnr_kept = -7;
-
-// The unit state bits are core/combat.h's.
-static constexpr uint32_t ub_sacred = ub_prophet;
+static constexpr uint32_t ub_sacred = ub_prophet;  // sacred: counts as blessed
 
 static constexpr int32_t mon_wightmage = 299, mon_manikin = 313, mon_bloodslave = 326;
 

@@ -167,20 +167,10 @@ static void checkslot(int32_t r, uint32_t c) {
   }
 }
 
-// Pre-battle orders, the map, the re-seed, set-up and its checksum, then the
-// rounds (defender, attacker, the special side) until one owner is left or
-// the viewer aborts. The winner, -2 nobody, -1 aborted (no aftermath).
-int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
-  dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
-  const sqindexscope squads;
-  const rosterscope roster(btlland);
-  battle_incheck();
-  btlabort = 0;
-  btlinconsistent = -1;
-  showfromround = 0;
-  showbattle = hidden ? 0 : 1;
-  btlabortable = abortable;
-  clearbattlespr();
+// Before the first round: the spellbook of a side that is no nation, the
+// overkill tests, the pre-battle orders, the map and its towers, the re-seed
+// that keeps shown and hidden runs in step, the set-up and its checksum.
+static void preparebattle(int32_t defender, int32_t attacker) {
   // A side that is no nation, or an independent one, gets a spellbook of its
   // casters present (the defender first, only one side).
   if (defender >= maxplayers || kingdom[defender].controller == ctl_indep)
@@ -200,6 +190,32 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   seedrnd(r1 + 4096 * r2);
   setupbtl(btlland, defender, attacker);
   checkslot(0, battlechecksum());
+}
+
+// The end of a round, after the special side's turn: the round counted, its
+// draw logged and its checksum stored or compared.
+static void endround() {
+  btlround++;
+  const int32_t t = rnd(1000);
+  const uint32_t c = battlechecksum();
+  dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
+  if (btlround < lastcheckround) checkslot(btlround, c);
+}
+
+// The rounds (defender, attacker, the special side) until one owner is left
+// or the viewer aborts. The winner, -2 nobody, -1 aborted (no aftermath).
+int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
+  dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
+  const sqindexscope squads;
+  const rosterscope roster(btlland);
+  battle_incheck();
+  btlabort = 0;
+  btlinconsistent = -1;
+  showfromround = 0;
+  showbattle = hidden ? 0 : 1;
+  btlabortable = abortable;
+  clearbattlespr();
+  preparebattle(defender, attacker);
   const int32_t def = defender == specialknr ? standinknr : defender;
   const int32_t att = attacker == specialknr ? standinknr : attacker;
   int32_t side = specialknr;
@@ -222,13 +238,7 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
     compturn(side);
     sideturn(side);
     repeatbattlesprs(side);
-    if (side == specialknr) {
-      btlround++;
-      const int32_t t = rnd(1000);
-      const uint32_t c = battlechecksum();
-      dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
-      if (btlround < lastcheckround) checkslot(btlround, c);
-    }
+    if (side == specialknr) endround();
     if (showfromround > 0 && showfromround <= btlround) {
       showbattle = 1;
       showfromround = 0;

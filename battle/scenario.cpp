@@ -23,7 +23,6 @@
 
 static constexpr int32_t infantry = 30, archer = 128, leader = 34, heavy = 31;
 static constexpr int32_t fort_castle = 10;  // the fort row of the castle battle
-static constexpr int16_t lnr_elsewhere = -8;  // units of a third side stand aside
 
 static int32_t savedtypes[2] = {-1, -1};
 static monster_t savedrows[2];
@@ -234,7 +233,7 @@ int32_t gamebattle(int32_t lnr, int32_t* defender, int32_t* attacker) {
     if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d) a = unit[u].owner;
   if (d < 0 || a < 0) return 0;
   for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d && unit[u].owner != a) unit[u].lnr = lnr_elsewhere;
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d && unit[u].owner != a) unit[u].lnr = lnr_aside;
   trimhighest();
   *defender = d;
   *attacker = a;

@@ -268,6 +268,8 @@ static void enchanteddefence(int32_t lnr, int32_t p, int32_t d, int32_t c) {
   }
 }
 
+// The province's defenders for its owner by its defence value: the nation's
+// row, its own features, the two commanders and the enchanted extras.
 void autodefence(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "autodefence: bad lnr");
   const int32_t p = land[lnr].owner;

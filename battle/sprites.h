@@ -7,6 +7,8 @@
 
 // ---- effect sprites ----------------------------------------------------------
 constexpr int32_t maxbattlespr = 2500;
+// Sprite numbers from visfxsprite on are visual effects (visfxsprite + vf).
+constexpr int32_t visfxsprite = 10000;
 struct battlespr_t {
   int16_t x, y;
   int16_t sprite;     // picture, 10000 + visual effect; -1 free

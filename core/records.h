@@ -33,6 +33,9 @@ constexpr int maxgamemods = 50, maxinfoentries = 100, maxitemcount = 400;
 // Free when hp < 1, its commander is not in the hall of fame and ben2 bit
 // 0x400 (pretender god) is clear.
 constexpr uint32_t ben2_god = 0x400;
+constexpr int lnr_returned = -6; // returned home from a battle
+constexpr int lnr_kept = -7;     // dead, its record kept (hall of fame, pretender god)
+constexpr int lnr_aside = -8;    // standing aside from a battle in its land
 constexpr int lnr_away = -9;     // away fighting
 constexpr int lnr_fleeing = -10;
 constexpr int home_merc = -2;    // home of a mercenary band's unit
@@ -60,7 +63,7 @@ struct unit_t {
   uint32_t ben2;       // further enchantments; 0x400 pretender god
   int16_t type;        // monster type mnr
   int16_t hp;          // below 1 dead
-  int16_t lnr;         // land; -9 away fighting, -10 fleeing
+  int16_t lnr;         // land; below 0 none or one of the lnr_ markers
   int16_t snr;         // squad, -1 none
   int16_t home;        // home land; -2 mercenary band
   int16_t xp;
