@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
+// The side's action phase (side -1: every side's units).
 void sideturn(int32_t side);
+// One action of the unit by its state and order: nonzero when it did
+// something. Fatal "exeord: bad unr".
 int32_t exeord(int32_t unr);
 // Behaviours beyond a commander's control (ord_s kinds): strike what is near,
 // hunt horror-marked units, wander, act as a berserker, or confusion.
 constexpr int32_t os_strike = 1, os_hunt = 2, os_wander = 3, os_berserk = 4, os_confused = 5;
+// One uncontrolled action: 1 when something happened. Fatal "ord_s: bad
+// unr", "ord_s: bad lnr".
 int32_t ord_s(int32_t unr, int32_t kind);
 // 1 moved; 2 struck; -1 off the field; -2 refused; -3 no action points;
 // -4 exhausted; -5 obstacle; -6 cannot move. Fatal "move: bad unr".
@@ -23,6 +28,8 @@ int32_t pathclear(int32_t steps, int32_t x, int32_t y, int32_t tx, int32_t ty, i
 int32_t flyunit(int32_t unr, int32_t x, int32_t y);
 void leavefield(int32_t unr);
 
+// The order handlers (battle orders in core/records.h): nonzero when the
+// unit did something. Each is fatal "<name>: bad unr" for a bad unit.
 int32_t ord_n(int32_t unr);
 int32_t ord_m(int32_t unr, int32_t x, int32_t y);
 int32_t ord_a(int32_t unr, int32_t target, int32_t squad);
@@ -35,6 +42,9 @@ int32_t order_fire(int32_t unr, int32_t target, int32_t squad);
 int32_t o_fat(int32_t unr);
 int32_t ord_rear(int32_t unr);
 
+// The stay-behind order's front line: whether the unit's owner has fighting
+// units on the field that are not commanders, the furthest left or right of
+// them (-1 none), and whether a side's unit stands in columns x0..x1.
 int32_t hasfrontline(int32_t unr);
 int32_t leftmostfriend(int32_t unr);
 int32_t rightmostfriend(int32_t unr);

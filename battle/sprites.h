@@ -24,6 +24,7 @@ struct battlespr_t {
 extern battlespr_t battlespr[maxbattlespr];
 // highestbattlespr is in core/records.h.
 
+// Every effect sprite freed.
 void clearbattlespr();
 // A new record with the defaults: its index, or -1 ("***warning: Out of
 // battlespr!\n").
@@ -42,6 +43,7 @@ void repeatbattlesprs(int32_t side);
 // High-water marks of highestbattlespr + 1 and highestms + 1 since the last
 // resetspritepeaks (for benchmarks; they change no battle).
 extern int32_t peakbattlespr, peakms;
+// Both marks back to 0.
 void resetspritepeaks();
 // Animation and drawing; true while any record is in use.
 bool drawbattlesprs(int32_t elapsed);
@@ -63,6 +65,7 @@ struct ms_t {
 extern ms_t ms[maxms];
 extern int32_t highestms;  // -1 empty
 
+// The moving sprites emptied.
 void clearms();
 // New moving sprites: the slot, or -1 when full.
 int32_t addms(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32_t flyspr,
