@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// One severe affliction at random. Fatal "randaffliction2: bad unr",
+// "randaffliction2: bad mnr".
 void randaffliction2(int32_t unr);
 // Cures at most one affliction by chance; 1 when one was cured.
 int32_t cureoneaffliction(int32_t unr);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+// Closing turns and the clean-up after the battle; btlland -1 after.
 void battleaftermath();
 // A random commander with a living unit in the land, of owner (any when
 // owner < 0); noncombatants only with takenoncombatants set. -1 none.

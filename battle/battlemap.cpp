@@ -1,3 +1,4 @@
+// Battle maps: the terrain and the battle section of a map file.
 #include "battle/battlemap.h"
 
 #include <cstring>
@@ -5,6 +6,7 @@
 #include "core/config.h"
 #include "core/recio.h"
 #include "core/runtime.h"
+
 #include "battle/grid.h"
 
 uint16_t cellflags[maxterrain][maxterrain];
@@ -12,15 +14,19 @@ float mapoffx = 0, mapoffz = 0;
 float lightsign = 1.0f;
 float terrlow = 0, terrhigh = 0;
 
+// The flags of a terrain cell, 0 outside the terrain.
 uint16_t getcellflags(int32_t x, int32_t z) {
   if (x < 0 || z < 0 || x >= terrw || z >= terrd) return 0;
   return cellflags[x][z];
 }
 
+// The flags of the terrain cell under a battlefield square.
 uint16_t squareflags(int32_t i, int32_t j) {
   return getcellflags(static_cast<int32_t>(mapoffx) + i, static_cast<int32_t>(mapoffz) + j);
 }
 
+// The battle section: the field's place on the terrain, the light side, the
+// scenery and the cell flags; obstacle cells become obstacle squares.
 void GEMD(FILE* f) {
   fatalif(f == nullptr, "GEMD: bad file");
   std::memset(cellflags, 0, sizeof cellflags);
@@ -60,6 +66,7 @@ void GEMD(FILE* f) {
       if (squareflags(i, j) & cell_obstacle) bgobst[i][j] = 1;
 }
 
+// The terrain and the battle section of a map file of the data directory.
 void LoadBattleMap(const char* name) {
   char path[pathlen + 100];
   snprintf(path, sizeof path, "%s/%s", datapath, name);

@@ -10,8 +10,9 @@
 
 constexpr int32_t battlemapmagic = 4488;
 constexpr int32_t battlemapcheck = 1234;
-// Cell flag bits.
-constexpr uint16_t cell_obstacle = 0x1, cell_tower = 0x2, cell_mark4 = 0x4, cell_mark10 = 0x10;
+// Cell flag bits: an obstacle square, a castle tower, and two marks for the
+// terrain colouring of the view (the ground of kind 4, at least half light).
+constexpr uint16_t cell_obstacle = 0x1, cell_tower = 0x2, cell_ground4 = 0x4, cell_bright = 0x10;
 
 // Cell flags of the terrain, [x][z]; cells outside the terrain are 0.
 extern uint16_t cellflags[maxterrain][maxterrain];

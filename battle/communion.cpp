@@ -1,3 +1,5 @@
+// Monster magic paths, the kinds of raised dead, communions of mages and the
+// gems a ritual is cast with.
 #include "battle/communion.h"
 
 #include <algorithm>
@@ -12,21 +14,28 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "tablerows.h"
+
 #include "battle/damage.h"
 #include "battle/setup.h"
 
 // Raised dead of the nations with kinds of their own.
 static constexpr int32_t nat_atlantis = 1, nat_ctis = 5, nat_caelum = 7, nat_rirar = 8;
 static constexpr int32_t nat_jotunheim = 12, nat_duruv = 13;
-static constexpr int32_t mon_soulless = 197, mon_soullesswarrior = 914;
-static constexpr int32_t mon_longdead = 191;
-static constexpr int32_t path_blood = 7, path_holy = 8;
+// Soldiers' Soulless (each kind with a second form one row on), and the six
+// Longdead kinds from mon_longdead on.
+static constexpr int32_t mon_soullesswarrior = 914, mon_soullessjotun = 916, mon_soullesscaelum = 918;
+static constexpr int32_t mon_soullessatlantis = 919, mon_soullessctis = 921;
+static constexpr int32_t mon_longdead = 191, mon_longdeadjotun = 316, mon_longdeadrirar = 186;
+static constexpr int32_t mon_longdeadctis = 615;
 
+// The type's level in a path from the magic skill table (0 none); the sums
+// path_sum8 and path_priest answer 1 when the type has such a path.
 int32_t getmagicskill(int32_t mnr, int32_t path) {
   for (int32_t i = 0; i < maxmagicskills && magicskill[i].mnr >= 0; i++) {
     const magicskill_t& m = magicskill[i];
     if (m.mnr != mnr) continue;
-    const bool priest = m.path == 8 || m.path == 9;
+    const bool priest = m.path == path_holy || m.path == path_unholy;
     if (path == path_sum8 && !priest) return 1;
     if (path == path_priest && priest) return 1;
     if (m.path == path) return m.level;
@@ -34,6 +43,12 @@ int32_t getmagicskill(int32_t mnr, int32_t path) {
   return 0;
 }
 
+// A soldiers' Soulless kind: its first form with 70%, else its second.
+static int32_t soldierkind(int32_t first) { return rnd(100) < 70 ? first : first + 1; }
+
+// The Soulless kind a raising in the land gives, taking used corpses from
+// the counter it came from (soldiers' or the people's); some nations raise
+// kinds of their own with nationchance percent.
 int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t soldierchance,
                      int32_t used) {
   fatalif(lnr < 0 || lnr >= maxlands, "soullesstype: bad lnr");
@@ -43,35 +58,42 @@ int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t 
   int32_t t;
   if (soldier) {
     l.corpses = static_cast<int16_t>(std::max(0, l.corpses - used));
-    t = rnd(100) < 70 ? mon_soullesswarrior : mon_soullesswarrior + 1;
+    t = soldierkind(mon_soullesswarrior);
   } else {
     l.corpses2 = static_cast<int16_t>(std::max(0, l.corpses2 - used));
-    t = mon_soulless;
+    t = MON_SOULLESS;
   }
   if (rnd(100) < nationchance) {
     switch (nation) {
       case nat_jotunheim:
-        if (rnd(100) < 50) t = soldier ? (rnd(100) < 70 ? 916 : 917) : 315;
+        if (rnd(100) < 50) t = soldier ? soldierkind(mon_soullessjotun) : MON_SOULLESS_GIANT;
         break;
-      case nat_caelum: t = soldier ? 918 : 317; break;
-      case nat_atlantis: t = soldier ? (rnd(100) < 70 ? 919 : 920) : 318; break;
-      case nat_duruv: t = soldier ? 919 : 318; break;
-      case nat_ctis: t = soldier ? (rnd(100) < 70 ? 921 : 922) : 319; break;
+      case nat_caelum: t = soldier ? mon_soullesscaelum : MON_SOULLESS_OF_CAELUM; break;
+      case nat_atlantis: t = soldier ? soldierkind(mon_soullessatlantis) : MON_SOULLESS_OF_ATLANTIS; break;
+      case nat_duruv: t = soldier ? mon_soullessatlantis : MON_SOULLESS_OF_ATLANTIS; break;
+      case nat_ctis: t = soldier ? soldierkind(mon_soullessctis) : MON_SOULLESS_OF_C_TIS; break;
       default: break;
     }
   }
   return t;
 }
 
+// 1 for the Soulless raised from the people's corpses.
+int32_t soullesscorpse(int32_t mnr) {
+  return mnr == MON_SOULLESS || mnr == MON_SOULLESS_GIANT || mnr == MON_SOULLESS_OF_CAELUM ||
+         mnr == MON_SOULLESS_OF_ATLANTIS || mnr == MON_SOULLESS_OF_C_TIS;
+}
+
+// One of the six Longdead kinds, or a nation's own with nationchance percent.
 int32_t longdeadtype(int32_t nation, int32_t nationchance) {
   int32_t t = mon_longdead + rnd(6);
   if (rnd(100) < nationchance) {
     if (nation == nat_jotunheim) {
-      if (rnd(100) < 50) t = 316;
+      if (rnd(100) < 50) t = mon_longdeadjotun;
     } else if (nation == nat_rirar) {
-      t = 186 + rnd(2);
+      t = mon_longdeadrirar + rnd(2);
     } else if (nation == nat_ctis) {
-      t = 615 + rnd(5);
+      t = mon_longdeadctis + rnd(5);
     }
   }
   return t;
@@ -83,6 +105,7 @@ static int32_t comunit(int32_t cnr) {
   return u >= 0 && u < maxunits ? u : -1;
 }
 
+// The other living communion masters in the commander's land.
 int32_t commasters(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "commasters: bad cnr");
   const int32_t cu = comunit(cnr);
@@ -104,11 +127,12 @@ static bool member(int32_t c, int32_t lnr, int32_t owner, int32_t self) {
   if (u < 0) return false;
   const unit_t& v = unit[u];
   if (v.hp <= 0 || v.lnr != lnr || v.owner != owner) return false;
-  const bool communicant = v.type == mon_communicant;
+  const bool communicant = v.type == MON_THEURG_COMMUNICANT;
   if (!communicant && !ismage(c)) return false;
   return communicant || (v.ben & ub_comslave) || c == self;
 }
 
+// The members of a master's communion, itself not counted; 0 for others.
 int32_t commbrs(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "commbrs: bad cnr");
   const int32_t cu = comunit(cnr);
@@ -121,6 +145,8 @@ int32_t commbrs(int32_t cnr) {
   return m;
 }
 
+// The path levels a communion adds: one per doubling of its members from 2,
+// at most 6; 0 for a path the commander lacks.
 int32_t commbonus(int32_t cnr, int32_t path) {
   if (getpathlevel(cnr, path) < 1) return 0;
   const int32_t m = commbrs(cnr);
@@ -138,13 +164,16 @@ static void overtire(int32_t unr, int64_t fatigue) {
   if (fatigue > 200) {
     while (fatigue > 200 && unit[unr].hp > 0) {
       fatigue -= 50;
-      damage(unr, 1, 0x2000);
+      damage(unr, 1, ef_nonegate);
     }
     fatigue = 200;
   }
   unit[unr].fatigue = static_cast<int16_t>(std::max<int64_t>(fatigue, -32768));
 }
 
+// The caster alone tires and spends its action points; a communion shares the
+// fatigue out by each member's level in the path and every member spends its
+// action points. The number of members.
 int32_t draincommunion(int32_t cnr, int32_t path, int32_t fatigue) {
   fatalif(cnr < 0 || cnr >= maxcoms, "draincommunion: bad cnr");
   const int32_t cu = com[cnr].unr;
@@ -187,6 +216,9 @@ static int32_t gemboostdialog(const char* line, int32_t put, int32_t left, int32
   return put;
 }
 
+// The gems a ritual or spell is cast with, taken from the treasury when own
+// is 0: the cost, or what the boost dialog adds; 0 for a holy spell, -1 when
+// the gems are lacking (told) or the dialog was cancelled.
 int32_t choosevis(int32_t cnr, int32_t spellnr, int32_t own) {
   fatalif(cnr < 0 || cnr >= maxcoms, "choosevis: bad cnr");
   const int32_t cu = com[cnr].unr;

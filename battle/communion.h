@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-// Communion states in a unit's ben word; Theurg Communicants count as
-// slaves without the state.
-constexpr uint32_t ub_commaster = 0x20000000, ub_comslave = 0x40000000;
-constexpr int32_t mon_communicant = 538;
+// The communion states are core/combat.h's ub_commaster and ub_comslave.
 
 // The type's level in a path from the magic skill table, 0 none. Path 53:
 // 1 when it has any non-priest path; 54: 1 when it has a priest path.
@@ -20,6 +17,9 @@ int32_t soullesstype(int32_t nation, int32_t lnr, int32_t nationchance, int32_t 
                      int32_t used);
 // The type of a raised Longdead.
 int32_t longdeadtype(int32_t nation, int32_t nationchance);
+// 1 when the type is a Soulless raised from a corpse of the people (not a
+// soldier's): removed after a battle, it gives its corpse back.
+int32_t soullesscorpse(int32_t mnr);
 
 // Other living communion masters in the commander's land (any owner); 0
 // without unit. Fatal "commasters: bad cnr".

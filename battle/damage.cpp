@@ -31,17 +31,8 @@
 #include "battle/state.h"
 #include "battle/unitfx.h"
 
-// Land markers of units that left the battle.
-static constexpr int16_t lnr_returned = -6, lnr_kept = -7;
+static constexpr uint32_t ub_sacred = ub_prophet;  // sacred: counts as blessed
 
-// Unit state bits of this file.
-static constexpr uint32_t ua_cursed = 0x2, ua_plague = 0x8, ua_burning = 0x200, ua_diseased = 0x1;
-static constexpr uint32_t ub_luck = 0x2, ub_paintransfer = 0x200, ub_lifeafterdeath = 0x200000;
-static constexpr uint32_t ub_avenger = 0x400000, ub_sacred = 0x2000000;
-static constexpr uint32_t ub2_twistfate = 0x1, ub2_twiceborn = 0x400000, ub2_autoreturn = 0x800000;
-static constexpr uint32_t ub2_mirror = 0x1000000, ub2_innersun = 0x4000000, ub2_pyre = 0x8000000;
-
-static constexpr int32_t ench_hauntedforest = 55, ench_storm = 1, ench_sharks = 78;
 
 static int32_t abil(int32_t unr, int32_t fx) { return getunitfx(unr, fx, 1); }
 static const monster_t& mon(int32_t unr) { return monster[unit[unr].type]; }

@@ -1,9 +1,8 @@
+// The battle driver: one battle from its set-up to its aftermath.
 #include "battle/driver.h"
 
 #include <cstring>
 
-#include "core/roster.h"
-#include "core/squads.h"
 #include "core/capacity.h"
 #include "core/combat.h"
 #include "core/paths.h"
@@ -11,24 +10,21 @@
 #include "core/records.h"
 #include "core/replay.h"
 #include "core/rnd.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/spells.h"
-#include "core/tables.h"
+#include "core/squads.h"
+
 #include "battle/aftermath.h"
 #include "battle/battlemap.h"
 #include "battle/command.h"
 #include "battle/grid.h"
-#include "battle/damage.h"
-#include "battle/melee.h"
-#include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
+#include "battle/mapgen.h"
 #include "battle/missiles.h"
-#include "battle/sprites.h"
 #include "battle/morale.h"
 #include "battle/orders.h"
 #include "battle/setup.h"
+#include "battle/sprites.h"
 #include "battle/state.h"
 #include "battle/strength.h"
 #include "battle/terrain.h"
@@ -36,6 +32,11 @@
 
 int32_t btlinconsistent = -1;
 
+// The fort row whose towers shoot three times a turn.
+static constexpr int32_t fort_wizardtower = 3;
+
+// Wrapping sums and exclusive ors over the living units' and the used
+// commanders' fields, every field read sign-extended.
 uint32_t battlechecksum() {
   uint32_t s = static_cast<uint32_t>(highestunit + highestcom);
   uint32_t x = static_cast<uint32_t>(highestunit) ^ s;
@@ -63,6 +64,8 @@ uint32_t battlechecksum() {
   return x;
 }
 
+// The first slot of every square decides: one owner wins, two go on (-1),
+// an empty field is -2.
 int32_t battlewinner() {
   int32_t cand = -1;
   for (int32_t x = 0; x < bgw; x++)
@@ -75,6 +78,8 @@ int32_t battlewinner() {
   return cand == -1 ? -2 : cand;
 }
 
+// 1 when the side's strength is more than five times its enemies' (at most
+// 1000); an enemy mage with gems or a commander with items spoils it.
 int32_t calcoverkill(int32_t side) {
   dbgprint("calcoverkill player %d\n", side);
   int32_t own = 0, enemy = 0;
@@ -87,8 +92,10 @@ int32_t calcoverkill(int32_t side) {
     enemy += unitstr(u);
     const int32_t c = unit2com(u);
     if (c < 0) continue;
-    if (getpathlevel(c, 55) >= 4 && totalgems(c) > 1) return 0;
-    if (comslotitem(c, 5, 0) != 0 && (comslotitem(c, 1, 0) != 0 || comslotitem(c, 5, 1) != 0)) return 0;
+    if (getpathlevel(c, path_sum10) >= 4 && totalgems(c) > 1) return 0;
+    if (comslotitem(c, slot_misc, 0) != 0 &&
+        (comslotitem(c, slot_hand, 0) != 0 || comslotitem(c, slot_misc, 1) != 0))
+      return 0;
   }
   dbgprint("calcoverkill %d vs %d\n", own, enemy);
   if (enemy > 1000 || own <= 5 * enemy) return 0;
@@ -96,12 +103,14 @@ int32_t calcoverkill(int32_t side) {
   return 1;
 }
 
+// A tower of the defender's nation on every tower cell of the field.
 void placetowers(int32_t defender) {
   for (int32_t x = 0; x < bgw; x++)
     for (int32_t y = 0; y < bgh; y++)
-      if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == 3 ? 3 : 2);
+      if (squareflags(x, y) & cell_tower) npt(x, y, defender, btlfort == fort_wizardtower ? 3 : 2);
 }
 
+// At debug level 2 and above: a unit's commander must name it back.
 void battle_incheck() {
   if (dbglevel < 2) return;
   dbgprint2("battle_incheck\n");
@@ -112,33 +121,37 @@ void battle_incheck() {
   }
 }
 
-const char* battlemapfile(int32_t lnr) {
+// The map of a battle in the land by its fort (the fort rows are those of the
+// fort table), else by its name and terrain.
+static int32_t battlemap(int32_t lnr) {
   const uint32_t t = landgeo[lnr].terrain;
   if (t & ter_sea) {
-    if (btlfort < 1) return "sea.v3m";
-    if (btlfort == 16) return "kelpfort.v3m";
-    return "kelpcit.v3m";
+    if (btlfort < 1) return map_sea;
+    if (btlfort == 16) return map_kelpfort;
+    return map_kelpcit;
   }
   switch (btlfort) {
-    case 1: return "maus.v3m";
-    case 2: return "watchtow.v3m";
-    case 3: return "wiztower.v3m";
+    case 1: return map_maus;
+    case 2: return map_watchtow;
+    case 3: return map_wiztower;
     case 5:
     case 19:
-    case 24: return "hillfort.v3m";
-    case 7: return "fortcity.v3m";
+    case 24: return map_hillfort;
+    case 7: return map_fortcity;
     case 8:
-    case 23: return "citadel.v3m";
+    case 23: return map_citadel;
     case 9:
-    case 21: return "darkcit.v3m";
+    case 21: return map_darkcit;
     default: break;
   }
-  if (btlfort > 0) return "castle.v3m";
-  if (std::strncmp(land[lnr].name, "The Arena", 9) == 0) return "arena.v3m";
-  if (t & ter_mountain) return (lnr % 2 == 0) ? "mount.v3m" : "crater.v3m";
-  if (t & ter_swamp) return "swamp.v3m";
-  return "plains.v3m";
+  if (btlfort > 0) return map_castle;
+  if (std::strncmp(land[lnr].name, "The Arena", 9) == 0) return map_arena;
+  if (t & ter_mountain) return (lnr % 2 == 0) ? map_mount : map_crater;
+  if (t & ter_swamp) return map_swamp;
+  return map_plains;
 }
+
+const char* battlemapfile(int32_t lnr) { return battlemapfiles[battlemap(lnr)]; }
 
 // The checksum of one slot: stored when empty, else compared.
 static void checkslot(int32_t r, uint32_t c) {
@@ -154,19 +167,16 @@ static void checkslot(int32_t r, uint32_t c) {
   }
 }
 
-int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
-  dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
-  const sqindexscope squads;
-  const rosterscope roster(btlland);
-  battle_incheck();
-  btlabort = 0;
-  btlinconsistent = -1;
-  showfromround = 0;
-  showbattle = hidden ? 0 : 1;
-  btlabortable = abortable;
-  clearbattlespr();
-  if (defender > 16 || kingdom[defender].controller == ctl_indep) cispellbook(defender, btlland);
-  else if (attacker > 16 || kingdom[attacker].controller == ctl_indep) cispellbook(attacker, btlland);
+// Before the first round: the spellbook of a side that is no nation, the
+// overkill tests, the pre-battle orders, the map and its towers, the re-seed
+// that keeps shown and hidden runs in step, the set-up and its checksum.
+static void preparebattle(int32_t defender, int32_t attacker) {
+  // A side that is no nation, or an independent one, gets a spellbook of its
+  // casters present (the defender first, only one side).
+  if (defender >= maxplayers || kingdom[defender].controller == ctl_indep)
+    cispellbook(defender, btlland);
+  else if (attacker >= maxplayers || kingdom[attacker].controller == ctl_indep)
+    cispellbook(attacker, btlland);
   for (auto& o : overkill) o = 0;
   if (defender >= 0 && defender < btlsides) overkill[defender] = static_cast<int16_t>(calcoverkill(defender));
   if (attacker >= 0 && attacker < btlsides) overkill[attacker] = static_cast<int16_t>(calcoverkill(attacker));
@@ -180,9 +190,35 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   seedrnd(r1 + 4096 * r2);
   setupbtl(btlland, defender, attacker);
   checkslot(0, battlechecksum());
-  const int32_t def = defender == 24 ? 23 : defender;
-  const int32_t att = attacker == 24 ? 23 : attacker;
-  int32_t side = 24;
+}
+
+// The end of a round, after the special side's turn: the round counted, its
+// draw logged and its checksum stored or compared.
+static void endround() {
+  btlround++;
+  const int32_t t = rnd(1000);
+  const uint32_t c = battlechecksum();
+  dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
+  if (btlround < lastcheckround) checkslot(btlround, c);
+}
+
+// The rounds (defender, attacker, the special side) until one owner is left
+// or the viewer aborts. The winner, -2 nobody, -1 aborted (no aftermath).
+int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
+  dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
+  const sqindexscope squads;
+  const rosterscope roster(btlland);
+  battle_incheck();
+  btlabort = 0;
+  btlinconsistent = -1;
+  showfromround = 0;
+  showbattle = hidden ? 0 : 1;
+  btlabortable = abortable;
+  clearbattlespr();
+  preparebattle(defender, attacker);
+  const int32_t def = defender == specialknr ? standinknr : defender;
+  const int32_t att = attacker == specialknr ? standinknr : attacker;
+  int32_t side = specialknr;
   battle_incheck();
   drawbattle();
   int32_t w = battlewinner();
@@ -196,19 +232,13 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
       return w;
     }
     if (side == def) side = att;
-    else if (side == att) side = 24;
+    else if (side == att) side = specialknr;
     else side = def;
     newround(side, 0, 0);
     compturn(side);
     sideturn(side);
     repeatbattlesprs(side);
-    if (side == 24) {
-      btlround++;
-      const int32_t t = rnd(1000);
-      const uint32_t c = battlechecksum();
-      dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
-      if (btlround < lastcheckround) checkslot(btlround, c);
-    }
+    if (side == specialknr) endround();
     if (showfromround > 0 && showfromround <= btlround) {
       showbattle = 1;
       showfromround = 0;

@@ -1,16 +1,19 @@
+// The battlefield grid: squares, placement, squad queries and item checks.
 #include "battle/grid.h"
 
 #include <algorithm>
 
 #include "core/abilities.h"
 #include "core/capacity.h"
-#include "core/paths.h"
+#include "core/combat.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
+#include "tablerows.h"
+
 #include "battle/state.h"
 
 int16_t bg[bgcols][bgrows][bgslots];
@@ -23,12 +26,14 @@ int32_t lastplacedsquad = -1, lastplacedh = 0, lastplacedw = 0;
 static constexpr int32_t maxwalksteps = 20000;
 
 
+// The size a unit takes in a square (1 for a bad type).
 static int32_t unitsize(int32_t unr) {
   const int32_t t = unit[unr].type;
   if (t < 0 || t >= maxmonsters) return 1;
   return monster[t].size;
 }
 
+// The size and the number of units in a square, 0 outside the grid.
 int32_t squaresize(int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= bgcols || y >= bgrows) return 0;
   int32_t s = 0;
@@ -43,6 +48,8 @@ int32_t squareunitcount(int32_t x, int32_t y) {
   return n;
 }
 
+// A unit into the first free slot of a square inside the field's border: 1,
+// or -2 (another owner), -3 (full), -4 (obstacle), -1 (no slot).
 int32_t deploy(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "deploy: bad unr");
   fatalif(unit[unr].hp < 0, "deploying dead guy");
@@ -64,6 +71,7 @@ int32_t deploy(int32_t unr, int32_t x, int32_t y) {
   return -1;
 }
 
+// The unit out of the square's slots; the later ones move down.
 void removefromsquare(int32_t unr, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= bgcols || y >= bgrows) return;
   int16_t* s = bg[x][y];
@@ -75,6 +83,7 @@ void removefromsquare(int32_t unr, int32_t x, int32_t y) {
   }
 }
 
+// The unit out of its square and off the field.
 void removefrombg(int32_t unr) {
   if (unr < 0 || unr >= maxunits) return;
   removefromsquare(unr, unit[unr].x, unit[unr].y);
@@ -124,12 +133,15 @@ static int32_t walkplace(int32_t unr, int32_t x, int32_t y, int32_t half) {
   return 1;
 }
 
+// The walks on the unit's own half, or anywhere.
 int32_t placenear(int32_t unr, int32_t x, int32_t y, int32_t rightside) {
   return walkplace(unr, x, y, rightside ? 2 : 1);
 }
 
 int32_t placeanywhere(int32_t unr, int32_t x, int32_t y) { return walkplace(unr, x, y, 0); }
 
+// A unit into a block around (x, y) on its own half that grows until a
+// square takes it; wide blocks are remembered for the rest of the squad.
 void placeinformation(int32_t unr, int32_t x, int32_t y, int32_t rightside) {
   int32_t w = 2, h = 2;
   const int32_t snr = unit[unr].snr;
@@ -167,6 +179,8 @@ void placeinformation(int32_t unr, int32_t x, int32_t y, int32_t rightside) {
   }
 }
 
+// Over the 3 x 3 squares around the unit, the first living unit of each
+// square counts for its owner or the others: 0 when the others have more.
 int32_t notoutnumbered(int32_t unr) {
   if (unr < 0) return 1;
   fatalif(unr >= maxunits, "notoutnumbered: bad unr");
@@ -196,6 +210,7 @@ static int32_t snapunit[snapsquads];
 static uint32_t snapstamp[snapsquads];
 static uint32_t snapgen = 0;
 
+// Notes the first living unit of every squad, by a new stamp.
 void snapsquadfirsts() {
   if (++snapgen == 0) {
     for (uint32_t& m : snapstamp) m = 0;
@@ -210,11 +225,14 @@ void snapsquadfirsts() {
   }
 }
 
+// The noted first unit of a squad, -1 none (squads out of range asked
+// afresh).
 int32_t snapfirst(int32_t snr) {
   if (snr < 0 || snr >= snapsquads) return firstsquadunit(snr);
   return snapstamp[snr] == snapgen ? snapunit[snr] : -1;
 }
 
+// One of the squad's first 20 living units in the battle land, -1 none.
 int32_t randsquadunit(int32_t snr) {
   if (snr < 0) return -1;
   int32_t found[20];
@@ -227,6 +245,7 @@ int32_t randsquadunit(int32_t snr) {
   return found[rnd(n)];
 }
 
+// Marks the squad's living units tested this turn.
 void marksquadacted(int32_t snr) {
   if (snr < 0) return;
   eachsquadunit(snr, [](int32_t u) {
@@ -235,6 +254,7 @@ void marksquadacted(int32_t snr) {
   });
 }
 
+// The squad's summed morale loss, each unit's at most 50.
 int32_t sumsquadmor(int32_t snr) {
   if (snr < 0) return -1;
   int32_t s = 0;
@@ -245,6 +265,9 @@ int32_t sumsquadmor(int32_t snr) {
   return s;
 }
 
+// The side's commanders at their own set-up places, then every other unit
+// beside its squad's first placed unit, or at its squad's place, or on the
+// deployment line. 1.
 int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
   dbgprint("auto placement player %d\n", side);
   const int32_t scale = (bgh < 30 || bgw < 30) ? 2 : 1;
@@ -273,7 +296,7 @@ int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
       }
     }
     int32_t x = line, y = bgh / 2;
-    if (v.type == 326 && v.order == 8) {
+    if (v.type == MON_BLOOD_SLAVE && v.order == bo_guard) {
       const int32_t g = v.a1;
       const int32_t c = (g >= 0 && g <= highestunit) ? unit2com(g) : -1;
       if (c >= 0) {
@@ -296,6 +319,7 @@ int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
   return 1;
 }
 
+// The item's blessing words taken from the commander's unit.
 void removeitemflags(int32_t cnr, int32_t inr) {
   if (cnr < 0 || cnr >= maxcoms) return;
   const int32_t u = com[cnr].unr;
@@ -304,11 +328,13 @@ void removeitemflags(int32_t cnr, int32_t inr) {
   unit[u].ben2 &= ~item[inr].ben2;
 }
 
+// An item among the found items, lost to anyone by chance unless it is
+// never lost; 1 when stored.
 int32_t addfounditem(int32_t inr, int32_t owner) {
   if (inr < 1 || inr >= maxitems) return 0;
   int32_t lost = 0;
-  if (!(item[inr].ben2 & 0x200)) {
-    if (item[inr].aff & 0x8000) lost = rnd(100) < 90;
+  if (!(item[inr].ben2 & ub2_neverlost)) {
+    if (item[inr].aff & ua_itemcurse) lost = rnd(100) < 90;
     if (!lost) lost = rnd(100) < (item[inr].constlevel + 1) * 15;
   }
   if (lost) owner = -1;
@@ -320,6 +346,9 @@ int32_t addfounditem(int32_t inr, int32_t owner) {
   return 1;
 }
 
+// Every item whose slot no longer fits the unit is taken off and worn
+// elsewhere, or dropped (mode 1), or stored (mode 2, in a land with the
+// owner's fort and laboratory), or lost.
 void checkitemslots(int32_t unr, int32_t mode) {
   fatalif(unr < 0 || unr >= maxunits, "checkitemslots: bad unr");
   const int32_t c = unit[unr].cnr;
@@ -334,19 +363,20 @@ void checkitemslots(int32_t unr, int32_t mode) {
     int32_t code = 0;
     switch (k) {
       case 0: code = 1; break;
-      case 1:
-        if (ik < 1 || ik > 4) {
+      case slot_hand:
+        if (ik < itype_onehand || ik > itype_shield) {
           code = 2;
-        } else if (a > 0 && unitslottype(unr, a - 1) == 1) {
+        } else if (a > 0 && unitslottype(unr, a - 1) == slot_hand) {
+          // The hand slot after a two-handed item's is taken by it.
           const int32_t prev = com[c].items[a - 1];
           fatalif(prev < 0 || prev >= maxitems, "bad magic item");
-          if (prev > 0 && (item[prev].type == 2 || item[prev].type == 3)) code = 3;
+          if (prev > 0 && (item[prev].type == itype_twohand || item[prev].type == itype_twohand2)) code = 3;
         }
         break;
-      case 2: if (ik != 6) code = 4; break;
-      case 3: if (ik != 5) code = 5; break;
-      case 4: if (ik != 7) code = 6; break;
-      default: if (ik != 8) code = 7; break;
+      case slot_head: if (ik != itype_helmet) code = 4; break;
+      case slot_body: if (ik != itype_body) code = 5; break;
+      case slot_feet: if (ik != itype_boots) code = 6; break;
+      default: if (ik != itype_misc) code = 7; break;
     }
     if (!code) continue;
     dbgprint("Item violation %d (a%d it%d)\n", code, a, k);

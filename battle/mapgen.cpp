@@ -1,3 +1,4 @@
+// The battle maps, made by code and written as map files.
 #include "battle/mapgen.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "core/recio.h"
+
 #include "battle/battlemap.h"
 #include "battle/terrain.h"
 
@@ -98,6 +100,7 @@ uint32_t hash3(int32_t a, int32_t b, int32_t c) {
   return h;
 }
 
+// A lattice value in 0..1.
 float lattice(int32_t x, int32_t z, int32_t seed) {
   return static_cast<float>(hash3(x, z, seed) & 0xffff) / 65535.0f;
 }
@@ -114,6 +117,7 @@ float noise(float x, float z, int32_t cell, int32_t seed) {
   return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
 }
 
+// The RGBA colour of a ground kind at a shade of 0..1.
 void groundcolour(ground g, float shade, uint8_t* c) {
   static const uint8_t base[6][3] = {{40, 70, 140}, {70, 130, 50}, {120, 115, 105},
                                      {85, 95, 55},  {190, 170, 120}, {60, 55, 60}};
@@ -124,11 +128,13 @@ void groundcolour(ground g, float shade, uint8_t* c) {
   c[3] = 255;
 }
 
+// Cell flags added, nothing outside the terrain.
 void setcell(int32_t x, int32_t z, uint16_t bits) {
   if (x < 0 || z < 0 || x >= terrw || z >= terrd) return;
   cellflags[x][z] |= bits;
 }
 
+// A wall: obstacle cells along the segment, raised ground.
 void wall(const seg& s) {
   const int32_t n = std::max(std::abs(s.x1 - s.x0), std::abs(s.z1 - s.z0));
   for (int32_t i = 0; i <= n; i++) {
@@ -167,14 +173,14 @@ void buildmap(int32_t n) {
       const double t = a * 6.283185307179586 / 64;
       const int32_t x = genmapcx + static_cast<int32_t>(std::lround(9 * std::cos(t)));
       const int32_t z = genmapcz + static_cast<int32_t>(std::lround(8 * std::sin(t)));
-      setcell(x, z, cell_obstacle | cell_mark10);
+      setcell(x, z, cell_obstacle | cell_bright);
     }
   }
   if (m.pools) {
     for (int32_t x = 0; x < terrw; x++)
       for (int32_t z = 0; z < terrd; z++) {
         const float v = noise(x, z, 6, n + 90);
-        if (v > 0.72f) setcell(x, z, cell_mark4);
+        if (v > 0.72f) setcell(x, z, cell_ground4);
         if (v > 0.86f) setcell(x, z, cell_obstacle);
       }
   }
@@ -209,6 +215,8 @@ void buildmap(int32_t n) {
 
 }  // namespace
 
+// Map n built and written under a scratch name, renamed when complete: 1,
+// or 0 when it cannot be written.
 int32_t writebattlemap(const char* dir, int32_t n) {
   if (n < 0 || n >= nbattlemaps) return 0;
   buildmap(n);
@@ -242,6 +250,7 @@ int32_t writebattlemap(const char* dir, int32_t n) {
   return 1;
 }
 
+// Every map; the number written.
 int32_t writebattlemaps(const char* dir) {
   int32_t n = 0;
   for (int32_t i = 0; i < nbattlemaps; i++) n += writebattlemap(dir, i);

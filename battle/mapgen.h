@@ -7,8 +7,12 @@
 #include <cstdint>
 
 constexpr int32_t nbattlemaps = 16;
-// The file names, ".v3m" included.
+// The file names, ".v3m" included, by map number.
 extern const char* const battlemapfiles[nbattlemaps];
+constexpr int32_t map_sea = 0, map_kelpfort = 1, map_kelpcit = 2, map_maus = 3, map_watchtow = 4;
+constexpr int32_t map_wiztower = 5, map_hillfort = 6, map_fortcity = 7, map_citadel = 8, map_darkcit = 9;
+constexpr int32_t map_castle = 10, map_arena = 11, map_mount = 12, map_crater = 13, map_swamp = 14;
+constexpr int32_t map_plains = 15;
 
 // Terrain size and battlefield centre of every generated map; a field of up
 // to 80 x 198 squares fits around the centre.

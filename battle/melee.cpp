@@ -1,38 +1,35 @@
+// Melee: one unit's attack into an adjacent square, and changes of form.
 #include "battle/melee.h"
 
 #include <algorithm>
 
-#include "core/roster.h"
 #include "core/abilities.h"
-#include "core/capacity.h"
 #include "core/combat.h"
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+
 #include "battle/damage.h"
+#include "battle/effects.h"
 #include "battle/grid.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/sprites.h"
 #include "battle/state.h"
 
-static constexpr uint32_t ub_sharpness = 0x80000;
-static constexpr uint32_t ub2_tramples = 0x40, ub2_barbs = 0x100, ub2_charged = 0x4000;
-static constexpr uint32_t ub2_hascharged = 0x200000, ub2_astralshield = 0x10000000;
-static constexpr uint32_t ua_rusted = 0x800;
 static constexpr int32_t wpn_lance = 4, wpn_blessstrike = 291, wpn_blessfire = 292;
-static constexpr int32_t order_retreat = 3, order_routed = 5;
 static constexpr int32_t maxchain = 32;  // links followed in one weapon chain
 
+// The unit's summed ability fx.
 static int32_t abil(int32_t unr, int32_t fx) { return getunitfx(unr, fx, 1); }
+// A value kept in the range of an i16 field.
 static int16_t clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
+// 1 when a and b share a column or look toward each other.
 int32_t faceeachother(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || a >= maxunits || b >= maxunits) return 0;
   const unit_t& ua = unit[a];
@@ -43,10 +40,12 @@ int32_t faceeachother(int32_t a, int32_t b) {
   return 0;
 }
 
+// The unit turns into the type of its ability 193 keeping its lost hit
+// points, unless a weaker form would not survive them: 1 changed, 0 not.
 int32_t shapechange(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "shapechange: bad unr");
   unit_t& u = unit[unr];
-  const int32_t t = abil(unr, 193);
+  const int32_t t = abil(unr, ab_shapechange);
   if (t < 1 || t >= maxmonsters) return 0;
   const int32_t lost = getmaxhp(unr) - u.hp;
   const int16_t old = u.type;
@@ -90,16 +89,17 @@ static int32_t passivedefences(int32_t unr, int32_t x, int32_t y) {
   const bool animal = (monster[a.type].flags & mf_animal) != 0;
   for (int32_t i = 0; i < n; i++) {
     const int32_t d = defs[i];
-    const int32_t gaze = abil(d, 104);
-    if (gaze > 0 && (faceeachother(unr, d) || rnd(100) < 25)) hitunit(d, unr, 999, 2, 0x1000, gaze, 3);
-    const int32_t eye = abil(d, 126);
-    if (eye > 0) hitunit(d, unr, 0x80000, 11, 0x1000, eye, 6);
-    const int32_t tangle = abil(d, 128);
-    if (tangle > 0) hitunit(d, unr, 0x40, 11, 0x1000, tangle, 6);
-    const int32_t horror = abil(d, 127);
-    if (horror > 0) hitunit(d, unr, 0x2000, 11, 0x1000, horror, 4);
+    const int32_t gaze = abil(d, ab_gaze);
+    if (gaze > 0 && (faceeachother(unr, d) || rnd(100) < 25))
+      hitunit(d, unr, 999, eff_damage, ef_mrneg, gaze, path_earth);
+    const int32_t eye = abil(d, ab_eyeloss);
+    if (eye > 0) hitunit(d, unr, ua_losteye, eff_afflict, ef_mrneg, eye, path_nature);
+    const int32_t tangle = abil(d, ab_entangle);
+    if (tangle > 0) hitunit(d, unr, ua_entangled, eff_afflict, ef_mrneg, tangle, path_nature);
+    const int32_t horror = abil(d, ab_horrormark);
+    if (horror > 0) hitunit(d, unr, ua_horrormark, eff_afflict, ef_mrneg, horror, path_astral);
     const int32_t awe = abil(d, ab_awe);
-    const int32_t animalawe = abil(d, 162);
+    const int32_t animalawe = abil(d, ab_animalawe);
     if (awe > 0 || (animalawe > 0 && animal)) {
       int32_t v = awe;
       if (animal && animalawe >= v) v = animalawe;
@@ -115,8 +115,8 @@ static int32_t passivedefences(int32_t unr, int32_t x, int32_t y) {
         return 0;
       }
     }
-    const int32_t blind = abil(d, 244);
-    if (blind > 0) hitunit(d, unr, 0x1000, 11, 0x1000, blind, 0);
+    const int32_t blind = abil(d, ab_blinding);
+    if (blind > 0) hitunit(d, unr, ua_blind, eff_afflict, ef_mrneg, blind, path_fire);
     if (a.hp <= 0) return 0;
   }
   return 1;
@@ -150,7 +150,7 @@ static int32_t trample(int32_t unr, int32_t x, int32_t y) {
     const int32_t p = getprot(t) / 2 + openrollsum(6, 2);
     const int32_t dv = getdef(t, 0) - unit[t].fatigue / 10;
     const int32_t h = dv < openrollsum(6, 3) ? std::max(1, atk - p) : 1;
-    damage(t, h, 0x200000);
+    damage(t, h, ef_physical);
     if (unit[t].hp <= 0) {
       if (ac >= 0) com[ac].kills++;
     } else if (unit[t].lnr == btlland) {
@@ -166,7 +166,7 @@ static int32_t trample(int32_t unr, int32_t x, int32_t y) {
 // is r. Returns 1 when the blow was repelled; *result is updated.
 static int32_t repel(int32_t unr, int32_t vic, int32_t w, int32_t r, int32_t* result) {
   unit_t& v = unit[vic];
-  if (v.order == order_routed || v.order == order_retreat || cantmove(vic)) return 0;
+  if (v.order == bo_routed || v.order == bo_retreat || cantmove(vic)) return 0;
   for (int32_t j = 0; j < 4; j++) {
     const int32_t vw = gmw(vic, j);
     if (vw == 0) break;
@@ -190,7 +190,7 @@ static int32_t repel(int32_t unr, int32_t vic, int32_t w, int32_t r, int32_t* re
     if (s > q) {
       dbgprint2("attacker damaged by repell\n");
       if (*result == 0) *result = -2;
-      damage(unr, 1, 0x200000);
+      damage(unr, 1, ef_physical);
       if (unit[unr].hp <= 0) return 0;
     }
   }
@@ -203,35 +203,36 @@ static int32_t retaliate(int32_t unr, int32_t vic, uint32_t noted, int32_t w) {
   unit_t& v = unit[vic];
   const int32_t len = weapon[w].len;
   if (noted & ub2_charged) {
-    hitunit(vic, unr, 20, 2, 0x880, 1, 1);
-    if (v.hp > 0) hitunit(vic, vic, 20, 2, 0x880, 1, 1);
+    hitunit(vic, unr, 20, eff_damage, ef_shock | ef_an, 1, path_air);
+    if (v.hp > 0) hitunit(vic, vic, 20, eff_damage, ef_shock | ef_an, 1, path_air);
     v.ben2 &= ~ub2_charged;
   }
-  if (((noted & ub2_barbs) || abil(vic, 188) > 0) && len <= 1) hitunit(vic, unr, 5, 7, 0x2080, 0, 0);
+  if (((noted & ub2_barbs) || abil(vic, ab_poisonarmor) > 0) && len <= 1)
+    hitunit(vic, unr, 5, eff_poison, ef_poison | ef_an, 0, path_fire);
   if (v.hp <= 0) {
-    const int32_t curse = abil(vic, 203);
-    if (curse > 0) hitunit(vic, unr, 2, 11, 0x1000, curse, 4);
+    const int32_t curse = abil(vic, ab_deathcurse);
+    if (curse > 0) hitunit(vic, unr, ua_cursed, eff_afflict, ef_mrneg, curse, path_astral);
   } else if ((v.aff & ua_rusted) && rnd(100) < 50) {
     v.aff |= ua_brokenarmor;
   }
   if (noted & ub2_astralshield) {
     const int32_t ac = unit2com(unr);
-    const int32_t s = (ac >= 0 ? getpathlevel(ac, 4) : 0) + 12 - 2 * len;
+    const int32_t s = (ac >= 0 ? getpathlevel(ac, path_astral) : 0) + 12 - 2 * len;
     if (s > 0) {
-      hitunit(vic, unr, s, 66, 0x21080, 0, 4);
+      hitunit(vic, unr, s, eff_paralyse, ef_nomindless | ef_mrneg | ef_an, 0, path_astral);
       if (abil(unr, ab_paralysed) > 0) return 0;
     }
   }
   const int32_t fs = abil(vic, ab_fireshield) - len;
   if (fs > 0) {
-    hitunit(vic, unr, fs, 2, 0x60, 1, 0);
+    hitunit(vic, unr, fs, eff_damage, ef_fire | ef_ap, 1, path_fire);
     if (unit[unr].hp <= 0) return 0;
   }
-  const int32_t rot = abil(vic, 222) - len;
+  const int32_t rot = abil(vic, ab_banefire) - len;
   if (rot > 0) {
-    hitunit(vic, unr, rot, 2, 0x40, 1, 5);
+    hitunit(vic, unr, rot, eff_damage, ef_ap, 1, path_death);
     if (unit[unr].hp <= 0) return 0;
-    hitunit(vic, unr, 0x100, 11, 0x1000, 0, 5);
+    hitunit(vic, unr, ua_decaying, eff_afflict, ef_mrneg, 0, path_death);
   }
   return 1;
 }
@@ -252,13 +253,93 @@ static void areachain(int32_t unr, int32_t x, int32_t y, int32_t last) {
   }
 }
 
+// The blows of one hit on vic: weapon w and the weapons it chains to (a
+// positive link after harm, a negative one always), then once the fire
+// blessing's strike of a blessed attacker whose god is a fire master. A kill
+// of a thinking victim earns a Death gem to a commander with ability 134 and
+// fewer than 30 gems. The last weapon struck with.
+static int32_t hitchain(int32_t unr, int32_t vic, int32_t w, int32_t bonus, uint32_t sharp, int32_t ac, int32_t x,
+                        int32_t y) {
+  const unit_t& a = unit[unr];
+  const unit_t& v = unit[vic];
+  int32_t wc = w, h = 0;
+  bool blessdone = false;
+  for (int32_t link = 0; link < maxchain; link++) {
+    const weapon_t& C = weapon[wc];
+    if (v.hp > 0) {
+      h = hitunit(unr, vic, C.dmg + bonus, C.effect, static_cast<int32_t>(C.flags | sharp), 1, -1);
+      if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != mor_mindless && abil(unr, ab_deathgem) > 0 &&
+          totalgems(ac) < 30)
+        com[ac].gems[path_death]++;
+    }
+    if (C.hitspr >= 0) addsqspr(x, y, C.hitspr, C.hitdur);
+    bonus = 0;
+    int32_t nx = 0;
+    if (C.next > 0 && h > 0)
+      nx = C.next;
+    else if (C.next < 0 && -C.next < maxweapons && weapon[-C.next].aoe <= 0)
+      nx = -C.next;
+    if (nx <= 0 || nx >= maxweapons) {
+      if (!blessdone && wc != wpn_blessstrike && wc != wpn_blessfire && isblessed(unr) &&
+          godpathlevel(a.owner, path_fire) >= 9) {
+        blessdone = true;
+        nx = wpn_blessfire;
+      } else {
+        break;
+      }
+    }
+    wc = nx;
+  }
+  return wc;
+}
+
+// One blow of weapon w at a random unit of the square: attack against
+// defence, the charge bonus, repels, the hit's chain of weapons and the
+// victim's answers. *last is the weapon struck with last. 0 when the attack
+// must end (empty square, the attacker dead), else 1.
+static int32_t blow(int32_t unr, int32_t x, int32_t y, int32_t w, int32_t ac, uint32_t sharp, int32_t* result,
+                    int32_t* last) {
+  unit_t& a = unit[unr];
+  const weapon_t& W = weapon[w];
+  const int32_t cnt = squareunitcount(x, y);
+  if (cnt == 0) return 0;
+  const int32_t vic = bg[x][y][rnd(cnt)];
+  fatalif(vic < 0 || vic >= maxunits, "attackman: bad vic");
+  unit_t& v = unit[vic];
+  const int32_t att = getatt(unr) + openrollsum(6, 2) + W.att - a.fatigue / 20;
+  int32_t def = getdef(vic, 1);
+  if (W.flags & ef_noshield) def -= getshlddef(vic);
+  def += openrollsum(6, 2) - 2 * v.atk - v.fatigue / 10;
+  const int32_t r = getdef(unr, 1) + openrollsum(6, 2);
+  int32_t bonus = 0;
+  if ((W.flags & wf_charge) && !(a.ben2 & ub2_hascharged)) {
+    bonus = getmaxap(unr, 1) / 3;
+    a.ben2 |= ub2_hascharged;
+  }
+  const int32_t repelled = repel(unr, vic, w, r, result);
+  if (a.hp <= 0) return 0;
+  if (att > def && !repelled) {
+    *result = std::max(*result, 0) + 1;
+    const uint32_t noted = v.ben2;
+    const int32_t wc = hitchain(unr, vic, w, bonus, sharp, ac, x, y);
+    *last = wc;
+    if (!retaliate(unr, vic, noted, wc)) return 0;
+  }
+  v.atk = static_cast<int8_t>(std::min(127, v.atk + 1));
+  return a.hp > 0;
+}
+
+// The attacker's fatigue and experience, the defenders' passive defences,
+// trampling, then each melee weapon's attacks (area weapons strike the
+// square) with the chained area weapons after each. The hits; -1 or -2 when
+// a repel stopped or hurt it before any hit.
 int32_t atkman(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "atkman: bad unr");
   unit_t& a = unit[unr];
   fatalif(a.type < 0, "atkman: bad m1");
   if (!onfield(x, y)) return 0;
   a.fatigue = clamp16(static_cast<int64_t>(a.fatigue) + getenc(unr, 0));
-  if (monster[a.type].mor != 50) a.xp = clamp16(static_cast<int64_t>(a.xp) + 1);
+  if (monster[a.type].mor != mor_mindless) a.xp = clamp16(static_cast<int64_t>(a.xp) + 1);
   const uint32_t sharp = (a.ben & ub_sharpness) ? ef_ap : 0;
 
   if (!passivedefences(unr, x, y)) return 0;
@@ -271,6 +352,7 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
     if (w == 0) break;
     const weapon_t& W = weapon[w];
     int32_t n = W.range != 0 ? 0 : W.nratt;
+    // A weapon of one use a battle (ammunition 1) is marked used in am3.
     if (W.ammo == 1 && n > 0) {
       if (a.am3 != 0)
         n = 0;
@@ -283,60 +365,8 @@ int32_t atkman(int32_t unr, int32_t x, int32_t y) {
       if (W.aoe > 0) {
         dbgprint2("Weapon %s has an aoe %d\n", W.name, W.aoe);
         blastsqr(unr, x, y, W.dmg, W.aoe, W.effect, static_cast<int32_t>(W.flags), W.hitspr, W.hitdur, 1, -1);
-      } else {
-        const int32_t cnt = squareunitcount(x, y);
-        if (cnt == 0) return result;
-        const int32_t vic = bg[x][y][rnd(cnt)];
-        fatalif(vic < 0 || vic >= maxunits, "attackman: bad vic");
-        unit_t& v = unit[vic];
-        const int32_t att = getatt(unr) + openrollsum(6, 2) + W.att - a.fatigue / 20;
-        int32_t def = getdef(vic, 1);
-        if (W.flags & ef_noshield) def -= getshlddef(vic);
-        def += openrollsum(6, 2) - 2 * v.atk - v.fatigue / 10;
-        const int32_t r = getdef(unr, 1) + openrollsum(6, 2);
-        int32_t bonus = 0;
-        if ((W.flags & wf_charge) && !(a.ben2 & ub2_hascharged)) {
-          bonus = getmaxap(unr, 1) / 3;
-          a.ben2 |= ub2_hascharged;
-        }
-        const int32_t repelled = repel(unr, vic, w, r, &result);
-        if (a.hp <= 0) return result;
-        if (att > def && !repelled) {
-          result = std::max(result, 0) + 1;
-          const uint32_t noted = v.ben2;
-          int32_t wc = w, h = 0;
-          bool blessdone = false;
-          for (int32_t link = 0; link < maxchain; link++) {
-            const weapon_t& C = weapon[wc];
-            if (v.hp > 0) {
-              h = hitunit(unr, vic, C.dmg + bonus, C.effect, static_cast<int32_t>(C.flags | sharp), 1, -1);
-              if (v.hp <= 0 && ac >= 0 && monster[v.type].mor != 50 && abil(unr, 134) > 0 &&
-                  totalgems(ac) < 30)
-                com[ac].gems[5]++;
-            }
-            if (C.hitspr >= 0) addsqspr(x, y, C.hitspr, C.hitdur);
-            bonus = 0;
-            int32_t nx = 0;
-            if (C.next > 0 && h > 0)
-              nx = C.next;
-            else if (C.next < 0 && -C.next < maxweapons && weapon[-C.next].aoe <= 0)
-              nx = -C.next;
-            if (nx <= 0 || nx >= maxweapons) {
-              if (!blessdone && wc != wpn_blessstrike && wc != wpn_blessfire && isblessed(unr) &&
-                  godpathlevel(a.owner, 0) >= 9) {
-                blessdone = true;
-                nx = wpn_blessfire;
-              } else {
-                break;
-              }
-            }
-            wc = nx;
-          }
-          last = wc;
-          if (!retaliate(unr, vic, noted, wc)) return result;
-        }
-        v.atk = static_cast<int8_t>(std::min(127, v.atk + 1));
-        if (a.hp <= 0) return result;
+      } else if (!blow(unr, x, y, w, ac, sharp, &result, &last)) {
+        return result;
       }
       areachain(unr, x, y, last);
     }

@@ -1,3 +1,4 @@
+// Missile fire and the castle towers.
 #include "battle/missiles.h"
 
 #include <algorithm>
@@ -10,13 +11,11 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+
 #include "battle/command.h"
 #include "battle/damage.h"
 #include "battle/grid.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/sprites.h"
 #include "battle/state.h"
 #include "battle/view.h"
@@ -25,8 +24,9 @@ int32_t hitx = 0, hity = 0;
 tower_t tower[maxtowers];
 int32_t highesttower = -1;
 
-static constexpr uint32_t ub_flamingarrows = 0x800000;
 static constexpr int32_t maxchain = 32;
+// An ammunition count above reloading waits: it loses reloading each turn.
+static constexpr int32_t reloading = 30;
 
 // Missile weapons and their flaming forms.
 static constexpr int32_t wpn_javelin = 21, wpn_sling = 22, wpn_shortbow = 23, wpn_longbow = 24;
@@ -39,18 +39,21 @@ static const int16_t flaming[][2] = {
     {wpn_bowofwar, 217},    {wpn_compositebow, 356},
 };
 
+// The flaming form of a missile weapon, w itself when it has none.
 int32_t flamingweapon(int32_t w) {
   for (const auto& f : flaming)
     if (f[0] == w) return f[1];
   return w;
 }
 
+// n steps of -1, 0 or +1.
 int32_t scatter(int32_t n) {
   int32_t s = 0;
   for (int32_t i = 0; i < n; i++) s += rnd(3) - 1;
   return s;
 }
 
+// 1 when the battle is fought at sea.
 static int32_t isseabattle() {
   return btlland >= 0 && btlland < maxlands && (landgeo[btlland].terrain & ter_sea) != 0;
 }
@@ -65,6 +68,9 @@ static int32_t randomunitat(int32_t x, int32_t y, const char* message) {
   return v;
 }
 
+// The landing square of a shot (hitx, hity): the better the precision, the
+// less it scatters with the distance; a scatter beyond the range + 2 is tried
+// again, up to 100 times. A random unit there, or -1.
 int32_t hitwhere(int32_t prec, int32_t x0, int32_t y0, int32_t tx, int32_t ty, int32_t range) {
   fatalif(x0 < 0 || y0 < 0, "hitwhere: bad x,y");
   fatalif(tx < 0 || ty < 0, "hitwhere: bad destx,desty");
@@ -92,6 +98,9 @@ int32_t hitwhere(int32_t prec, int32_t x0, int32_t y0, int32_t tx, int32_t ty, i
   return randomunitat(hitx, hity, "hitwhere: bad vic");
 }
 
+// One shot: a weapon with a flight sprite flies as a missile, any other
+// strikes at once with its chain of weapons (area weapons on the landing
+// square). 1.
 int32_t shootsq(int32_t unr, int32_t w, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "s.sq.: bad unr");
   unitfatalif(w < 0 || w >= maxweapons, "s.sq.: bad w", unr);
@@ -143,6 +152,10 @@ static int8_t& ammo(unit_t& u, int32_t k) {
   }
 }
 
+// Each missile weapon with ammunition fires at (x, y) when the target lies
+// beyond 3 squares and within range: at sea and in storms only the weapons
+// made for them; slow weapons reload for turns. -2 when none fired, else the
+// shots.
 int32_t shoot(int32_t unr, int32_t x, int32_t y) {
   fatalif(unr < 0 || unr > highestunit || unr >= maxunits, "shoot: bad unr");
   unit_t& u = unit[unr];
@@ -156,8 +169,8 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
     int8_t& a = ammo(u, k);
     if (a <= 0) continue;
     if (isseabattle() && !(W.flags & wf_storm)) continue;
-    if (a >= 31) {
-      a = static_cast<int8_t>(a - 30);
+    if (a > reloading) {
+      a = static_cast<int8_t>(a - reloading);
       result = std::max(result, 0);
       continue;
     }
@@ -181,8 +194,8 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
     } else {
       a = static_cast<int8_t>(a - 1);
       if (a > 0) {
-        if (W.nratt == -2) a = static_cast<int8_t>(a + 30);
-        if (W.nratt == -3) a = static_cast<int8_t>(a + 60);
+        if (W.nratt == -2) a = static_cast<int8_t>(a + reloading);
+        if (W.nratt == -3) a = static_cast<int8_t>(a + 2 * reloading);
       }
       result += shootsq(unr, w, x, y);
     }
@@ -192,9 +205,11 @@ int32_t shoot(int32_t unr, int32_t x, int32_t y) {
 
 // ---- castle towers -------------------------------------------------------------
 
+// The tower table emptied, and its count.
 void cleartowers() { highesttower = -1; }
 int32_t nbroftowers() { return highesttower + 1; }
 
+// A tower with its weapon and shots per turn: its index, -1 when full.
 int32_t addtower(int32_t x, int32_t y, int32_t w, int32_t shots) {
   if (highesttower >= maxtowers - 1) return -1;
   tower_t& t = tower[++highesttower];
@@ -205,8 +220,10 @@ int32_t addtower(int32_t x, int32_t y, int32_t w, int32_t shots) {
   return highesttower;
 }
 
+// The towers a nation's castle square gets: its weapon and base times its
+// shots (a ballista for no nation).
 void npt(int32_t x, int32_t y, int32_t nation, int32_t base) {
-  if (nation >= 0 && nation <= 16) {
+  if (nation >= 0 && nation < maxplayers) {
     fatalif(nation >= maxvyr || vyr[nation].specvyr < 0 || vyr[nation].specvyr >= maxspecvyr, "npt: nad sd");
   }
   switch (nation) {
@@ -251,6 +268,8 @@ void npt(int32_t x, int32_t y, int32_t nation, int32_t base) {
   }
 }
 
+// Each tower's shots at random targets for the defender (in a storm half of
+// them are lost unless the weapon fires in storms).
 void towerfire() {
   for (int32_t i = 0; i <= highesttower && i < maxtowers; i++) {
     const tower_t& t = tower[i];
@@ -258,7 +277,7 @@ void towerfire() {
     const weapon_t& W = weapon[t.weapon];
     for (int32_t s = 0; s < t.shots; s++) {
       if (isstorm(btlland) && !(W.flags & wf_storm) && rnd(2) == 0) continue;
-      const int32_t v = gettarget(btldefender, 0, -1, 1);
+      const int32_t v = gettarget(btldefender, tk_any, -1, 1);
       if (v < 0 || unit[v].x < 0 || unit[v].y < 0) continue;
       hitwhere(10, t.x, t.y, unit[v].x, unit[v].y, 1000);
       if (W.sound >= 0) delaysound(W.sound, 255, 128);

@@ -1,3 +1,4 @@
+// The start of every side's turn and the morale rules of the battle.
 #include "battle/morale.h"
 
 #include <algorithm>
@@ -11,27 +12,31 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/spells.h"
-#include "core/tables.h"
-#include "battle/aftermath.h"
-#include "battle/command.h"
-#include "battle/grid.h"
 #include "core/squads.h"
+#include "core/tables.h"
+#include "tablerows.h"
+
+#include "battle/aftermath.h"
 #include "battle/damage.h"
-#include "battle/melee.h"
-#include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
+#include "battle/effects.h"
+#include "battle/grid.h"
 #include "battle/missiles.h"
-#include "battle/sprites.h"
 #include "battle/setup.h"
+#include "battle/spellcast.h"
+#include "battle/spellscore.h"
+#include "battle/sprites.h"
 #include "battle/state.h"
 #include "battle/unitfx.h"
 #include "battle/view.h"
 
-static int32_t landcold() { return land[btlland].scales[2]; }
-static int32_t rainench() { return findench(7, btlland, -1) >= 0; }
+// Kinds that heal by half their hit points, or wholly, every turn.
+static constexpr int32_t mon_lamia = 394, mon_blackserpent = 397, mon_lamiaqueen = 609;
+static constexpr int32_t mon_serpentqueen = 610, mon_queenofthesea = 359, mon_undine = 360;
+// The battle land's cold scale and whether Rain lies on it.
+static int32_t landcold() { return land[btlland].scales[scale_cold]; }
+static int32_t rainench() { return findench(ench_rain, btlland, -1) >= 0; }
 
+// Fatigue changed by f, kept in 0..200.
 static void addfatigue(unit_t& u, int32_t f) {
   u.fatigue = static_cast<int16_t>(std::clamp(static_cast<int32_t>(u.fatigue) + f, 0, 200));
 }
@@ -39,8 +44,10 @@ static void addfatigue(unit_t& u, int32_t f) {
 static uint32_t mflags(int32_t u) { return monster[unit[u].type].flags; }
 static uint32_t mflags2(int32_t u) { return monster[unit[u].type].flags2; }
 
+// Morale loss 1, 2, 4 or 6 by how far the unit's morale falls short of the
+// threat (none from threat + 2 on). 0.
 int32_t moraleloss(int32_t unr, int32_t threat) {
-  fatalif(unr < 0 || unr > 32763, "moraleloss: bad vic");
+  fatalif(unr < 0 || unr >= maxunits, "moraleloss: bad vic");
   const int32_t m = getmaxmorale(unr);
   if (m >= threat + 2) return 0;
   int32_t add = 1;
@@ -51,6 +58,7 @@ int32_t moraleloss(int32_t unr, int32_t threat) {
   return 0;
 }
 
+// The same for each living unit of the squad, by 1, 2 or 4. 1.
 int32_t squadmoraleloss(int32_t snr, int32_t threat) {
   if (snr < 0) return 1;
   eachsquadunit(snr, [&](int32_t u) {
@@ -64,12 +72,15 @@ int32_t squadmoraleloss(int32_t snr, int32_t threat) {
   return 1;
 }
 
+// 1 when a commander of the side fights in the battle land, neither routing
+// nor retreating, with undead (undead set) or magic leadership.
 static int32_t hasleader(int32_t side, int32_t undead) {
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u > highestunit) continue;
     const unit_t& v = unit[u];
-    if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order == 5 || v.order == 3) continue;
+    if (v.owner != side || v.lnr != btlland || v.hp < 1) continue;
+    if (v.order == bo_routed || v.order == bo_retreat) continue;
     int32_t und = 0, mag = 0;
     maxcomunits(c, &und, &mag);
     if ((undead ? und : mag) > 0) return 1;
@@ -80,62 +91,68 @@ static int32_t hasleader(int32_t side, int32_t undead) {
 int32_t hasundeadleader(int32_t side) { return hasleader(side, 1); }
 int32_t hasmagicleader(int32_t side) { return hasleader(side, 0); }
 
+// A Phantasmal Warrior or Wolf, one time in ten a Beast or Knight.
 int32_t phantasmtype() {
-  int32_t t = rnd(2) == 0 ? 297 : 298;
-  if (rnd(100) < 10) t = rnd(2) == 0 ? 695 : 696;
+  int32_t t = rnd(2) == 0 ? mon_phantasmalwarrior : mon_phantasmalwolf;
+  if (rnd(100) < 10) t = rnd(2) == 0 ? mon_phantasmalbeast : mon_phantasmalknight;
   return t;
 }
 
+// One turn of the unit's lasting effects: the healing of the serpent and
+// water kinds, the paralysis wearing off, poison, decay, fire, numbness, desiccation, plague
+// and regeneration; in the closing turns decay and plague bite harder.
 void unitroundfx(int32_t unr, int32_t closing) {
   if (unr < 0 || unr >= maxunits || unit[unr].hp <= 0) return;
   unit_t& u = unit[unr];
   const int32_t t = u.type;
   fatalif(t < 0 || t >= maxmonsters, "unitroundfx: bad mnr");
   const int32_t basehp = monster[t].hp;
-  if ((t == 394 || t == 397 || t == 609 || t == 610) && u.hp < basehp)
-    u.hp = static_cast<int16_t>(std::min(basehp, u.hp + basehp / 2));
-  if ((t == 359 || t == 360) && u.hp < basehp) u.hp = static_cast<int16_t>(basehp);
-  if (getunitfx(unr, 186, 1) > 0) addunitfx(unr, 186, -1, 1);
+  const bool serpent =
+      t == mon_lamia || t == mon_blackserpent || t == mon_lamiaqueen || t == mon_serpentqueen;
+  if (serpent && u.hp < basehp) u.hp = static_cast<int16_t>(std::min(basehp, u.hp + basehp / 2));
+  if ((t == mon_queenofthesea || t == mon_undine) && u.hp < basehp) u.hp = static_cast<int16_t>(basehp);
+  if (getunitfx(unr, ab_paralysed, 1) > 0) addunitfx(unr, ab_paralysed, -1, 1);
   if (u.psn > 0 && u.hp > 0) {
     const int32_t d = std::min<int32_t>(u.psn / 10 + 1 + closing, u.psn);
-    damage(unr, d, 0x2000);
+    damage(unr, d, ef_nonegate);
     u.psn = static_cast<int8_t>(u.psn - d);
     addunitspr(unr, 177, 8);
   }
   const int32_t cold = landcold();
-  if ((u.aff & 0x100) && u.hp > 0) {
+  if ((u.aff & ua_decaying) && u.hp > 0) {
     addfatigue(u, openroll(6));
-    damage(unr, rnd(2), 0x2000);
+    damage(unr, rnd(2), ef_nonegate);
   }
-  if ((u.aff & 0x200) && u.hp > 0) {
-    damage(unr, roll(2), 0x2000);
-    if (rainench() || btlrain || !canburn(unr)) u.aff &= ~0x200u;
-    else if (rnd(100) < getunitfx(unr, 198, 1) + 5 * (cold + 5)) u.aff &= ~0x200u;
+  if ((u.aff & ua_burning) && u.hp > 0) {
+    damage(unr, roll(2), ef_nonegate);
+    if (rainench() || btlrain || !canburn(unr)) u.aff &= ~ua_burning;
+    else if (rnd(100) < getunitfx(unr, ab_fireres, 1) + 5 * (cold + 5)) u.aff &= ~ua_burning;
   }
-  if ((u.aff & 0x10000000) && u.hp > 0) {
+  if ((u.aff & ua_frozen) && u.hp > 0) {
     addfatigue(u, rollsum(6, 2));
-    if (!canfreeze(unr) || rnd(100) < 25 - 6 * cold) u.aff &= ~0x10000000u;
+    if (!canfreeze(unr) || rnd(100) < 25 - 6 * cold) u.aff &= ~ua_frozen;
   }
-  const int32_t desic = getunitfx(unr, 250, 1);
+  const int32_t desic = getunitfx(unr, ab_desiccation, 1);
   if (desic > 0 && u.hp > 0 && getenc(unr, 0) > 0) {
     addfatigue(u, openrollsum(8, 2));
-    if (getmr(unr) + openrollsum(6, 2) > 22) addunitfx(unr, 250, -desic, 1);
+    if (getmr(unr) + openrollsum(6, 2) > 22) addunitfx(unr, ab_desiccation, -desic, 1);
     addunitspr(unr, 289, 8);
   }
-  const int32_t undeadordemon = (monster[t].flags & (0x20 | 0x100000)) != 0;
-  if ((u.aff & 0x8) && !undeadordemon && u.hp > 0) {
+  const int32_t undeadordemon = (monster[t].flags & (mf_undead | mf_demon)) != 0;
+  if ((u.aff & ua_plague) && !undeadordemon && u.hp > 0) {
     addfatigue(u, openroll(4));
-    damage(unr, rnd(2), 0x2000);
+    damage(unr, rnd(2), ef_nonegate);
   }
   if (u.hp <= 0) return;
-  const int32_t regen = getunitfx(unr, 189, 1);
+  const int32_t regen = getunitfx(unr, ab_regen, 1);
   if (regen > 0) {
     const int32_t maxhp = getmaxhp(unr);
-    if (u.hp > 0 && u.hp < maxhp) u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
+    if (u.hp > 0 && u.hp < maxhp)
+      u.hp = static_cast<int16_t>(std::min(maxhp, u.hp + (regen * maxhp + 99) / 100));
   } else if (closing) {
     const int32_t maxhp = getmaxhp(unr);
-    if (u.aff & 0x100) damage(unr, maxhp / 4 + 1, 0x2000);
-    if ((u.aff & 0x8) && !undeadordemon && u.hp > 0) damage(unr, maxhp / 4 + 1, 0x2000);
+    if (u.aff & ua_decaying) damage(unr, maxhp / 4 + 1, ef_nonegate);
+    if ((u.aff & ua_plague) && !undeadordemon && u.hp > 0) damage(unr, maxhp / 4 + 1, ef_nonegate);
   }
 }
 
@@ -144,64 +161,119 @@ static void auras(int32_t u) {
   const unit_t& v = unit[u];
   const int32_t x = v.x, y = v.y, cold = landcold();
   const uint32_t f = mflags(u);
-  if ((f & 0x80) && !btlwater) {
+  if ((f & mf_heat) && !btlwater) {
     const int32_t area = 3 - cold - ((rainench() || btlrain) ? 3 : 0);
-    if (area > 0) blastsqr(u, x, y, 4, area, 1003, 0xa0, 10155, 9, 1, -1);
+    if (area > 0) blastsqr(u, x, y, 4, area, cloud(1, eff_fatigue), ef_fire | ef_an, 10155, 9, 1, -1);
   }
-  const int32_t c220 = getunitfx(u, 220, 1);
-  if ((f & 0x10000) || c220 > 0) {
-    const int32_t area = std::max(3, c220) + cold + (btlsnow ? 2 : 0);
-    if (area > 0) blastsqr(u, x, y, 5, area, 1003, 0x280, 10157, 9, 1, -1);
+  const int32_t coldaura = getunitfx(u, ab_coldaura, 1);
+  if ((f & mf_cold) || coldaura > 0) {
+    const int32_t area = std::max(3, coldaura) + cold + (btlsnow ? 2 : 0);
+    if (area > 0) blastsqr(u, x, y, 5, area, cloud(1, eff_fatigue), ef_cold | ef_an, 10157, 9, 1, -1);
   }
-  const int32_t p106 = getunitfx(u, 106, 1);
-  if (p106 > 0) blastsqr(u, x, y, 2, p106, 2007, 0x2080, 10156, 9, 1, -1);
-  const int32_t s103 = getunitfx(u, 103, 1);
-  if (s103 > 0) blastsqr(u, x, y, 1, s103, 17, 0x400000, -1, 0, 1, -1);
-  if (v.ben & 0x2000) {
+  const int32_t poison = getunitfx(u, ab_poisoncloud, 1);
+  if (poison > 0) blastsqr(u, x, y, 2, poison, cloud(2, eff_poison), ef_poison | ef_an, 10156, 9, 1, -1);
+  const int32_t standard = getunitfx(u, ab_standard, 1);
+  if (standard > 0) blastsqr(u, x, y, 1, standard, eff_hearten, ef_friends, -1, 0, 1, -1);
+  if (v.ben & ub_noburn) {
     const int32_t area = 2 * cold + 6 + (btlsnow ? 6 : 0);
-    if (area > 0) blastsqr(u, x, y, 3, area, 2002, 0x280, 10158, 9, 1, -1);
+    if (area > 0) blastsqr(u, x, y, 3, area, cloud(2, eff_damage), ef_cold | ef_an, 10158, 9, 1, -1);
   }
-  if (v.ben2 & 0x800) blastsqr(u, x, y, 1, 8, 5, 0x20001080, 10229, 5, 1, 5);
-  const int32_t fear = getunitfx(u, 183, 1);
-  if (fear > 0) blastsqr(u, x, y, fear / 5 + 3, fear + 6, 4, 0x40080, -1, 0, 1, -1);
-  const int32_t dis = getunitfx(u, 172, 1);
-  if (dis > 0) blastsqr(u, x, y, 1, dis, 11, 0x1000, 10222, 5, 1, 5);
-  if (v.aff & 0x8) blastsqr(u, x, y, 8, 2, 11, 0x20001000, 10212, 9, 1, -1);
+  if (v.ben2 & ub2_drainaura)
+    blastsqr(u, x, y, 1, 8, eff_drain, ef_noinanimate | ef_mrneg | ef_an, 10229, 5, 1, path_death);
+  const int32_t fear = getunitfx(u, ab_fear, 1);
+  if (fear > 0) blastsqr(u, x, y, fear / 5 + 3, fear + 6, eff_fear, ef_enemies | ef_an, -1, 0, 1, -1);
+  const int32_t disease = getunitfx(u, ab_diseasecloud, 1);
+  if (disease > 0) blastsqr(u, x, y, ua_diseased, disease, eff_afflict, ef_mrneg, 10222, 5, 1, path_death);
+  if (v.aff & ua_plague)
+    blastsqr(u, x, y, ua_plague, 2, eff_afflict, ef_noinanimate | ef_mrneg, 10212, 9, 1, -1);
 }
 
 // Strength, morale or magic resistance plus an open 2d6 against a target.
 static int32_t breakfree(int32_t value, int32_t target) { return value + openrollsum(6, 2) >= target; }
 
+// The tries to break free of each hold, each cleared by its own roll.
 static void freeunit(int32_t u) {
   unit_t& v = unit[u];
-  if (v.aff & 0x40) {
-    if (breakfree(getstr(u), 19)) v.aff &= ~0x40u;
+  if (v.aff & ua_entangled) {
+    if (breakfree(getstr(u), 19)) v.aff &= ~ua_entangled;
   }
-  if (v.aff & 0x20000000) {
-    if (breakfree(getstr(u), 21)) v.aff &= ~0x20000000u;
+  if (v.aff & ua_held) {
+    if (breakfree(getstr(u), 21)) v.aff &= ~ua_held;
   }
-  if (v.aff & 0x4000) {
-    if (breakfree(getstr(u), 23)) v.aff &= ~0x4000u;
+  if (v.aff & ua_earthgrip) {
+    if (breakfree(getstr(u), 23)) v.aff &= ~ua_earthgrip;
   }
-  if (v.aff & 0x10000) {
+  if (v.aff & ua_firebonds) {
     if (breakfree(getmaxmorale(u), 21)) {
-      v.aff &= ~0x10000u;
-      hitunit(-1, u, roll(4), 2, 0xa0, 1, -1);
+      v.aff &= ~ua_firebonds;
+      hitunit(-1, u, roll(4), eff_damage, ef_fire | ef_an, 1, -1);
     }
   }
-  if (v.aff & 0x20000) {
-    if (breakfree(getmr(u), 21)) v.aff &= ~0x20000u;
+  if (v.aff & ua_fettered) {
+    if (breakfree(getmr(u), 21)) v.aff &= ~ua_fettered;
   }
-  if (v.aff & 0x8000000) {
-    if (breakfree(getmr(u), 22)) v.aff &= ~0x8000000u;
+  if (v.aff & ua_slimed) {
+    if (breakfree(getmr(u), 22)) v.aff &= ~ua_slimed;
   }
 }
 
+// 1 for a living unit of the side in the battle land.
 static int32_t inbattle(int32_t u, int32_t side) {
   return unit[u].owner == side && unit[u].lnr == btlland && unit[u].hp > 0;
 }
 
-// The battle-wide enchantments on side 24's turn.
+// Foul Air: outside the sea every wounded unit in the land that is not
+// undead falls diseased.
+static void foulair() {
+  if (btlwater) return;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || (mflags(u) & mf_undead)) continue;
+    if (v.hp < getmaxhp(u)) v.aff |= ua_diseased;
+  }
+}
+
+// Growing Fury: the owner's units that are not mindless go berserk when they
+// are berserkers, are wounded, or with 5%.
+static void growingfury(int32_t owner) {
+  for (int32_t u = 0; u <= highestunit; u++) {
+    unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || v.owner != owner) continue;
+    if (monster[v.type].mor == mor_mindless) continue;
+    if (getunitfx(u, ab_berserk, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= ub_berserk;
+  }
+}
+
+// Mists of Deception: a phantasm at a random square for each Air level of
+// the caster's commander.
+static void mistsofdeception(int32_t c) {
+  const int32_t cc = (c >= 0 && c <= highestunit) ? unit2com(c) : -1;
+  const int32_t k = cc >= 0 ? getpathlevel(cc, path_air) : 0;
+  for (int32_t i = 0; i < k; i++) {
+    const int32_t t = phantasmtype();
+    const int32_t x = rnd(bgw);
+    const int32_t y = rnd(bgh);
+    blastsqr(c, x, y, t, 0, eff_summon, 0, -1, 0, 1, path_air);
+  }
+}
+
+// Shark Attack: each wounded living body in the land may call a shark onto
+// its square for the caster's owner, less likely every round.
+static void sharkattack(int32_t c, int32_t owner) {
+  if (c < 0) return;
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& v = unit[u];
+    if (v.lnr != btlland || v.hp < 1 || v.type == MON_SHARK) continue;
+    if (mflags(u) & (mf_inanimate | mf_undead)) continue;
+    if (v.hp >= getmaxhp(u)) continue;
+    if (rnd(100) < (10 - sharkround) * 2) newtempunit(MON_SHARK, v.x, v.y, owner, -1);
+  }
+  sharkround++;
+}
+
+// The battle-wide enchantments on the special side's turn, each striking the
+// whole battlefield from square (1, 1) with its caster (Soul Drain from the
+// caster's own land).
 static void battleenchantments() {
   const int32_t cold = landcold();
   for (int32_t e = 0; e <= highestench && e < maxench; e++) {
@@ -209,75 +281,65 @@ static void battleenchantments() {
     if (en.espell == 0 || (en.eland != btlland && en.eland != -1)) continue;
     const int32_t c = en.ecaster;
     const int32_t nr = en.espell;
-    if (nr != 5) blastland = btlland;
+    if (nr != ench_souldrain) blastland = btlland;
     switch (nr) {
-      case 3: blastsqr(c, 1, 1, 1, 663, 2, 0x21080, 10204, 9, 3, 4); break;
-      case 4: blastsqr(c, 1, 1, 10, 663, 3, 0x80080, 10234, 9, 1, 5); break;
-      case 5: blastsqr(c, 1, 1, 2, 663, 5, 0x20001080, 10165, 9, 2, 4); break;
-      case 6: {
+      case ench_astraltempest:
+        blastsqr(c, 1, 1, 1, aoe_field50, eff_damage, ef_nomindless | ef_mrneg | ef_an, 10204, 9, 3,
+                 path_astral);
+        break;
+      case ench_rigormortis:
+        blastsqr(c, 1, 1, 10, aoe_field50, eff_fatigue, ef_notundead | ef_an, 10234, 9, 1, path_death);
+        break;
+      case ench_souldrain:
+        blastsqr(c, 1, 1, 2, aoe_field50, eff_drain, ef_noinanimate | ef_mrneg | ef_an, 10165, 9, 2,
+                 path_astral);
+        break;
+      case ench_heatfromhell: {
         const int32_t d = 5 - cold - ((rainench() || btlrain || btlsnow) ? 3 : 0);
-        blastsqr(c, 1, 1, d, 663, 3, 0xa0, 10227, 5, 1, 0);
+        blastsqr(c, 1, 1, d, aoe_field50, eff_fatigue, ef_fire | ef_an, 10227, 5, 1, path_fire);
         break;
       }
-      case 9: blastsqr(c, 1, 1, cold + 4 + (btlsnow ? 2 : 0), 663, 3, 0x280, 10228, 5, 1, 2); break;
-      case 10:
-        if (!btlwater) {
-          for (int32_t u = 0; u <= highestunit; u++) {
-            unit_t& v = unit[u];
-            if (v.lnr != btlland || v.hp < 1 || (mflags(u) & 0x20)) continue;
-            if (v.hp < getmaxhp(u)) v.aff |= 0x1;
-          }
-        }
+      case ench_gripofwinter:
+        blastsqr(c, 1, 1, cold + 4 + (btlsnow ? 2 : 0), aoe_field50, eff_fatigue, ef_cold | ef_an, 10228, 5,
+                 1, path_water);
         break;
-      case 11:
-        blastsqr(c, 1, 1, 4, 663, 2, 0x40, 10180, 9, 1, -1);
-        blastsqr(c, 1, 1, 0x400, 666, 11, 0, -1, 0, 1, -1);
+      case ench_foulair: foulair(); break;
+      case ench_acidstorm:
+        blastsqr(c, 1, 1, 4, aoe_field50, eff_damage, ef_ap, 10180, 9, 1, -1);
+        blastsqr(c, 1, 1, ua_brokenarmor, aoe_fieldall, eff_afflict, 0, -1, 0, 1, -1);
         break;
-      case 12: blastsqr(c, 1, 1, 1, 666, 4, 0x40080, 10060, 9, 1, 5); break;
-      case 13:
-        for (int32_t u = 0; u <= highestunit; u++) {
-          unit_t& v = unit[u];
-          if (v.lnr != btlland || v.hp < 1 || v.owner != en.eowner) continue;
-          if (monster[v.type].mor == 50) continue;
-          if (getunitfx(u, 190, 1) > 0 || rnd(100) < 5 || v.hp < getmaxhp(u)) v.ben |= 0x100;
-        }
+      case ench_wailingwinds:
+        blastsqr(c, 1, 1, 1, aoe_fieldall, eff_fear, ef_enemies | ef_an, 10060, 9, 1, path_death);
         break;
-      case 21:
-        blastsqr(c, 1, 1, 5, 663, 2, 0x1000048, -1, 0, 3, 4);
-        blastsqr(c, 1, 1, 0x1000, 663, 11, 0x1000000, -1, 0, 1, 4);
+      case ench_growingfury: growingfury(en.eowner); break;
+      case ench_solarbrilliance:
+        blastsqr(c, 1, 1, 5, aoe_field50, eff_damage, ef_mreasy | ef_ap | ef_undeaddemon, -1, 0, 3,
+                 path_astral);
+        blastsqr(c, 1, 1, ua_blind, aoe_field50, eff_afflict, ef_mreasy, -1, 0, 1, path_astral);
         break;
-      case 25: blastsqr(c, 1, 1, 6, 663, 2, 0x60, 10175, 9, 1, 0); break;
-      case 34: blastsqr(c, 1, 1, 15, isstorm(btlland) ? 665 : 664, 2, 0x880, 10219, 9, 1, 1); break;
-      case 45: blastsqr(c, 1, 1, 5, 664, 7, 0x2080, 10059, 5, 1, 6); break;
-      case 58: blastsqr(c, 1, 1, 2, 663, 56, 0x1080, -1, 0, 1, 0); break;
-      case 71: {
-        const int32_t cc = (c >= 0 && c <= highestunit) ? unit2com(c) : -1;
-        const int32_t k = cc >= 0 ? getpathlevel(cc, 1) : 0;
-        for (int32_t i = 0; i < k; i++) {
-          const int32_t t = phantasmtype();
-          const int32_t x = rnd(bgw);
-          const int32_t y = rnd(bgh);
-          blastsqr(c, x, y, t, 0, 1, 0, -1, 0, 1, 1);
-        }
+      case ench_firestorm:
+        blastsqr(c, 1, 1, 6, aoe_field50, eff_damage, ef_fire | ef_ap, 10175, 9, 1, path_fire);
         break;
-      }
-      case 78:
-        if (c >= 0) {
-          for (int32_t u = 0; u <= highestunit; u++) {
-            const unit_t& v = unit[u];
-            if (v.lnr != btlland || v.hp < 1 || v.type == 816) continue;
-            if (mflags(u) & (0x40000000 | 0x20)) continue;
-            if (v.hp >= getmaxhp(u)) continue;
-            if (rnd(100) < (10 - sharkround) * 2) newtempunit(816, v.x, v.y, en.eowner, -1);
-          }
-          sharkround++;
-        }
+      case ench_wrathfulskies:
+        blastsqr(c, 1, 1, 15, isstorm(btlland) ? aoe_field25 : aoe_field10, eff_damage, ef_shock | ef_an,
+                 10219, 9, 1, path_air);
         break;
+      case ench_foulvapors:
+        blastsqr(c, 1, 1, 5, aoe_field10, eff_poison, ef_poison | ef_an, 10059, 5, 1, path_nature);
+        break;
+      case ench_ark:
+        blastsqr(c, 1, 1, 2, aoe_field50, eff_unholytouch, ef_mrneg | ef_an, -1, 0, 1, path_fire);
+        break;
+      case ench_mistsofdeception: mistsofdeception(c); break;
+      case ench_sharks: sharkattack(c, en.eowner); break;
       default: break;
     }
   }
 }
 
+// The break tests of the side's shaken units: a loose unit retreats or
+// routs alone; a squad whose summed morale loss exceeds half its size may
+// rout as a whole and counts as broken.
 static void breaktests(int32_t side) {
   for (int32_t u = 0; u <= highestunit; u++) {
     unit_t& v = unit[u];
@@ -295,7 +357,7 @@ static void breaktests(int32_t side) {
         } else {
           dbgprint("Single monster failed breaktest\n");
         }
-        v.order = static_cast<int8_t>(monster[v.type].mor >= 50 ? 3 : 5);
+        v.order = static_cast<int8_t>(monster[v.type].mor >= mor_mindless ? bo_retreat : bo_routed);
       }
       continue;
     }
@@ -308,7 +370,7 @@ static void breaktests(int32_t side) {
     const int32_t r1 = openrollsum(6, 2), r2 = openrollsum(6, 2);
     if (r1 + (m / s - (3 * s) / 4) > r2) {
       eachsquadunit(snr, [](int32_t w) {
-        if (unit[w].hp > 0) unit[w].order = 5;
+        if (unit[w].hp > 0) unit[w].order = bo_routed;
         return 0;
       });
       dbgprint("squad %d failed break test m=%d size=%d\n", snr, m, s);
@@ -318,44 +380,54 @@ static void breaktests(int32_t side) {
   }
 }
 
+// Undead without an undead leader and magic beings without a magic leader
+// rout (commanders and horror hunters excepted).
 static void leadership(int32_t side) {
   if (!hasundeadleader(side)) {
     for (int32_t u = 0; u <= highestunit; u++)
-      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & 0x4) && !(mflags2(u) & 0x200000))
-        unit[u].order = 5;
+      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & mf2_undeadleader) &&
+          !(mflags2(u) & mf2_horrorhunt))
+        unit[u].order = bo_routed;
   }
   if (!hasmagicleader(side)) {
     for (int32_t u = 0; u <= highestunit; u++)
-      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & 0x1) && !(mflags2(u) & 0x4) &&
-          !(mflags2(u) & 0x200000))
-        unit[u].order = 5;
+      if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & mf2_magicbeing) &&
+          !(mflags2(u) & mf2_undeadleader) && !(mflags2(u) & mf2_horrorhunt))
+        unit[u].order = bo_routed;
   }
 }
 
+// The battle messages of a routed army.
 static void routmessages(int32_t side) {
   battlemsg("%s", "");
-  if (side == 25) battlemsg("The Independent armies are routed");
+  if (side == indepknr) battlemsg("The Independent armies are routed");
   else battlemsg("The armies of %s are routed", nation[side].name);
 }
 
-static void autobreak(int32_t side) {
+// The side's rout level this turn: above 100 the whole army routs, from 50
+// its commanders do. good counts the squads' units still fighting and the
+// immobile commanders.
+static int32_t routlevel(int32_t side, int32_t* good) {
   int32_t ab = 125;
-  int32_t good = 0, comsleft = 0;
+  int32_t comsleft = 0;
+  *good = 0;
   for (int32_t u = 0; u <= highestunit; u++) {
     const unit_t& v = unit[u];
     if (!inbattle(u, side)) continue;
-    if (v.snr != -1 && v.order != 5 && v.order != 10 && v.order != 3 && v.order != 8) good++;
+    const bool fighting =
+        v.order != bo_routed && v.order != bo_fled && v.order != bo_retreat && v.order != bo_guard;
+    if (v.snr != -1 && fighting) (*good)++;
   }
   for (int32_t c = 0; c <= highestcom; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
-    if (unit[u].order == 5 || unit[u].order == 3) continue;
+    if (unit[u].order == bo_routed || unit[u].order == bo_retreat) continue;
     comsleft = 1;
-    if (mflags(u) & 0x4000) good++;
+    if (mflags(u) & mf_immobile) (*good)++;
   }
   if (comsleft) ab = 0;
-  if (side == btlattacker && good == 0 && brokencount[0] > 0 && !laststand_att) ab = 50;
-  if (side == btldefender && good == 0 && brokencount[1] > 0 && !laststand_def) ab = 50;
+  if (side == btlattacker && *good == 0 && brokencount[0] > 0 && !laststand_att) ab = 50;
+  if (side == btldefender && *good == 0 && brokencount[1] > 0 && !laststand_def) ab = 50;
   if (routedside != -1 && routedside != side) ab = -40;
   if (side == btlattacker) {
     if (btlround > 40) ab = 130;
@@ -364,13 +436,21 @@ static void autobreak(int32_t side) {
     if (btlround > 60) ab = 130;
     if (btlround > 70) ab = 140;
   }
-  if (side == 24 && btlround < 40) ab = 0;
+  if (side == specialknr && btlround < 40) ab = 0;
+  return ab;
+}
+
+// The army rout: by the side's rout level every unit, or every commander
+// that is not mindless nor an immortal in its own Vyrlance, routs.
+static void autobreak(int32_t side) {
+  int32_t good = 0;
+  const int32_t ab = routlevel(side, &good);
   if (ab > 100) {
     routmessages(side);
     routedside = side;
     dbgprint("Army rout 100 for %s\n", nation[side].name);
     for (int32_t u = 0; u <= highestunit; u++)
-      if (inbattle(u, side)) unit[u].order = 5;
+      if (inbattle(u, side)) unit[u].order = bo_routed;
   } else if (ab >= 50) {
     routmessages(side);
     routedside = side;
@@ -380,10 +460,10 @@ static void autobreak(int32_t side) {
       if (u < 0 || u > highestunit || !inbattle(u, side)) continue;
       const int32_t t = unit[u].type;
       fatalif(t < 0, "newround: bad type");
-      if (monster[t].mor == 50) continue;
-      if ((monster[t].flags & 0x8000) && land[btlland].vyrowner == side && land[btlland].vyrstrength >= 1)
-        continue;
-      unit[u].order = 5;
+      if (monster[t].mor == mor_mindless) continue;
+      const land_t& l = land[btlland];
+      if ((monster[t].flags & mf_immortal) && l.vyrowner == side && l.vyrstrength >= 1) continue;
+      unit[u].order = bo_routed;
     }
   }
   if (side == btlattacker)
@@ -392,45 +472,42 @@ static void autobreak(int32_t side) {
     dbgprint2("Mrlreport (right): good%d broken%d autobreak%d turn%d\n", good, brokencount[1], ab, btlround);
 }
 
-void newround(int32_t side, int32_t setup, int32_t closing) {
-  clearms();
-  clearspellaicache();
-  agebattlesprs();
-  for (int32_t u = 0; u <= highestunit; u++) {
-    unit_t& v = unit[u];
-    if (!inbattle(u, side)) continue;
-    if (side != btldefender && btlround >= 75) {
-      damage(u, 9999, 0);
-      continue;
-    }
-    v.acted = 0;
-    v.atk = 0;
-    const int32_t maxap = getmaxap(u, 1);
-    v.ap = static_cast<int16_t>(std::min(v.ap + maxap, maxap));
-    if (v.ben & 0x100) addfatigue(v, 2);
-    v.fatigue = static_cast<int16_t>(std::max(0, v.fatigue - getunitfx(u, 117, 1)));
-    if (v.fatigue >= 100) {
-      v.fatigue = static_cast<int16_t>(v.fatigue - 5);
-      v.ben &= ~0x100u;
-      v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
-    }
-    if (v.mor > 0 && rnd(100) < 20) v.mor--;
-    if (!closing) {
-      auras(u);
-      if ((v.ben2 & 0x20000) && rnd(100) < 20) {
-        const int32_t t = rnd(100) < 5 ? 308 : 307;
-        newtempunit(t, v.x, v.y, 24, -1);
-      }
-    }
-    unitroundfx(u, closing);
-    if (v.hp <= 0) continue;
-    if (cantmove(u)) v.ap = 0;
-    freeunit(u);
+// One unit's start of its side's turn: death from the final round on (but
+// for the defender), action points, fatigue, morale, auras and the hell
+// power's horrors (not in the closing turns), lasting effects, breaking free.
+static void unitturnstart(int32_t u, int32_t side, int32_t closing) {
+  unit_t& v = unit[u];
+  if (side != btldefender && btlround >= finalround) {
+    damage(u, 9999, 0);
+    return;
   }
-  if (!setup && !closing) {
-    if (side == btldefender) towerfire();
-    itemautospells(side, 1);
+  v.acted = 0;
+  v.atk = 0;
+  const int32_t maxap = getmaxap(u, 1);
+  v.ap = static_cast<int16_t>(std::min(v.ap + maxap, maxap));
+  if (v.ben & ub_berserk) addfatigue(v, 2);
+  v.fatigue = static_cast<int16_t>(std::max(0, v.fatigue - getunitfx(u, ab_reinvig, 1)));
+  if (v.fatigue >= 100) {
+    v.fatigue = static_cast<int16_t>(v.fatigue - 5);
+    v.ben &= ~ub_berserk;
+    v.ap = static_cast<int16_t>(std::min<int32_t>(v.ap, 0));
   }
+  if (v.mor > 0 && rnd(100) < 20) v.mor--;
+  if (!closing) {
+    auras(u);
+    if ((v.ben2 & ub2_hellpower) && rnd(100) < 20) {
+      const int32_t t = rnd(100) < 5 ? MON_HORROR : MON_LESSER_HORROR;
+      newtempunit(t, v.x, v.y, specialknr, -1);
+    }
+  }
+  unitroundfx(u, closing);
+  if (v.hp <= 0) return;
+  if (cantmove(u)) v.ap = 0;
+  freeunit(u);
+}
+
+// A pending Holy Avenger strike of the side falls on a random enemy.
+static void avengerstrike(int32_t side) {
   int32_t picked = -1;
   if (side == btlattacker && avengerstrikes[0] > 0) {
     picked = randenmunit(btlland, side);
@@ -439,13 +516,32 @@ void newround(int32_t side, int32_t setup, int32_t closing) {
     picked = randenmunit(btlland, side);
     avengerstrikes[1]--;
   }
-  if (picked >= 0) blastsqr(-1, unit[picked].x, unit[picked].y, 20, 0, 2, 0x5080, 1317, 4, 1, 8);
-  if (side == 24) battleenchantments();
+  if (picked >= 0)
+    blastsqr(-1, unit[picked].x, unit[picked].y, 20, 0, eff_damage, ef_self | ef_mrneg | ef_an, 1317, 4, 1,
+             path_holy);
+}
+
+// The start of a side's turn: sprites aged, every unit's turn start, towers
+// and item spells (not in set-up or closing turns), Holy Avenger, the
+// battle-wide enchantments on the special side's turn, fog, break tests
+// while no other army has routed, leadership and the army rout.
+void newround(int32_t side, int32_t setup, int32_t closing) {
+  clearms();
+  clearspellaicache();
+  agebattlesprs();
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (inbattle(u, side)) unitturnstart(u, side, closing);
+  if (!setup && !closing) {
+    if (side == btldefender) towerfire();
+    itemautospells(side, 1);
+  }
+  avengerstrike(side);
+  if (side == specialknr) battleenchantments();
   setbattlefog();
   drawbattle_due();
   if (routedside == -1 || routedside == side) breaktests(side);
   leadership(side);
-  if (side != 23) autobreak(side);
+  if (side != standinknr) autobreak(side);
   for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
   tickallspr();
   clearms();

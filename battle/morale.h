@@ -19,5 +19,8 @@ int32_t hasundeadleader(int32_t side);
 int32_t hasmagicleader(int32_t side);
 // The lasting effects of one turn on one unit.
 void unitroundfx(int32_t unr, int32_t closing);
+// The phantasms of Mists of Deception and Fata Morgana.
+constexpr int32_t mon_phantasmalwarrior = 297, mon_phantasmalwolf = 298;
+constexpr int32_t mon_phantasmalbeast = 695, mon_phantasmalknight = 696;
 // A monster type for Mists of Deception.
 int32_t phantasmtype();

@@ -1,3 +1,4 @@
+// Built-in battle scenarios, battles of saved games and replayed battles.
 #include "battle/scenario.h"
 
 #include <cstdio>
@@ -15,19 +16,20 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
-#include "battle/communion.h"
+
 #include "battle/driver.h"
 #include "battle/setup.h"
 #include "battle/state.h"
 
 static constexpr int32_t infantry = 30, archer = 128, leader = 34, heavy = 31;
+static constexpr int32_t fort_castle = 10;  // the fort row of the castle battle
 
 static int32_t savedtypes[2] = {-1, -1};
 static monster_t savedrows[2];
 
 // A commander with count units of type in squads of at most 100 (new
 // commanders once five squads are in use), with its own setting for every
-// squad: attack (1) the closest enemy (5), or fire (2).
+// squad (attack or fire) and the closest enemy as target.
 static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int32_t withcom) {
   int32_t c = -1, slot = 5;
   while (count > 0) {
@@ -37,7 +39,7 @@ static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int3
       const int32_t cu = com[c].unr;
       unit[cu].lnr = scenland;
       unit[cu].home = scenland;
-      com[c].cord = 10;
+      com[c].cord = cs_stay;
       slot = 0;
     }
     const int32_t n = count > 100 ? 100 : count;
@@ -48,7 +50,7 @@ static void army(int32_t owner, int32_t type, int32_t count, int32_t sqord, int3
       com[c].sqx[slot] = static_cast<uint8_t>(static_cast<int8_t>(1 + slot));
       com[c].sqy[slot] = static_cast<uint8_t>(static_cast<int8_t>(slot * 4 - 8));
       com[c].sqord[slot] = static_cast<uint8_t>(sqord);
-      com[c].sqtarg[slot] = 5;
+      com[c].sqtarg[slot] = tk_closest;
       slot++;
     }
     count -= n;
@@ -66,7 +68,7 @@ static void mages(int32_t owner, int32_t n) {
     com[c].paths[i % 4] = static_cast<int8_t>(2 + i % 3);
     com[c].paths[4 + (i + owner) % 4] = 2;
     for (int8_t& g : com[c].gems) g = 3;
-    com[c].cord = 0;
+    com[c].cord = cs_none;
     const int32_t cu = com[c].unr;
     unit[cu].lnr = scenland;
     unit[cu].home = scenland;
@@ -74,12 +76,14 @@ static void mages(int32_t owner, int32_t n) {
   fullspellbook(owner, 9);
 }
 
+// A type made immobile for the scenario, its row kept in slot i.
 static void immobile(int32_t i, int32_t type) {
   savedtypes[i] = type;
   savedrows[i] = monster[type];
   monster[type].flags |= mf_immobile;
 }
 
+// The kept rows put back.
 void endscenario() {
   for (int32_t i = 0; i < 2; i++)
     if (savedtypes[i] >= 0) {
@@ -88,6 +92,8 @@ void endscenario() {
     }
 }
 
+// A reset world with both nations' armies in the test land; 1, or 0 for an
+// unknown name.
 int32_t buildscenario(const char* name, int32_t* castlemode) {
   endscenario();
   resetgame(1);
@@ -106,45 +112,45 @@ int32_t buildscenario(const char* name, int32_t* castlemode) {
   *castlemode = 0;
   const int32_t a = scenattacker, d = scendefender;
   if (std::strcmp(name, "skirmish") == 0) {
-    army(a, infantry, 50, 1, 1);
-    army(d, infantry, 50, 1, 1);
+    army(a, infantry, 50, cs_attack, 1);
+    army(d, infantry, 50, cs_attack, 1);
   } else if (std::strcmp(name, "archers") == 0) {
-    army(a, infantry, 200, 1, 1);
-    army(a, archer, 200, 2, 1);
-    army(d, infantry, 200, 1, 1);
-    army(d, archer, 200, 2, 1);
+    army(a, infantry, 200, cs_attack, 1);
+    army(a, archer, 200, cs_fire, 1);
+    army(d, infantry, 200, cs_attack, 1);
+    army(d, archer, 200, cs_fire, 1);
   } else if (std::strcmp(name, "dense") == 0) {
-    army(a, infantry, 849, 1, 1);
-    army(d, infantry, 849, 1, 1);
+    army(a, infantry, 849, cs_attack, 1);
+    army(d, infantry, 849, cs_attack, 1);
   } else if (std::strcmp(name, "huge") == 0) {
-    army(a, infantry, 2490, 1, 1);
-    army(d, infantry, 2490, 1, 1);
+    army(a, infantry, 2490, cs_attack, 1);
+    army(d, infantry, 2490, cs_attack, 1);
   } else if (std::strcmp(name, "stalemate") == 0) {
     immobile(0, infantry);
     immobile(1, heavy);
-    army(a, infantry, 30, 1, 1);
-    army(d, heavy, 30, 0, 1);
+    army(a, infantry, 30, cs_attack, 1);
+    army(d, heavy, 30, cs_none, 1);
   } else if (std::strcmp(name, "castle") == 0) {
-    land[scenland].fort = 10;
+    land[scenland].fort = fort_castle;
     *castlemode = 1;
-    army(a, infantry, 300, 1, 1);
-    army(d, heavy, 100, 0, 1);
+    army(a, infantry, 300, cs_attack, 1);
+    army(d, heavy, 100, cs_none, 1);
   } else if (std::strcmp(name, "rout") == 0) {
-    army(a, infantry, 100, 1, 0);
-    army(d, infantry, 50, 1, 1);
+    army(a, infantry, 100, cs_attack, 0);
+    army(d, infantry, 50, cs_attack, 1);
   } else if (std::strcmp(name, "mages") == 0) {
-    army(a, infantry, 100, 1, 1);
-    army(a, archer, 100, 2, 1);
-    army(d, infantry, 100, 1, 1);
-    army(d, archer, 100, 2, 1);
+    army(a, infantry, 100, cs_attack, 1);
+    army(a, archer, 100, cs_fire, 1);
+    army(d, infantry, 100, cs_attack, 1);
+    army(d, archer, 100, cs_fire, 1);
     mages(a, 15);
     mages(d, 15);
   } else if (std::strcmp(name, "stress") == 0) {
     // The largest field: 2 x 10000 with archers and mages.
-    army(a, infantry, 6000, 1, 1);
-    army(a, archer, 3985, 2, 1);
-    army(d, infantry, 6000, 1, 1);
-    army(d, archer, 3985, 2, 1);
+    army(a, infantry, 6000, cs_attack, 1);
+    army(a, archer, 3985, cs_fire, 1);
+    army(d, infantry, 6000, cs_attack, 1);
+    army(d, archer, 3985, cs_fire, 1);
     mages(a, 15);
     mages(d, 15);
   } else {
@@ -153,6 +159,7 @@ int32_t buildscenario(const char* name, int32_t* castlemode) {
   return 1;
 }
 
+// The owner's living units in the land.
 static int32_t living(int32_t lnr, int32_t owner) {
   int32_t n = 0;
   for (int32_t u = 0; u <= highestunit; u++)
@@ -160,6 +167,7 @@ static int32_t living(int32_t lnr, int32_t owner) {
   return n;
 }
 
+// No stored checksums, the seed, set-up and the battle fought hidden.
 battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed) {
   fatalif(seed == 0, "fightbattle: bad seed");
   battleresult r{};
@@ -175,6 +183,7 @@ battleresult fightbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_
   return r;
 }
 
+// The game's world file read into a reset world: 1, or 0 with the reason.
 int32_t loadgameworld(const char* savedir, const char* game, const char** why) {
   static const char* none = "";
   *why = none;
@@ -210,6 +219,7 @@ static void trimhighest() {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
+// The land's defender and attacker; third owners stand aside. 1, or 0.
 int32_t gamebattle(int32_t lnr, int32_t* defender, int32_t* attacker) {
   if (lnr < 0 || lnr >= maxlands) return 0;
   const int32_t owner = land[lnr].owner;
@@ -223,7 +233,7 @@ int32_t gamebattle(int32_t lnr, int32_t* defender, int32_t* attacker) {
     if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d) a = unit[u].owner;
   if (d < 0 || a < 0) return 0;
   for (int32_t u = 0; u <= highestunit; u++)
-    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d && unit[u].owner != a) unit[u].lnr = -8;
+    if (unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != d && unit[u].owner != a) unit[u].lnr = lnr_aside;
   trimhighest();
   *defender = d;
   *attacker = a;
@@ -238,6 +248,7 @@ static int32_t nextvcrname(int32_t p, char* path, int32_t size) {
   return 0;
 }
 
+// The battle fought with its replay header first and its checksums after.
 int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode, int32_t seed,
                      int32_t watcher, char* path, int32_t pathsize, battleresult* out) {
   fatalif(seed == 0, "recordbattle: bad seed");
@@ -251,6 +262,8 @@ int32_t recordbattle(int32_t lnr, int32_t defender, int32_t attacker, int32_t ca
   return 1;
 }
 
+// The file's first replay fought again, shown and abortable, against its
+// stored checksums; see the header for the result.
 int32_t replaybattle(const char* path, battleresult* out) {
   *out = battleresult{};
   for (auto& c : btlchecks) c = 0;

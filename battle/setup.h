@@ -14,8 +14,11 @@ void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode
 // loaded. Fatal "setupbtl: bad lnr".
 void setupbtl(int32_t lnr, int32_t defender, int32_t attacker);
 
+// Every unit's battle fields to their start.
 void resetbattleunits();
+// The province's own defenders for its owner. Fatal "autodefence: bad lnr".
 void autodefence(int32_t lnr);
+// The field's size, weather and emptied squares for the battle land.
 void sizebattlefield(int32_t castlemode);
 // Items' automatic spells: mode 0 at set-up, mode 1 every turn.
 void itemautospells(int32_t side, int32_t mode);

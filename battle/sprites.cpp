@@ -1,17 +1,15 @@
+// Effect sprites lying on squares and moving sprites in flight.
 #include "battle/sprites.h"
 
 #include <cstdlib>
 
-#include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+
 #include "battle/grid.h"
 #include "battle/spellcast.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
-#include "battle/communion.h"
 #include "battle/state.h"
 #include "battle/view.h"
 
@@ -32,17 +30,22 @@ static constexpr int32_t maxchain = 32;
 
 int32_t peakbattlespr = 0, peakms = 0;
 
+// The high-water marks back to 0.
 void resetspritepeaks() { peakbattlespr = peakms = 0; }
 
+// Every effect sprite freed.
 void clearbattlespr() {
   for (battlespr_t& b : battlespr) b.sprite = -1;
   highestbattlespr = -1;
 }
 
+// The highest index drops past free records at the top.
 static void droptop() {
   while (highestbattlespr >= 0 && battlespr[highestbattlespr].sprite == -1) highestbattlespr--;
 }
 
+// The first free record with the defaults (a looping one starts at a
+// random frame time, from the display's generator): its index, or -1.
 int32_t addbattlespr(int32_t x, int32_t y, int32_t sprite, int32_t frames, int32_t looping) {
   int32_t i = 0;
   while (i <= highestbattlespr && battlespr[i].sprite != -1) i++;
@@ -70,11 +73,13 @@ int32_t addbattlespr(int32_t x, int32_t y, int32_t sprite, int32_t frames, int32
   return i;
 }
 
+// The unit's records lose their owner.
 void unlinkbattlespr(int32_t unr) {
   for (int32_t i = 0; i <= highestbattlespr && i < maxbattlespr; i++)
     if (battlespr[i].sprite != -1 && battlespr[i].ownerunit == unr) battlespr[i].ownerunit = -1;
 }
 
+// A cloud's record strikes its square with its effect, for the land.
 void blastbattlespr(int32_t lnr, int32_t index) {
   fatalif(index < 0 || index >= maxbattlespr, "blastbattlespr: bad index");
   const battlespr_t b = battlespr[index];
@@ -84,6 +89,7 @@ void blastbattlespr(int32_t lnr, int32_t index) {
   blastsqr(b.ownerunit, b.x, b.y, b.blastvalue, 1, b.blast, b.blastextra, -1, 0, 1, -1);
 }
 
+// Every record in use a turn older; freed at the end of its lifetime.
 void agebattlesprs() {
   for (int32_t i = 0; i <= highestbattlespr && i < maxbattlespr; i++) {
     battlespr_t& b = battlespr[i];
@@ -94,6 +100,7 @@ void agebattlesprs() {
   droptop();
 }
 
+// The side's clouds strike again at the end of its turn.
 void repeatbattlesprs(int32_t side) {
   for (int32_t i = 0; i <= highestbattlespr && i < maxbattlespr; i++) {
     const battlespr_t& b = battlespr[i];
@@ -103,6 +110,9 @@ void repeatbattlesprs(int32_t side) {
   }
 }
 
+// The records' animation by the elapsed time: frames advance, visual
+// effects are drawn, a record that does not loop is freed after its last
+// frame. True while any is in use.
 bool drawbattlesprs(int32_t elapsed) {
   bool any = false;
   for (int32_t i = 0; i <= highestbattlespr && i < maxbattlespr; i++) {
@@ -110,12 +120,12 @@ bool drawbattlesprs(int32_t elapsed) {
     if (b.sprite == -1) continue;
     b.timer = static_cast<int16_t>(b.timer - elapsed);
     if (b.timer <= 0) {
-      if (b.sprite < 10000) {
+      if (b.sprite < visfxsprite) {
         b.timer = b.frametime;
         b.frame++;
       } else {
         b.timer = static_cast<int16_t>(crnd(20) + 40);
-        if (showbattle) drawvisfx(b.sprite - 10000, b.x, 0.0f, b.y);
+        if (showbattle) drawvisfx(b.sprite - visfxsprite, b.x, 0.0f, b.y);
       }
       if (b.frame >= b.frames) {
         if (b.looping == 1) {
@@ -134,12 +144,15 @@ bool drawbattlesprs(int32_t elapsed) {
 
 // ---- moving sprites ----------------------------------------------------------------
 
+// The moving sprites emptied (a new generation).
 void clearms() {
   for (int32_t i = 0; i <= highestms && i < maxms; i++) ms[i].progress = -1;
   highestms = -1;
   msgeneration++;
 }
 
+// A new moving sprite from (x0, y0) to (x1, y1) with a random jitter, at
+// the top of the list: its slot, or -1 (the message full logged) when full.
 static int32_t newms(const char* full, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc,
                      int32_t flyspr, int32_t flyframes, int32_t arrspr, int32_t linger) {
   const int32_t s = highestms + 1;
@@ -173,6 +186,7 @@ static int32_t newms(const char* full, int32_t x0, int32_t y0, int32_t x1, int32
   return s;
 }
 
+// A moving picture, and a missile weapon carrying its owner and weapon.
 int32_t addms(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32_t flyspr, int32_t flyframes,
               int32_t arrspr, int32_t linger) {
   return newms("addms: out of spr\n", x0, y0, x1, y1, arc, flyspr, flyframes, arrspr, linger);
@@ -206,6 +220,7 @@ int32_t addmvspl(int32_t unr, int32_t spellnr, int32_t power, int32_t x1, int32_
   return s;
 }
 
+// A picture lingering on a square.
 void addsqspr(int32_t x, int32_t y, int32_t sprite, int32_t linger) {
   if (!onfield(x, y) || sprite < 0 || linger <= 0) return;
   addms(x, y, x, y, 0, -1, 0, sprite, linger);
@@ -222,6 +237,7 @@ static const int8_t placement[bgslots][bgslots][2] = {
     {{8, 10}, {16, 10}, {24, 10}, {8, 22}, {16, 22}, {24, 22}},
 };
 
+// A picture lingering at the unit's place within its square.
 void addunitspr(int32_t unr, int32_t sprite, int32_t linger) {
   if (unr < 0 || unr > highestunit || unr >= maxunits) return;
   const unit_t& u = unit[unr];
@@ -238,6 +254,7 @@ void addunitspr(int32_t unr, int32_t sprite, int32_t linger) {
   }
 }
 
+// A visual effect at the unit's square.
 void unitvisfx(int32_t unr, int32_t vf) {
   if (unr < 0 || unr > highestunit || unr >= maxunits) return;
   const unit_t& u = unit[unr];
@@ -256,6 +273,8 @@ static void weaponarrives(int32_t ownerunit, int32_t w, int32_t x, int32_t y, in
   }
 }
 
+// A moving sprite flies (one square per 32 time units), arrives with its
+// weapon or spell, then lingers for its time: 1 while active, 0 when done.
 int32_t tickspr(int32_t slot, int32_t dt, int32_t draw) {
   fatalif(slot < 0 || slot >= maxms, "tickspr: bad ms");
   ms_t& m = ms[slot];
@@ -263,10 +282,10 @@ int32_t tickspr(int32_t slot, int32_t dt, int32_t draw) {
   if (m.progress < msflying) {
     m.progress += dt;
     m.flytime = static_cast<int16_t>(m.flytime + dt);
-    if (m.flyspr >= 10000) {
+    if (m.flyspr >= visfxsprite) {
       m.efftimer -= static_cast<float>(dt) * 0.005f;
       if (m.efftimer <= 0.0f) {
-        if (draw && showbattle) drawvisfx(m.flyspr - 10000, m.x0, 0.0f, m.y0);
+        if (draw && showbattle) drawvisfx(m.flyspr - visfxsprite, m.x0, 0.0f, m.y0);
         m.efftimer += 1.0f;
       }
     }
@@ -296,6 +315,8 @@ int32_t tickspr(int32_t slot, int32_t dt, int32_t draw) {
   return 1;
 }
 
+// Every moving sprite advanced one unit at a time until none is active,
+// the queued sounds played; then the list emptied.
 int32_t tickallspr() {
   if (highestms < 0) return 0;
   int32_t active;
@@ -309,6 +330,7 @@ int32_t tickallspr() {
   return 1;
 }
 
+// The display's screen flash and particles; nothing without a display.
 void blastflash(int32_t) {
   // The flash is drawn by the battle view; there is nothing to do headless.
 }

@@ -7,6 +7,8 @@
 
 // ---- effect sprites ----------------------------------------------------------
 constexpr int32_t maxbattlespr = 2500;
+// Sprite numbers from visfxsprite on are visual effects (visfxsprite + vf).
+constexpr int32_t visfxsprite = 10000;
 struct battlespr_t {
   int16_t x, y;
   int16_t sprite;     // picture, 10000 + visual effect; -1 free
@@ -22,6 +24,7 @@ struct battlespr_t {
 extern battlespr_t battlespr[maxbattlespr];
 // highestbattlespr is in core/records.h.
 
+// Every effect sprite freed.
 void clearbattlespr();
 // A new record with the defaults: its index, or -1 ("***warning: Out of
 // battlespr!\n").
@@ -40,6 +43,7 @@ void repeatbattlesprs(int32_t side);
 // High-water marks of highestbattlespr + 1 and highestms + 1 since the last
 // resetspritepeaks (for benchmarks; they change no battle).
 extern int32_t peakbattlespr, peakms;
+// Both marks back to 0.
 void resetspritepeaks();
 // Animation and drawing; true while any record is in use.
 bool drawbattlesprs(int32_t elapsed);
@@ -61,6 +65,7 @@ struct ms_t {
 extern ms_t ms[maxms];
 extern int32_t highestms;  // -1 empty
 
+// The moving sprites emptied.
 void clearms();
 // New moving sprites: the slot, or -1 when full.
 int32_t addms(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t arc, int32_t flyspr,

@@ -1,3 +1,4 @@
+// The battle's global state.
 #include "battle/state.h"
 
 int32_t btlland = -1;
@@ -22,6 +23,7 @@ int16_t founditems[maxfounditems];
 int16_t foundowner[maxfounditems];
 int16_t highestfounditem = -1;
 
+// 0 for the attacker, 1 for the defender, -1 for any other side.
 int32_t sideindex(int32_t side) {
   if (side == btlattacker) return 0;
   if (side == btldefender) return 1;

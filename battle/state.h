@@ -8,7 +8,10 @@
 constexpr int32_t btlsides = 26;      // owner numbers 0..25
 constexpr int32_t maxbtlshapes = 100;
 constexpr int32_t maxfounditems = 50;
+// The newsquadnr range of the squads a battle makes (numbers from 19000).
+constexpr int32_t battlesquadside = 19;
 constexpr int32_t lastcheckround = 75;  // rounds with a stored checksum: 0..74
+constexpr int32_t finalround = 75;      // from it on every side but the defender dies
 
 // Sides and flags of the battle being fought.
 extern int32_t btlland;          // -1 outside a battle

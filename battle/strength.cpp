@@ -1,3 +1,4 @@
+// Strength measures of units and commanders' armies.
 #include "battle/strength.h"
 
 #include <algorithm>
@@ -8,16 +9,18 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 
+// Hit points, attack and defence, doubled for an ethereal type, with bonuses
+// for regeneration, fear and heavy protection; at least 5.
 int32_t unitstr(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "unitstr: bad unr");
   const unit_t& u = unit[unr];
   const int32_t hp = u.hp;
   int32_t v = hp + 2 * getatt(unr) - 20 + 2 * getdef(unr, 1) - 20;
   const int32_t t = u.type;
-  if (t >= 0 && t < maxmonsters && (monster[t].flags & 0x2000000)) v *= 2;
-  if (t >= 0 && t < maxmonsters && getmonfx(t, 189, u.lnr) > 0) v += hp;
+  if (t >= 0 && t < maxmonsters && (monster[t].flags & mf_ethereal)) v *= 2;
+  if (t >= 0 && t < maxmonsters && getmonfx(t, ab_regen, u.lnr) > 0) v += hp;
   const int32_t p = getprot(unr);
-  v += getunitfx(unr, 183, 1) + p - 10;
+  v += getunitfx(unr, ab_fear, 1) + p - 10;
   if (p >= 18) {
     v += hp;
     if (p >= 25) v *= 2;
@@ -25,6 +28,7 @@ int32_t unitstr(int32_t unr) {
   return std::max(v, 5);
 }
 
+// The commander's strength and its squads' living units' in its land.
 int32_t comstr(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comstr: bad cnr");
   const int32_t cu = com[cnr].unr;

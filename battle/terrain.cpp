@@ -1,3 +1,4 @@
+// The battle terrain: heights, the view's vertex arrays and the scenery.
 #include "battle/terrain.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ static constexpr int32_t statgridn = maxterrain / statgridcell;
 static int32_t statgrid[statgridn][statgridn];
 static int32_t statnext[maxstatobjs];
 
+// Frees the vertex arrays (positions, texture coordinates, normals and
+// colours share one block).
 void freeterrarrays() {
   if (terrblock) myfree(terrblock);
   terrblock = nullptr;
@@ -30,12 +33,14 @@ void freeterrarrays() {
   terrcol = nullptr;
 }
 
+// No terrain. 1.
 int32_t initterrain() {
   freeterrarrays();
   terrw = terrd = 0;
   return 1;
 }
 
+// The vertex arrays for a terrain of terrw x terrd cells, in one block.
 void LHF() {
   freeterrarrays();
   const size_t n = static_cast<size_t>(terrw) * static_cast<size_t>(terrd);
@@ -49,6 +54,7 @@ void LHF() {
   terrcol = p + n * 32;
 }
 
+// Texture coordinates: eight cells per repeat.
 void terruv() {
   for (int32_t z = 0; z < terrd; z++)
     for (int32_t x = 0; x < terrw; x++) {
@@ -58,6 +64,7 @@ void terruv() {
     }
 }
 
+// Positions and normals of the vertices of a region (clipped to the terrain).
 void terrverts(int32_t x0, int32_t z0, int32_t w, int32_t d) {
   if (!terrpos) return;
   x0 = std::max(x0, 0);
@@ -81,6 +88,7 @@ void terrverts(int32_t x0, int32_t z0, int32_t w, int32_t d) {
     }
 }
 
+// A terrain block: the size, the heights column by column, the colours.
 void readterrain(FILE* f) {
   fatalif(f == nullptr, "readterrain: bad file");
   clearrecfail();
@@ -107,6 +115,7 @@ void readterrain(FILE* f) {
   fatalif(fread(terrcol, 1, n, f) != n, "readterrain: short file");
 }
 
+// The terrain block as readterrain reads it.
 void writeterrain(FILE* f) {
   fputint(terrw, f);
   fputint(terrd, f);
@@ -120,6 +129,7 @@ void writeterrain(FILE* f) {
   if (n) fwrite(terrcol, 1, n, f);
 }
 
+// The lowest and highest height (either out may be null).
 void terrminmax(float* low, float* high) {
   float lo = 99999, hi = -99999;
   for (int32_t x = 0; x < terrw; x++)
@@ -131,6 +141,7 @@ void terrminmax(float* low, float* high) {
   if (high) *high = hi;
 }
 
+// The height at (x, z), bilinear between the four grid points around it.
 float terrheight(float x, float z) {
   if (terrw < 1 || terrd < 1) return 0;
   x = std::max(x, 0.0f);
@@ -144,16 +155,19 @@ float terrheight(float x, float z) {
          terrheights[i][j1] * (1 - fx) * fz + terrheights[i1][j1] * fx * fz;
 }
 
+// No scenery.
 void clearstatobjs() {
   highststatobj = -1;
   regridstatobjs();
 }
 
+// The scenery grid cell of a coordinate.
 static int32_t statcell(float v) {
   int32_t c = static_cast<int32_t>(std::floor(v)) / statgridcell;
   return std::clamp(c, 0, statgridn - 1);
 }
 
+// The scenery grid built afresh from the object table.
 void regridstatobjs() {
   for (auto& row : statgrid)
     for (auto& c : row) c = -1;
@@ -168,6 +182,7 @@ void regridstatobjs() {
 
 int32_t firststatobj(float x, float z) { return statgrid[statcell(x)][statcell(z)]; }
 
+// The next object of k's grid cell, -1 at the end.
 int32_t nextstatobj(int32_t k) {
   if (k < 0 || k >= maxstatobjs || k > highststatobj) return -1;
   return statnext[k];

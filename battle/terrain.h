@@ -50,6 +50,7 @@ struct statobj_t {
 extern statobj_t statobj[maxstatobjs];
 extern int32_t highststatobj;  // -1 none
 
+// No scenery (the grid rebuilt).
 void clearstatobjs();
 // Rebuilds the objects' lookup grid (cells of 8 x 8 terrain units).
 void regridstatobjs();

@@ -1,3 +1,4 @@
+// The abilities battle effects put into a unit's own four slots.
 #include "battle/unitfx.h"
 
 #include <algorithm>
@@ -5,6 +6,8 @@
 #include "core/records.h"
 #include "core/runtime.h"
 
+// The slot holding fx, else the first empty one, takes the value (added or
+// the larger kept): the slot, or -1 without a unit or a free slot.
 int32_t addunitfx(int32_t unr, int32_t fx, int32_t value, int32_t add) {
   if (unr < 0) return -1;
   fatalif(unr >= maxunits, "addunitfx: bad unr");

@@ -23,6 +23,15 @@ constexpr int32_t ab_pathscale = 187, ab_regen = 189, ab_berserk = 190, ab_icepr
 constexpr int32_t ab_fireres = 198, ab_shockres = 199, ab_poisonres = 200, ab_coldres = 201;
 constexpr int32_t ab_airshield = 208, ab_ambidextrous = 217, ab_searegen = 221;
 constexpr int32_t ab_terror = 227, ab_blessfly = 240, ab_homeregen = 253, ab_restrict = 254;
+// Those only the battle reads.
+constexpr int32_t ab_gaze = 104, ab_poisoncloud = 106, ab_deathsave = 115, ab_eyeloss = 126;
+constexpr int32_t ab_horrormark = 127, ab_entangle = 128, ab_turnspell = 133, ab_deathgem = 134;
+constexpr int32_t ab_vengeance = 135, ab_penetration = 161, ab_animalawe = 162;
+constexpr int32_t ab_diseasecloud = 172, ab_poisonarmor = 188, ab_shapechange = 193;
+constexpr int32_t ab_secondshape = 194, ab_firstshape = 195, ab_secondtmpshape = 196;
+constexpr int32_t ab_bloodvengeance = 202, ab_deathcurse = 203, ab_paralysisburst = 204;
+constexpr int32_t ab_startspell = 209, ab_coldaura = 220, ab_banefire = 222, ab_blinding = 244;
+constexpr int32_t ab_desiccation = 250;
 
 // The item slot (0..7) of the item that gave the last value getitemfx
 // returned, -9 when no item gave it.

@@ -10,33 +10,95 @@
 #include <cstdint>
 
 // ---- unit state bits read by the rules -------------------------------------
+// Spells set them through the affliction (aff), enchantment (ben) and second
+// enchantment (ben2) effects, with the bit as the effect's value. An item's
+// aff, ben and ben2 words carry the same bits to its bearer.
+
 // aff: afflictions and hostile states.
-constexpr uint32_t ua_starving = 0x4, ua_lostlimb = 0x10, ua_stop40 = 0x40;
-constexpr uint32_t ua_brokenarmor = 0x400, ua_blind = 0x1000, ua_stop4000 = 0x4000;
-constexpr uint32_t ua_stop10000 = 0x10000, ua_stop20000 = 0x20000, ua_limp = 0x40000;
-constexpr uint32_t ua_losteye = 0x80000, ua_weakened = 0x100000, ua_fright = 0x200000;
-constexpr uint32_t ua_mute = 0x400000, ua_chestwound = 0x800000, ua_crippled = 0x1000000;
-constexpr uint32_t ua_feeble = 0x2000000, ua_neverheal = 0x4000000, ua_slimed = 0x8000000;
-constexpr uint32_t ua_frozen = 0x10000000, ua_stop20000000 = 0x20000000;
+constexpr uint32_t ua_diseased = 0x1;        // permanent; the disease enchantment gives it
+constexpr uint32_t ua_cursed = 0x2;          // more afflictions from hits
+constexpr uint32_t ua_starving = 0x4;        // the supply phase sets and clears it
+constexpr uint32_t ua_plague = 0x8;          // spreads, tires and hurts each turn
+constexpr uint32_t ua_lostlimb = 0x10;       // a limb peculiar to its type (uas)
+constexpr uint32_t ua_stonecurse = 0x20;     // curse of stones: dearer steps and strikes
+constexpr uint32_t ua_entangled = 0x40;      // cannot act; strength breaks free
+constexpr uint32_t ua_confused = 0x80;       // wanders at random
+constexpr uint32_t ua_decaying = 0x100;      // tires and hurts each turn
+constexpr uint32_t ua_burning = 0x200;       // hurts each turn until put out
+constexpr uint32_t ua_brokenarmor = 0x400;
+constexpr uint32_t ua_rusted = 0x800;        // armour may break when hit
+constexpr uint32_t ua_blind = 0x1000;
+constexpr uint32_t ua_horrormark = 0x2000;   // horrors hunt it
+constexpr uint32_t ua_earthgrip = 0x4000;    // held by earth: cannot act; strength breaks free
+constexpr uint32_t ua_itemcurse = 0x8000;    // a cursed item's mark: more afflictions from disease
+constexpr uint32_t ua_firebonds = 0x10000;   // bonds of fire: cannot act; morale breaks free
+constexpr uint32_t ua_fettered = 0x20000;    // cannot act; magic resistance breaks free
+constexpr uint32_t ua_limp = 0x40000, ua_losteye = 0x80000, ua_weakened = 0x100000;
+constexpr uint32_t ua_fright = 0x200000, ua_mute = 0x400000, ua_chestwound = 0x800000;
+constexpr uint32_t ua_crippled = 0x1000000, ua_feeble = 0x2000000, ua_neverheal = 0x4000000;
+constexpr uint32_t ua_slimed = 0x8000000;    // magic resistance clears it
+constexpr uint32_t ua_frozen = 0x10000000;   // numb: tires each turn until it thaws
+constexpr uint32_t ua_held = 0x20000000;     // cannot act; strength breaks free
 constexpr uint32_t ua_lostarm = 0x40000000, ua_losthead = 0x80000000u;
 // The statuses that stop a unit acting.
-constexpr uint32_t ua_helpless = ua_stop40 | ua_stop4000 | ua_stop10000 | ua_stop20000 | ua_stop20000000;
+constexpr uint32_t ua_helpless = ua_entangled | ua_earthgrip | ua_firebonds | ua_fettered | ua_held;
+// Older names of five of them, still read outside the battle.
+constexpr uint32_t ua_stop40 = ua_entangled, ua_stop4000 = ua_earthgrip, ua_stop10000 = ua_firebonds;
+constexpr uint32_t ua_stop20000 = ua_fettered, ua_stop20000000 = ua_held;
 
-// ben: blessings and personal enchantments.
-constexpr uint32_t ub_blessed = 0x1, ub_precision = 0x4, ub_natprot10 = 0x10, ub_regen = 0x20;
-constexpr uint32_t ub_armor3 = 0x40, ub_strength4 = 0x80, ub_berserk = 0x100;
-constexpr uint32_t ub_fireres = 0x400, ub_shockres = 0x800, ub_coldres = 0x1000;
-constexpr uint32_t ub_noburn = 0x2000, ub_morale5 = 0x8000, ub_natprot15 = 0x10000;
-constexpr uint32_t ub_flying = 0x20000, ub_quickness = 0x40000, ub_poisonres = 0x1000000;
-constexpr uint32_t ub_prophet = 0x2000000, ub_mrboost = 0x4000000, ub_ethereal = 0x8000000;
-constexpr uint32_t ub_natprot20 = 0x10000000, ub_airshield = 0x8;
+// ben: blessings and personal enchantments (named by what they do where the
+// spell's name says less).
+constexpr uint32_t ub_blessed = 0x1, ub_luck = 0x2;
+constexpr uint32_t ub_precision = 0x4;       // aim
+constexpr uint32_t ub_airshield = 0x8;       // arrow shield
+constexpr uint32_t ub_natprot10 = 0x10;      // protection
+constexpr uint32_t ub_regen = 0x20;
+constexpr uint32_t ub_armor3 = 0x40;         // steel
+constexpr uint32_t ub_strength4 = 0x80;      // strength
+constexpr uint32_t ub_berserk = 0x100;       // berserk: beyond its commander's control
+constexpr uint32_t ub_paintransfer = 0x200;
+constexpr uint32_t ub_fireres = 0x400, ub_shockres = 0x800, ub_coldres = 0x1000;  // the wards
+constexpr uint32_t ub_noburn = 0x2000;       // breath of winter
+constexpr uint32_t ub_morale5 = 0x8000;
+constexpr uint32_t ub_natprot15 = 0x10000;   // stoneskin
+constexpr uint32_t ub_flying = 0x20000, ub_quickness = 0x40000, ub_sharpness = 0x80000;
+constexpr uint32_t ub_astralweapon = 0x100000, ub_lifeafterdeath = 0x200000;
+constexpr uint32_t ub_avenger = 0x400000;    // Holy Avenger
+constexpr uint32_t ub_flamingarrows = 0x800000;
+constexpr uint32_t ub_poisonres = 0x1000000; // poison ward
+constexpr uint32_t ub_prophet = 0x2000000;   // sacred: counts as blessed
+constexpr uint32_t ub_mrboost = 0x4000000;   // antimagic
+constexpr uint32_t ub_ethereal = 0x8000000;  // body ethereal
+constexpr uint32_t ub_natprot20 = 0x10000000;  // ironskin
+// Communion states; Theurg Communicants count as slaves without the state.
+constexpr uint32_t ub_commaster = 0x20000000, ub_comslave = 0x40000000;
 
 // ben2: further enchantments (0x400 pretender god is records.h's ben2_god).
-constexpr uint32_t ub2_prot30 = 0x2, ub2_might = 0x8, ub2_fear = 0x10, ub2_seadef = 0x20;
-constexpr uint32_t ub2_allpaths = 0x80, ub2_earthboost = 0x1000, ub2_stormboost = 0x2000;
+constexpr uint32_t ub2_twistfate = 0x1;      // one saved hit
+constexpr uint32_t ub2_prot30 = 0x2;         // invulnerability
+constexpr uint32_t ub2_haste = 0x4;          // every step costs 1
+constexpr uint32_t ub2_might = 0x8, ub2_fear = 0x10;
+constexpr uint32_t ub2_seadef = 0x20;        // water shield
+constexpr uint32_t ub2_tramples = 0x40;
+constexpr uint32_t ub2_allpaths = 0x80;      // power of the spheres
+constexpr uint32_t ub2_barbs = 0x100;        // poison barbs
+constexpr uint32_t ub2_neverlost = 0x200;    // an item's mark: never lost when its bearer falls
+constexpr uint32_t ub2_drainaura = 0x800;    // life-draining aura
+constexpr uint32_t ub2_earthboost = 0x1000, ub2_stormboost = 0x2000;
+constexpr uint32_t ub2_charged = 0x4000;     // charged body
 constexpr uint32_t ub2_fireshield = 0x8000, ub2_mistform = 0x10000, ub2_hellpower = 0x20000;
-constexpr uint32_t ub2_fireboost = 0x40000, ub2_waterboost = 0x80000, ub2_natureboost = 0x100000;
-constexpr uint32_t ub2_frenzy = 0x2000000, ub2_regen = 0x20000000;
+constexpr uint32_t ub2_fireboost = 0x40000;  // phoenix power
+constexpr uint32_t ub2_waterboost = 0x80000;
+constexpr uint32_t ub2_natureboost = 0x100000;  // strength of Gaia
+constexpr uint32_t ub2_hascharged = 0x200000;   // made its one charge of the battle
+constexpr uint32_t ub2_twiceborn = 0x400000;
+constexpr uint32_t ub2_autoreturn = 0x800000;   // returns home when hurt
+constexpr uint32_t ub2_mirror = 0x1000000;      // mirror image
+constexpr uint32_t ub2_frenzy = 0x2000000;      // unholy power
+constexpr uint32_t ub2_innersun = 0x4000000;    // death blast
+constexpr uint32_t ub2_pyre = 0x8000000;        // phoenix pyre
+constexpr uint32_t ub2_astralshield = 0x10000000;
+constexpr uint32_t ub2_regen = 0x20000000;      // regrowth
 
 // ---- getters ---------------------------------------------------------------
 

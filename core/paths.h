@@ -28,6 +28,9 @@ int32_t getrangedweapon(int32_t unr, int32_t n);
 // The shortest length among the unit's melee weapons, 100 with none.
 int32_t minweaponlen(int32_t unr);
 
+// The ten magic paths; gems exist for 0..7 (blood: blood slaves).
+constexpr int32_t path_fire = 0, path_air = 1, path_water = 2, path_earth = 3, path_astral = 4;
+constexpr int32_t path_death = 5, path_nature = 6, path_blood = 7, path_holy = 8, path_unholy = 9;
 // Path numbers beyond the ten paths: sums and the better priest path.
 constexpr int32_t path_sum8 = 53, path_priest = 54, path_sum10 = 55, path_sum7 = 56;
 

@@ -9,6 +9,10 @@
 // Feature numbers shared by nation attributes, Vyrlance themes and sites.
 constexpr int32_t feat_gold = 13, feat_resources = 14, feat_lifelesshp = 43;
 constexpr int32_t feat_income59 = 59, feat_forgebonus = 63, feat_prefcold = 73;
+// The province defence: two theme marks, and a nation's own defence
+// commanders, their troops and multipliers.
+constexpr int32_t feat_ashenempire = 36, feat_soulgate = 38, feat_defcom1 = 74, feat_defcom2 = 75;
+constexpr int32_t feat_defunit1 = 76, feat_defunit2 = 78, feat_defmult1 = 80, feat_defmult2 = 82;
 
 // ---- features -----------------------------------------------------------------
 // The kingdom's value of feature feat: its special Vyrlance theme first, then

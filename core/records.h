@@ -15,8 +15,10 @@ constexpr int maxunits = 32764, maxcoms = 2500;
 constexpr int maxlands = 500;  // lands 1..498 are the map's, 0 is scratch
 constexpr int landnbrs = 20, landsites = 4, queuelen = 50, namelen = 32;
 // Kingdoms: 0..16 are nations, 24 the battle engine's special side, 25 the
-// independents.
+// independents. A side 24 that defends or attacks takes its turns as side 23,
+// so that 24 keeps exactly one turn per round, the closing one.
 constexpr int maxkingdoms = 26, maxplayers = 17, specialknr = 24, indepknr = 25;
+constexpr int standinknr = 23;
 constexpr int maxvyr = 50, spellbooklen = 600, researchschools = 8, treasurylen = 50;
 // Enchantments, messages (749 characters and the zero), letters per
 // sending nation, mercenary slots and the built-in band table's rows.
@@ -31,9 +33,29 @@ constexpr int maxgamemods = 50, maxinfoentries = 100, maxitemcount = 400;
 // Free when hp < 1, its commander is not in the hall of fame and ben2 bit
 // 0x400 (pretender god) is clear.
 constexpr uint32_t ben2_god = 0x400;
+constexpr int lnr_returned = -6; // returned home from a battle
+constexpr int lnr_kept = -7;     // dead, its record kept (hall of fame, pretender god)
+constexpr int lnr_aside = -8;    // standing aside from a battle in its land
 constexpr int lnr_away = -9;     // away fighting
 constexpr int lnr_fleeing = -10;
 constexpr int home_merc = -2;    // home of a mercenary band's unit
+
+// Battle orders (unit order; a1..a3 are the order's arguments). Orders 7 and
+// any other number hold as 0 does.
+constexpr int bo_hold = 0;         // strike an adjacent enemy, else stay
+constexpr int bo_move = 1;         // to square (a1, a2)
+constexpr int bo_attack = 2;       // unit a1, or squad a2, on foot
+constexpr int bo_retreat = 3;      // to the own edge and off the field
+constexpr int bo_fire = 4;         // at unit a1, or a random unit of squad a2
+constexpr int bo_routed = 5;       // broken: flees off the field
+constexpr int bo_fly = 6;          // to square (a1, a2), then attack a3
+constexpr int bo_guard = 8;        // stay near unit a1
+constexpr int bo_holdfirst = 9;    // hold; cleared from round 2 on
+constexpr int bo_fled = 10;        // left the battle: leaves the province (a1 the land)
+constexpr int bo_fireretreat = 11; // fire; retreat from round 2 on
+constexpr int bo_flyattack = 12;   // attack unit a1, or squad a2, flying when able
+constexpr int bo_randomfire = 13;  // fire at random enemies in range
+constexpr int bo_rear = 14;        // stay behind the own line, fire when armed
 
 struct unit_t {
   uint32_t aff;        // afflictions and hostile states
@@ -41,7 +63,7 @@ struct unit_t {
   uint32_t ben2;       // further enchantments; 0x400 pretender god
   int16_t type;        // monster type mnr
   int16_t hp;          // below 1 dead
-  int16_t lnr;         // land; -9 away fighting, -10 fleeing
+  int16_t lnr;         // land; below 0 none or one of the lnr_ markers
   int16_t snr;         // squad, -1 none
   int16_t home;        // home land; -2 mercenary band
   int16_t xp;
@@ -69,6 +91,27 @@ struct unit_t {
 };
 
 // ---- com: a commander -------------------------------------------------------
+// Target kinds (ctarg, sqtarg): what a commander or squad goes for.
+constexpr int tk_any = 0;          // a random enemy, not temporary when possible
+constexpr int tk_commander = 1;
+constexpr int tk_archer = 2;       // its type has a missile weapon
+constexpr int tk_fast = 3;         // type action points above 19, or mounted
+constexpr int tk_flyer = 4;
+constexpr int tk_closest = 5;
+constexpr int tk_horrormarked = 6;
+constexpr int tk_mage = 7;         // a mage, else a caster, else a commander
+constexpr int tk_large = 8;        // size above 4
+constexpr int tk_rearmost = 9;
+// Order settings (cord, sqord) from the army screen, as the battle reads them
+// for a squad and for a commander's own unit.
+constexpr int cs_none = 0;         // squad: a default later; own unit: fire or cast freely
+constexpr int cs_attack = 1, cs_fire = 2;
+constexpr int cs_attackquiet = 3;  // attack, without the log line
+constexpr int cs_guard = 4;        // squad: guard the commander
+constexpr int cs_cast = 5;         // own unit: cast spells, then stay behind
+constexpr int cs_randomfire = 6, cs_retreat = 7, cs_fireretreat = 9;
+constexpr int cs_stay = 10;        // own unit: stay behind, may cast freely
+
 // Free when unr < 0; otherwise it owns that unit and the unit's cnr points back.
 struct com_t {
   char name[namelen];
@@ -101,6 +144,9 @@ struct com_t {
 // ---- land: a province ------------------------------------------------------
 // poptype is a signed byte: the reset's 255 reads back as -1.
 constexpr int8_t poptype_none = -1;
+// Indices of a land's scales (its -3..+3 values, scalename rows 0..5).
+constexpr int scale_turmoil = 0, scale_sloth = 1, scale_cold = 2, scale_death = 3;
+constexpr int scale_misfortune = 4, scale_drain = 5;
 
 struct land_t {
   char name[namelen];
@@ -200,6 +246,18 @@ struct research_t {
 constexpr int war_peace = 0, war_declared = 10, war_allied = -1;
 
 // ---- ench: an enchantment in force (free when espell < 1) --------------------
+// Enchantment numbers (espell) the rules test: battle enchantments lie on one
+// land, global ones (eland -1) on the whole world.
+constexpr int ench_storm = 1, ench_friendlycurrents = 2, ench_astraltempest = 3;
+constexpr int ench_rigormortis = 4, ench_souldrain = 5, ench_heatfromhell = 6, ench_rain = 7;
+constexpr int ench_gripofwinter = 9, ench_foulair = 10, ench_acidstorm = 11;
+constexpr int ench_wailingwinds = 12, ench_growingfury = 13, ench_perpetualstorm = 16;
+constexpr int ench_solarbrilliance = 21, ench_firestorm = 25, ench_darkskies = 32;
+constexpr int ench_wrathfulskies = 34, ench_foulvapors = 45, ench_mechanicalmilitia = 51;
+constexpr int ench_guardiansofthedeep = 52, ench_fatamorgana = 53, ench_hauntedforest = 55;
+constexpr int ench_astralcorruption = 57, ench_ark = 58, ench_bloodrain = 68;
+constexpr int ench_mistsofdeception = 71, ench_sharks = 78;
+
 struct ench_t {
   int16_t espell;   // spell or effect; above 0 marks the slot used
   int16_t eextra;

@@ -88,6 +88,9 @@ struct monster_t {
   uint32_t flags2;
 };
 
+// The morale of a mindless type.
+constexpr int mor_mindless = 50;
+
 // Monster flags.
 constexpr uint32_t mf_heal = 0x1, mf_mounted = 0x2, mf_animal = 0x4, mf_amphibian = 0x8;
 constexpr uint32_t mf_wastesurvival = 0x10, mf_undead = 0x20, mf_coldres = 0x40, mf_heat = 0x80;
@@ -108,6 +111,11 @@ constexpr uint32_t mf2_poorundeadleader = 0x100, mf2_okundeadleader = 0x200, mf2
 constexpr uint32_t mf2_expertundeadleader = 0x800, mf2_superiorundeadleader = 0x1000;
 constexpr uint32_t mf2_noleader = 0x1000000, mf2_poorleader = 0x2000000, mf2_goodleader = 0x4000000;
 constexpr uint32_t mf2_expertleader = 0x8000000, mf2_superiorleader = 0x10000000;
+// A type of its own mind in battle (ownorder1..3; the last has no keyword):
+// strikes what is near, hunts horror-marked units (and needs no leader),
+// wanders at random, or acts as a berserker does.
+constexpr uint32_t mf2_selfstrike = 0x100000, mf2_horrorhunt = 0x200000;
+constexpr uint32_t mf2_wander = 0x400000, mf2_frenzied = 0x800000;
 
 // A weapon, index weapon number; row 0 "Nothing".
 struct weapon_t {
@@ -166,6 +174,10 @@ struct item_t {
   uint32_t aff;       // affliction bits given to the bearer
 };
 
+// Item types (item_t::type).
+constexpr int itype_onehand = 1, itype_twohand = 2, itype_twohand2 = 3, itype_shield = 4;
+constexpr int itype_body = 5, itype_helmet = 6, itype_boots = 7, itype_misc = 8;
+
 // A spell, index spellnr; row 0 "Nothing".
 struct spell_t {
   const char* name;
@@ -185,6 +197,9 @@ struct spell_t {
   int16_t next;       // spell cast together with this one, 0 none
   int16_t link;       // further link used by the caster
 };
+
+// Spell flags of the casting rules (the others are effect flags of the battle).
+constexpr uint32_t sf_underwater = 0x800000, sf_onlyunderwater = 0x2000000;
 
 // A nation or population type; reclist is parallel to it.
 struct nation_t {
