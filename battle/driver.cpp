@@ -169,8 +169,9 @@ static void checkslot(int32_t r, uint32_t c) {
 
 // Before the first round: the spellbook of a side that is no nation, the
 // overkill tests, the pre-battle orders, the map and its towers, the re-seed
-// that keeps shown and hidden runs in step, the set-up and its checksum.
-static void preparebattle(int32_t defender, int32_t attacker) {
+// that keeps shown and hidden runs in step, the set-up and its checksum; a
+// shown battle also opens with its intro, music and scenery.
+static void preparebattle(int32_t defender, int32_t attacker, int32_t titleland) {
   // A side that is no nation, or an independent one, gets a spellbook of its
   // casters present (the defender first, only one side).
   if (defender >= maxplayers || kingdom[defender].controller == ctl_indep)
@@ -182,11 +183,19 @@ static void preparebattle(int32_t defender, int32_t attacker) {
   if (attacker >= 0 && attacker < btlsides) overkill[attacker] = static_cast<int16_t>(calcoverkill(attacker));
   po(defender);
   po(attacker);
+  if (showbattle && std::strcmp(land[btlland].name, "the Battle Arena") != 0) {
+    battleintro(attacker, defender, titleland);
+    startbattlemusic(btlland);
+  }
+  clearterrmarks();
   clearstatobjs();
   LoadBattleMap(battlemapfile(btlland));
   if (btlfort > 0) placetowers(defender);
   const int32_t r1 = rnd(4096);
   const int32_t r2 = rnd(4096);
+  // Scenery draws from rnd; the re-seed below puts shown and hidden runs back
+  // in step.
+  if (battlemap(btlland) != map_arena) placescenery(btlland);
   seedrnd(r1 + 4096 * r2);
   setupbtl(btlland, defender, attacker);
   checkslot(0, battlechecksum());
@@ -197,6 +206,7 @@ static void preparebattle(int32_t defender, int32_t attacker) {
 static void endround() {
   btlround++;
   const int32_t t = rnd(1000);
+  updwaitscreen();
   const uint32_t c = battlechecksum();
   dbgprint("----- turn %d  (rand %d)(check %d)\n", btlround, t, static_cast<int32_t>(c));
   if (btlround < lastcheckround) checkslot(btlround, c);
@@ -204,7 +214,7 @@ static void endround() {
 
 // The rounds (defender, attacker, the special side) until one owner is left
 // or the viewer aborts. The winner, -2 nobody, -1 aborted (no aftermath).
-int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t) {
+int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abortable, int32_t titleland) {
   dbgprint("dobatl: highestunit %d highestcom %d\n", highestunit, highestcom);
   const sqindexscope squads;
   const rosterscope roster(btlland);
@@ -215,7 +225,7 @@ int32_t dobatl(int32_t defender, int32_t attacker, int32_t hidden, int32_t abort
   showbattle = hidden ? 0 : 1;
   btlabortable = abortable;
   clearbattlespr();
-  preparebattle(defender, attacker);
+  preparebattle(defender, attacker, titleland);
   const int32_t def = defender == specialknr ? standinknr : defender;
   const int32_t att = attacker == specialknr ? standinknr : attacker;
   int32_t side = specialknr;

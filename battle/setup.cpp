@@ -139,6 +139,7 @@ void sizebattlefield(int32_t castlemode) {
   deployright = bgw - deployleft;
   std::memset(bgobst, 0, sizeof bgobst);
   std::memset(bg, 0xff, sizeof bg);  // every slot -1
+  resetbattleleaves();
 
   const int32_t cold = land[btlland].scales[scale_cold], death = land[btlland].scales[scale_death];
   btlsnow = btlrain = 0;

@@ -101,6 +101,14 @@ void placescenery(int32_t lnr) {
   if (showbattle) svc.placescenery(lnr);
 }
 
+void resetbattleleaves() { svc.resetleaves(); }
+
+void clearterrmarks() { svc.clearterrainmarks(); }
+
+void updwaitscreen() {
+  if (!showbattle) svc.refreshwait();
+}
+
 void showsquareunits(int32_t x, int32_t y) {
   fatalif(!onfield(x, y), "showsquareunits: bad square");
   svc.showsquarebox(bg[x][y], bgslots);

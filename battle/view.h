@@ -42,6 +42,13 @@ void battleintro(int32_t attacker, int32_t defender, int32_t titleland);
 void startbattlemusic(int32_t lnr);
 void placescenery(int32_t lnr);
 
+// Display state a battle sets whether or not it is shown: the falling
+// leaves of a new field, and the terrain's colour marks forgotten.
+void resetbattleleaves();
+void clearterrmarks();
+// Refreshes the host's progress screen while a hidden battle runs.
+void updwaitscreen();
+
 // The unit information box for the six slots of battle square x, y; the
 // battle view opens it for a clicked square. Fatal "showsquareunits: bad
 // square" off the grid.

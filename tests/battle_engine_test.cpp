@@ -16,6 +16,7 @@
 #include "core/replay.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/services.h"
 #include "battle/battlemap.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
@@ -331,3 +332,49 @@ TEST_F(BattleTest, SameSeedSameBattleAndBit9Ignored) {
 }
 
 }  // namespace
+
+namespace {
+int viewcalls[6];  // intro, music, scenery, leaves, terrain marks, waiting screen
+}
+
+// A shown battle opens with its intro, music and scenery, and fights exactly
+// the battle a hidden one fights even though the scenery draws from rnd; a
+// hidden battle refreshes the waiting screen once a round instead.
+TEST_F(BattleTest, ShownBattleOpensWithItsViewAndFightsAsHidden) {
+  auto fight = [](int32_t hidden, int32_t checks[maxbtlchecks]) {
+    int32_t castle = 0;
+    EXPECT_EQ(buildscenario("skirmish", &castle), 1);
+    for (auto& c : btlchecks) c = 0;
+    seedrnd(7);
+    initbtl(scenland, scendefender, scenattacker, castle, 0, 0);
+    const int32_t w = dobatl(scendefender, scenattacker, hidden, 0, scenland);
+    std::memcpy(checks, btlchecks, sizeof btlchecks);
+    const int32_t rounds = btlround;
+    endscenario();
+    return std::pair{w, rounds};
+  };
+  resetservices();
+  svc.battleintro = [](int, int, int) { viewcalls[0]++; };
+  svc.playbattlemusic = [](int) { viewcalls[1]++; };
+  svc.placescenery = [](int) {
+    viewcalls[2]++;
+    for (int i = 0; i < 50; i++) rnd(100);
+  };
+  svc.resetleaves = [] { viewcalls[3]++; };
+  svc.clearterrainmarks = [] { viewcalls[4]++; };
+  svc.refreshwait = [] { viewcalls[5]++; };
+  int32_t hiddenchecks[maxbtlchecks], shownchecks[maxbtlchecks];
+  std::memset(viewcalls, 0, sizeof viewcalls);
+  const auto hidden = fight(1, hiddenchecks);
+  EXPECT_EQ(viewcalls[0] + viewcalls[1] + viewcalls[2], 0);
+  EXPECT_EQ(viewcalls[3], 1);
+  EXPECT_EQ(viewcalls[4], 1);
+  EXPECT_EQ(viewcalls[5], hidden.second);
+  std::memset(viewcalls, 0, sizeof viewcalls);
+  const auto shown = fight(0, shownchecks);
+  resetservices();
+  for (int i = 0; i < 5; i++) EXPECT_EQ(viewcalls[i], 1) << i;
+  EXPECT_EQ(viewcalls[5], 0);
+  EXPECT_EQ(shown, hidden);
+  EXPECT_EQ(std::memcmp(shownchecks, hiddenchecks, sizeof hiddenchecks), 0);
+}
