@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/files.h"
 #include "core/config.h"
 #include "core/recio.h"
 #include "core/runtime.h"
@@ -71,8 +72,8 @@ void LoadBattleMap(const char* name) {
   char path[pathlen + 100];
   snprintf(path, sizeof path, "%s/%s", datapath, name);
   dbgprint("Loading battle map %s\n", path);
-  FILE* f = fopen(path, "rb");
-  fatalif(f == nullptr, "LoadBattleMap: can't open file");
+  FILE* f = openforreading(path);
+  fatalif(f == nullptr, pathfailtext("LoadBattleMap: can't open", path, openreason));
   if (f == nullptr) return;
   readterrain(f);
   GEMD(f);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files.h"
 #include "core/recio.h"
 
 #include "battle/battlemap.h"
@@ -222,10 +223,8 @@ int32_t writebattlemap(const char* dir, int32_t n) {
   buildmap(n);
   char path[2200];
   snprintf(path, sizeof path, "%s/%s", dir, battlemapfiles[n]);
-  // Written under a temporary name and renamed when complete.
-  char tmp[2300];
-  snprintf(tmp, sizeof tmp, "%s.tmp", path);
-  FILE* f = fopen(tmp, "wb");
+  // Written under a temporary name of its own and renamed when complete.
+  FILE* f = openforkeeps(path);
   if (!f) return 0;
   writeterrain(f);
   fputint(battlemapmagic, f);
@@ -242,12 +241,11 @@ int32_t writebattlemap(const char* dir, int32_t n) {
   for (int32_t x = 0; x < terrw; x++)
     for (int32_t z = 0; z < terrd; z++) fputshort(cellflags[x][z], f);
   fputint(battlemapcheck, f);
-  const int ok = ferror(f) == 0;
-  if (fclose(f) != 0 || !ok || std::rename(tmp, path) != 0) {
-    std::remove(tmp);
+  if (ferror(f)) {
+    abandonkeeps(f);
     return 0;
   }
-  return 1;
+  return commitkeeps(f);
 }
 
 // Every map; the number written.

@@ -269,7 +269,7 @@ int32_t replaybattle(const char* path, battleresult* out) {
   for (auto& c : btlchecks) c = 0;
   fileversion = gamefileversion;
   resetgame(1);
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = openforreading(path);
   if (!f) return -2;
   vcrparams vp{};
   int ok = findvcr(0, f) && readvcr(&vp, 1, f);

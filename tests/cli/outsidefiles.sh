@@ -30,7 +30,7 @@ plant() {
   esac
 }
 
-# battle --game and crc refuse at once, naming the file.
+# battle --game, crc and dump refuse at once, naming the file.
 mv "$game/ftherlnd" "$work/ftherlnd"
 for thing in pipe directory /dev/zero /dev/null; do
   plant $thing "$game/ftherlnd"
@@ -48,6 +48,10 @@ for f in abysia.trn atlantis.2h; do
     timeout 20 "$tool" crc "$game/$f" > /dev/null 2>&1
     rc=$?
     [ $rc -eq 1 ] || fail "crc of $f as a $thing: exit $rc"
+    out=$(timeout 20 "$tool" dump "$game/$f" 2>&1)
+    rc=$?
+    [ $rc -eq 1 ] || fail "dump of $f as a $thing: exit $rc"
+    echo "$out" | grep -q "not a regular file" || fail "dump of $f as a $thing: $out"
     rm -rf "$game/$f"
   done
   mv "$work/$f" "$game/$f"

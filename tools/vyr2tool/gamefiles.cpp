@@ -285,8 +285,8 @@ int tool_dump(int argc, char** argv) {
     return 2;
   }
   const char* path = argv[1];
-  FILE* f = fopen(path, "rb");
-  if (!f) return dumpfail(path, "cannot open the file");
+  FILE* f = openforreading(path);
+  if (!f) return dumpfail(path, openreason);
   unsigned char start[8] = {0};
   size_t got = fread(start, 1, 8, f);
   rewind(f);
@@ -315,7 +315,7 @@ constexpr int headerrealm = 26;  // offset of a game file header's realm
 // The kind of a file that carries no checksum (the world file, a replay, a
 // temporary forces file), told by its first bytes; null for any other.
 static const char* uncheckedkind(const char* path) {
-  FILE* f = fopen(path, "rb");
+  FILE* f = openforreading(path);
   if (!f) return nullptr;
   unsigned char start[headerrealm + 4] = {0};
   size_t got = fread(start, 1, sizeof start, f);
