@@ -438,18 +438,32 @@ static int32_t sizeofopened(FILE* f) {
   return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
 }
 
+// An outside file read whole through openforreading: the block (null when
+// the file did not open, openreason saying why, or was empty), its size
+// when opened, and whether a read failed.
+static char* loadwhole(const char* path, int* opened, int32_t* size, int* bad) {
+  FILE* f = openforreading(path);
+  *opened = f != nullptr;
+  *size = 0;
+  *bad = 0;
+  if (!f) return nullptr;
+  *size = sizeofopened(f);
+  char* block = loadopened(f, *size);
+  *bad = ferror(f);
+  fclose(f);
+  return block;
+}
+
 // The whole file in a guarded block, loadedsize its length; fatal for a
 // missing, empty or irregular file.
 void* myloadmalloc(const char* path) {
-  FILE* f = openforreading(path);
-  if (!f) {
+  int opened, bad;
+  int32_t size;
+  char* block = loadwhole(path, &opened, &size, &bad);
+  if (!opened) {
     fatal(pathfailtext("myloadmalloc: can't open", path, openreason));
     return nullptr;
   }
-  int32_t size = sizeofopened(f);
-  char* block = loadopened(f, size);
-  int bad = ferror(f);
-  fclose(f);
   if (size < 1 || loadedsize < 1) {
     if (block) myfree(block);
     fatal(pathfailtext("myloadmalloc: can't open", path, bad ? strerror(EIO) : "the file is empty"));
@@ -476,15 +490,13 @@ void* vyrloadmalloc(const char* format, ...) {
     fatal(toolongtext(path));
     return nullptr;
   }
-  FILE* f = openforreading(path);
-  if (!f) {
+  int opened, bad;
+  int32_t size;
+  char* block = loadwhole(path, &opened, &size, &bad);
+  if (!opened) {
     fatal(pathfailtext("error opening", path, openreason));
     return nullptr;
   }
-  int32_t size = sizeofopened(f);
-  char* block = loadopened(f, size);
-  int bad = ferror(f);
-  fclose(f);
   if (size < 1 || loadedsize != size) {
     if (block) myfree(block);
     const char* why = bad ? strerror(EIO) : (size < 1 ? "the file is empty" : "the file ended early");

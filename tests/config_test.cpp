@@ -16,25 +16,19 @@
 #include "core/recio.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "tests/scratchenv.h"
 #include "tests/testutil.h"
 
 namespace {
-
-const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",
-                                "TEMP", "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS"};
 
 // Saves the directory variables, clears them, and puts them back afterwards.
 class ConfigTest : public testing::Test {
  protected:
   char dir[64] = "/tmp/vyr2_config_XXXXXX";
-  std::map<std::string, std::string> saved;
+  envguard env;
 
   void SetUp() override {
     ASSERT_NE(mkdtemp(dir), nullptr);
-    for (const char* n : envnames) {
-      if (const char* v = getenv(n)) saved[n] = v;
-      unsetenv(n);
-    }
     resetoptions();
     resetconfig();
     hem = -1;
@@ -42,8 +36,6 @@ class ConfigTest : public testing::Test {
   }
   void TearDown() override {
     setfatalcatch(0);
-    for (const char* n : envnames) unsetenv(n);
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
     removetree(dir);
     resetoptions();
     resetconfig();
@@ -114,7 +106,7 @@ TEST_F(ConfigTest, EnvironmentPrecedenceAndHomeExpansion) {
       {{{"VYR2_DATA", "~/x"}}, "~/x", ".", "/tmp/vyr16882", "~/x/maps", "./mods"},
   };
   for (const envcase& c : cases) {
-    for (const char* n : envnames) unsetenv(n);
+    for (const char* n : envguard::names) unsetenv(n);
     std::string what;
     for (auto& [n, v] : c.env) {
       setenv(n, v, 1);
@@ -330,13 +322,13 @@ TEST_F(ConfigTest, DirectoriesOverTheLimitAreRefusedNotCut) {
       {{{"HOME", longhome}, {"VYR2_SAVE", "~/x"}}, longhome},
   };
   for (const auto& c : cases) {
-    for (const char* n : envnames) unsetenv(n);
+    for (const char* n : envguard::names) unsetenv(n);
     for (const auto& [n, v] : c.env) setenv(n, v.c_str(), 1);
     setrndstate({0, 0, 0});
     EXPECT_EQ(fatalof([] { setpaths(); }), "path too long: " + c.shown.substr(0, 60) + "...")
         << c.env[0].first;
   }
-  for (const char* n : envnames) unsetenv(n);
+  for (const char* n : envguard::names) unsetenv(n);
   const std::string fits = text(pathlen - 6, 'f');  // and so does "/mods" after it
   setenv("VYR2_SAVE", fits.c_str(), 1);
   setpaths();

@@ -20,53 +20,21 @@
 #include "core/services.h"
 #include "core/tempdir.h"
 #include "tests/testutil.h"
+#include "tests/scratchenv.h"
 
 namespace {
 
-const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",
-                                "TEMP", "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS"};
-
-int exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
-
-// Runs in a fresh directory of its own, with the directory variables
-// pointing into it, fatal stops caught and headless services.
-class StartupTest : public testing::Test {
+// A scratch environment with the enabled mod list emptied.
+class StartupTest : public ScratchEnvTest {
  protected:
-  char dir[64] = "/tmp/vyr2_startup_XXXXXX";
-  char oldcwd[4096];
-  std::map<std::string, std::string> saved;
-
   void SetUp() override {
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_NE(getcwd(oldcwd, sizeof oldcwd), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    for (const char* n : envnames) {
-      if (const char* v = getenv(n)) saved[n] = v;
-      unsetenv(n);
-    }
-    setenv("HOME", dir, 1);
-    setenv("VYR2_SAVE", path("save").c_str(), 1);
-    setenv("VYR2_DATA", path("data").c_str(), 1);
-    setenv("TMP", path("tmp").c_str(), 1);
-    resetoptions();
-    resetconfig();
-    resetservices();
+    ScratchEnvTest::SetUp();
     hem = -1;
-    setfatalcatch(1);
   }
   void TearDown() override {
-    cleantemp();
-    setfatalcatch(0);
-    resetservices();
-    resetoptions();
-    resetconfig();
+    ScratchEnvTest::TearDown();
     hem = -1;
-    for (const char* n : envnames) unsetenv(n);
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
-    ASSERT_EQ(chdir(oldcwd), 0);
-    removetree(dir);
   }
-  std::string path(const char* name) const { return std::string(dir) + "/" + name; }
   static void touch(const std::string& p) {
     FILE* f = fopen(p.c_str(), "w");
     ASSERT_NE(f, nullptr);

@@ -11,43 +11,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/tablegenrun.h"
+
 namespace {
 
-struct TablegenContent : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/tablegen_content_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-  std::string readerr() {
-    std::ifstream in(dir + "/err");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Runs the generator on the real content plus dir/extra; returns its stderr.
-  std::string run(const std::string& extra, int& status) {
-    std::string cmd = std::string("cd '") + VYR2_SOURCE_DIR + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir +
-                      "' $(ls data/*.txt | grep -v CMakeLists) '" + dir + "/" + extra + "' 2>'" + dir + "/err'";
-    status = std::system(cmd.c_str());
-    return readerr();
-  }
-  // Runs the generator on the real content with data/name replaced by text.
-  std::string runwith(const std::string& name, const std::string& text, int& status) {
-    std::string cmd = std::string("mkdir -p '") + dir + "/data' && cp '" + VYR2_SOURCE_DIR + "'/data/*.txt '" + dir +
-                      "/data/' && rm '" + dir + "/data/CMakeLists.txt'";
-    if (std::system(cmd.c_str()) != 0) return "copy failed";
-    std::ofstream(dir + "/data/" + name) << text;
-    cmd = std::string("cd '") + dir + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir + "' data/*.txt 2>err";
-    status = std::system(cmd.c_str());
-    return readerr();
-  }
-  std::string readsource(const std::string& name) {
-    std::ifstream in(std::string(VYR2_SOURCE_DIR) + "/data/" + name);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
+struct TablegenContent : TablegenFixture {};
 
 struct brokencase {
   const char* text;  // the extra file

@@ -7,44 +7,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/tablegenrun.h"
+
 namespace {
 
-struct TablegenRun : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/tablegen_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-  // Runs the generator on the real content plus the extra files; returns its stderr.
-  std::string run(const std::string& extra, int& status, const std::string& extra2 = "") {
-    std::string cmd = std::string("cd '") + VYR2_SOURCE_DIR + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir +
-                      "' $(ls data/*.txt | grep -v CMakeLists) '" + dir + "/" + extra + "'" +
-                      (extra2.empty() ? "" : " '" + dir + "/" + extra2 + "'") + " 2>'" + dir + "/err'";
-    status = std::system(cmd.c_str());
-    return readerr();
-  }
-  std::string readerr() {
-    std::ifstream in(dir + "/err");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // A copy of the content under dir/data, to be broken in place.
-  std::string readcopy(const std::string& name) {
-    std::string cmd = std::string("mkdir -p '") + dir + "/data' && cp '" + VYR2_SOURCE_DIR + "'/data/*.txt '" + dir +
-                      "/data/' && rm '" + dir + "/data/CMakeLists.txt'";
-    if (std::system(cmd.c_str()) != 0) return "";
-    std::ifstream in(dir + "/data/" + name);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
-  // Runs the generator on the copy; returns its stderr.
-  std::string runcopy(int& status) {
-    std::string cmd = std::string("cd '") + dir + "' && '" + VYR2_BINARY_DIR + "/tools/tablegen' '" + dir + "' data/*.txt 2>err";
-    status = std::system(cmd.c_str());
-    return readerr();
-  }
-};
+struct TablegenRun : TablegenFixture {};
 
 int lineof(const std::string& text, size_t at) {
   int line = 1;

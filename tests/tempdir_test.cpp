@@ -16,31 +16,23 @@
 #include "core/runtime.h"
 #include "core/tempdir.h"
 #include "tests/hostilefiles.h"
+#include "tests/scratchenv.h"
 #include "tests/testutil.h"
 
 namespace {
 
-const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",
-                                "TEMP", "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS"};
-
 class TempDir : public testing::Test {
  protected:
   char dir[64] = "/tmp/vyr2_tempdir_XXXXXX";
-  std::map<std::string, std::string> saved;
+  envguard env;
   void SetUp() override {
     ASSERT_NE(mkdtemp(dir), nullptr);
-    for (const char* n : envnames) {
-      if (const char* v = getenv(n)) saved[n] = v;
-      unsetenv(n);
-    }
     setenv("VYR2_SAVE", path("save").c_str(), 1);
     setfatalcatch(1);
   }
   void TearDown() override {
     cleantemp();
     setfatalcatch(0);
-    for (const char* n : envnames) unsetenv(n);
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
     removetree(dir);
   }
   std::string path(const char* name) const { return std::string(dir) + "/" + name; }

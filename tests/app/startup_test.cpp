@@ -19,53 +19,18 @@
 #include "core/services.h"
 #include "core/tempdir.h"
 #include "tests/fileutil.h"
+#include "tests/scratchenv.h"
 
 namespace {
 
-const char* const envnames[] = {"HOME", "VYR2_DATA", "VYR2_SAVE", "TMP",  "TEMP",
-                                "VYR2_TEMP", "VYR2_MAPS", "VYR2_MODS", "DISPLAY", "SDL_VIDEODRIVER"};
-
-int exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
-
-// Runs in a fresh directory of its own, with the directory variables
-// pointing into it, fatal stops caught and a video driver that cannot
-// start, so that no test opens a window.
-class AppStartupTest : public testing::Test {
+// A scratch environment with a video driver that cannot start, so that no
+// test opens a window.
+class AppStartupTest : public ScratchEnvTest {
  protected:
-  char dir[64] = "/tmp/vyr2_app_XXXXXX";
-  char oldcwd[4096];
-  std::map<std::string, std::string> saved;
-
   void SetUp() override {
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_NE(getcwd(oldcwd, sizeof oldcwd), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    for (const char* n : envnames) {
-      if (const char* v = getenv(n)) saved[n] = v;
-      unsetenv(n);
-    }
-    setenv("HOME", dir, 1);
-    setenv("VYR2_SAVE", path("save").c_str(), 1);
-    setenv("VYR2_DATA", path("data").c_str(), 1);
-    setenv("TMP", path("tmp").c_str(), 1);
+    ScratchEnvTest::SetUp();
     setenv("SDL_VIDEODRIVER", "vyr2_none", 1);
-    resetoptions();
-    resetconfig();
-    resetservices();
-    setfatalcatch(1);
   }
-  void TearDown() override {
-    cleantemp();
-    setfatalcatch(0);
-    resetservices();
-    resetoptions();
-    resetconfig();
-    for (const char* n : envnames) unsetenv(n);
-    for (auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
-    ASSERT_EQ(chdir(oldcwd), 0);
-    removetree(dir);
-  }
-  std::string path(const char* name) const { return std::string(dir) + "/" + name; }
 
   static std::vector<char*> argvof(const std::vector<const char*>& words) {
     std::vector<char*> argv{const_cast<char*>("vyr2")};
