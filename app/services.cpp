@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "core/services.h"
+#include "host/progress.h"
 #include "gfx/video.h"
 #include "gui/display.h"
 
@@ -22,6 +23,7 @@ void installservices() {
       .showunitbox = h.showunitbox,
       .chooseunit = h.chooseunit,
       .showprogress = h.showprogress,
+      .fadesounds = h.fadesounds,
       .drawbattle = h.drawbattle,
       .drawbattledue = h.drawbattledue,
       .drawbattlefor = h.drawbattlefor,
@@ -32,6 +34,6 @@ void installservices() {
       .battleintro = h.battleintro,
       .playbattlemusic = h.playbattlemusic,
       .showsquarebox = h.showsquarebox,
-      .refreshwait = h.refreshwait,
+      .refreshwait = refreshwaitscreen,
   };
 }

@@ -9,7 +9,6 @@ static void noerrorbox(const char*, const char*) {}
 static void nothing() {}
 static void noint(int) {}
 static void nothree(int, int, int) {}
-static void notext(const char*) {}
 static void printmessage(const char* text, int) {
   fputs(text, stdout);
   fputc('\n', stdout);
@@ -18,6 +17,8 @@ static void printmessage(const char* text, int) {
 static int nosample(int, int, int, int) { return -1; }
 static int nochoice(const char*, int, int, int, int, int, int, int, int) { return -1; }
 static void nosquarebox(const int16_t*, int) {}
+static void noprogress(int, const char*, const char*, float) {}
+static void nofade(float) {}
 
 // Constant-initialised, so fatal() works from the very first line.
 constexpr services headless = {
@@ -27,7 +28,8 @@ constexpr services headless = {
     .playsound = nosample,
     .showunitbox = noint,
     .chooseunit = nochoice,
-    .showprogress = notext,
+    .showprogress = noprogress,
+    .fadesounds = nofade,
     .drawbattle = nothing,
     .drawbattledue = noint,
     .drawbattlefor = noint,
@@ -60,6 +62,7 @@ void checkservices() {
       {"showunitbox", svc.showunitbox != nullptr},
       {"chooseunit", svc.chooseunit != nullptr},
       {"showprogress", svc.showprogress != nullptr},
+      {"fadesounds", svc.fadesounds != nullptr},
       {"drawbattle", svc.drawbattle != nullptr},
       {"drawbattledue", svc.drawbattledue != nullptr},
       {"drawbattlefor", svc.drawbattlefor != nullptr},

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// The steps of showprogress.
+constexpr int progress_begin = 0, progress_frame = 1, progress_end = 2;
+
 struct services {
   // ---- stops, boxes and sounds -------------------------------------------
   // Message box for a fatal stop; the text has already gone to standard
@@ -32,8 +35,14 @@ struct services {
   // "Laboratory", -3 "Throw it away". Headless: -1.
   int (*chooseunit)(const char* title, int knr, int lnr, int coms, int leftout, int units,
                     int exitentry, int labentry, int throwentry);
-  // The hosting progress screen, showing the phase just begun.
-  void (*showprogress)(const char* phase);
+  // The waiting screen while a turn is hosted, the computer players think
+  // or a world is created: progress_begin opens a new one, progress_frame
+  // draws one frame with the title at opacity alpha (0..1) and the tip
+  // (null for none), progress_end closes it. Headless: nothing.
+  void (*showprogress)(int step, const char* title, const char* tip, float alpha);
+  // Fades every playing sound to silence, its volume changing by rate (a
+  // fraction of full volume per second, negative). Headless: nothing.
+  void (*fadesounds)(float rate);
 
   // ---- the battle view: drawing only while the battle is shown ----------
   // One frame of the battle view.
