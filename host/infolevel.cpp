@@ -42,6 +42,7 @@ static int32_t vyrrules(int32_t lnr, int32_t knr) {
   return land[lnr].vyrowner == knr && land[lnr].vyrstrength > 0;
 }
 
+// Spies are counted only alive; any commander of knr in lnr counts as one.
 int32_t comsinland(int32_t lnr, int32_t knr) {
   int32_t found = 0;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
@@ -86,6 +87,8 @@ static int32_t neighbourlevel(int32_t lnr, int32_t knr, int32_t m) {
   return m;
 }
 
+// Everything after a win; the owner's fixed mask; else what each source
+// shows, then the neighbour step unless one is already running.
 int32_t infolevel(int32_t lnr, int32_t knr, int32_t flag) {
   fatalif(lnr < 0 || lnr >= maxlands, "infolevel: bad lnr");
   if (knr < 0 || lnr == 0) return 0;

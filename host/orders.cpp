@@ -78,6 +78,7 @@ const ordercode_t ordercodes[nordercodes] = {
 };
 // clang-format on
 
+// A walk over the table (it is short and read a few times a turn).
 const ordercode_t* findordercode(int32_t code) {
   for (const ordercode_t& o : ordercodes)
     if (o.code == code) return &o;
@@ -118,6 +119,8 @@ static int32_t argok(uint8_t k, int32_t v) {
   return 0;
 }
 
+// Each argument against its kind; a forge order's gems only where the item
+// has a path with a stock, so that the kingdom value can count them.
 int32_t orderok(int32_t cnr, int32_t code, int32_t a1, int32_t a2, int32_t a3) {
   if (cnr < 0 || cnr >= maxcoms) return 0;
   const ordercode_t* o = findordercode(code);
@@ -172,6 +175,8 @@ static void ritualrefund(int32_t knr, const com_t& c) {
   refundgems(knr, path, c.hosta2);
 }
 
+// The refund by order code, then the order back to Defend; 0 leaves the
+// order untouched.
 int32_t rho(int32_t cnr) {
   if (cnr < 0 || cnr > highestcom || cnr >= maxcoms) return 0;
   com_t& c = com[cnr];

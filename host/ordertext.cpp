@@ -63,6 +63,8 @@ static void casttext(const com_t& c, const char* format, char* buf, int32_t size
     std::snprintf(buf, size, "Cast %s at %d", name, t);
 }
 
+// The table's text, with the land, target or row name the code needs; a
+// code outside the table, or a spell or item that is no row, is unknown.
 char* hostordertext(int32_t cnr, char* buf, int32_t size) {
   fatalif(cnr < 0 || cnr > highestcom || cnr >= maxcoms, "hostordertext: bad cnr");
   if (size < 1) return buf;

@@ -29,6 +29,7 @@ void selectarmy(int32_t knr, int32_t lnr, int32_t armynr) {
   }
 }
 
+// The commander first, then the rest of its army.
 int32_t selectcom(int32_t cnr) {
   highestselcom = -1;
   const unit_t* u = comunit(cnr);
@@ -49,6 +50,8 @@ int32_t selarmynr() {
   return 0;
 }
 
+// Counts the commanders of cnr's nation in its land up to cnr, stopping
+// once the rows after the first `first` are full.
 int32_t comrowvisible(int32_t cnr, int32_t first) {
   const unit_t* me = comunit(cnr);
   if (!me || me->lnr < 0) return -1;
