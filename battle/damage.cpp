@@ -22,6 +22,7 @@
 #include "core/tables.h"
 #include "tablerows.h"
 #include "battle/afflictions.h"
+#include "battle/effects.h"
 #include "battle/grid.h"
 #include "battle/melee.h"
 #include "battle/spellcast.h"
@@ -117,7 +118,7 @@ int32_t soullessform(int32_t unr) {
   fatalif(u.type < 0 || u.type >= maxmonsters, "soullessform: bad m");
   const monster_t& m = monster[u.type];
   if (m.flags & (mf_animal | mf_undead)) return -1;
-  if (m.flags & 0x42108000u) return -1;
+  if (m.flags & (mf_inanimate | mf_ethereal | mf_demon | mf_immortal)) return -1;
   const int32_t t = u.type;
   for (const soulrow& r : soultable)
     if (t >= r.first && t <= r.last) return (r.dearform >= 0 && m.rcost > r.dearcost) ? r.dearform : r.form;
@@ -141,7 +142,7 @@ static void deathcry(int32_t unr) {
   } else {
     s = snd_lastcry;
   }
-  if (showbattle && m.mor < 50 && !(m.flags & mf_undead)) svc.playsound(s, 255, 128, 0);
+  if (showbattle && m.mor < mor_mindless && !(m.flags & mf_undead)) svc.playsound(s, 255, 128, 0);
 }
 
 // The negations of step 2; returns the harm left, or -1 when blood slaves
@@ -157,7 +158,7 @@ static int32_t negations(int32_t unr, int32_t c, int32_t d, uint32_t flags) {
     d -= 10 * k;
   }
   if (d > 0 && d < 900 && (u.ben2 & ub2_mirror) && !nonegate) {
-    const int32_t k = std::max(1, 2 * (c >= 0 ? getpathlevel(c, 1) : 0));
+    const int32_t k = std::max(1, 2 * (c >= 0 ? getpathlevel(c, path_air) : 0));
     if (rnd(100) > 100 / (k + 1)) {
       dbgprint2("Mirror Image negated %d pnts of dmg\n", d);
       d = 0;
@@ -223,7 +224,7 @@ static void sendhome(int32_t unr) {
   offfield(unr);
   u.lnr = lnr_returned;
   setsnr(unr, -1);
-  u.order = 0;
+  u.order = bo_hold;
 }
 
 // A wound of d > 0: mirror image ends, an affliction may follow (at times a
@@ -277,11 +278,11 @@ static void lastresources(int32_t unr, int32_t c) {
   unit_t& u = unit[unr];
   if (u.ben2 & ub2_innersun) {
     u.ben2 &= ~ub2_innersun;
-    burst(unr, 15, 35, 2, 0x1088, 10183, 9, 0);
+    burst(unr, 15, 35, eff_damage, ef_undeaddemon | ef_an | ef_mrneg, 10183, 9, 0);
   }
   if (u.ben2 & ub2_pyre) {
     u.ben2 &= ~ub2_pyre;
-    burst(unr, 15, 50, 2, 0x40, 10133, 9, 0);
+    burst(unr, 15, 50, eff_damage, ef_ap, 10133, 9, 0);
     if (u.fatigue < 100) {
       u.ben2 |= ub2_pyre;
       const int32_t f = openroll(20);
@@ -289,10 +290,10 @@ static void lastresources(int32_t unr, int32_t c) {
       u.hp = clamp16(getmaxhp(unr));
       rosteradd(unr);
       survived(c, 0);
-      hitunit(unr, unr, 1, 20, 0x4080, 1, 0);
+      hitunit(unr, unr, 1, eff_teleport, ef_an | ef_self, 1, 0);
     }
   }
-  if (c >= 0 && getitemfx(c, 115, 0) > 0 && fxitemslot >= 0) {
+  if (c >= 0 && getitemfx(c, ab_deathsave, 0) > 0 && fxitemslot >= 0) {
     dbgprint("Crystal Heart com %d pos %d\n", c, fxitemslot);
     com[c].items[fxitemslot] = 0;
     u.hp = clamp16(getmaxhp(unr));
@@ -301,28 +302,28 @@ static void lastresources(int32_t unr, int32_t c) {
     survived(c, 0);
   }
   for (int32_t i = 0; i < 2 && c >= 0; i++) {
-    const int32_t area = getitemfx(c, 135, 0);
+    const int32_t area = getitemfx(c, ab_vengeance, 0);
     if (area <= 0 || fxitemslot < 0) continue;
     com[c].items[fxitemslot] = 0;
-    burst(unr, 20, area, 2, 0x60, 10133, 5, 0);
+    burst(unr, 20, area, eff_damage, ef_fire | ef_ap, 10133, 5, 0);
   }
-  const int32_t para = abil(unr, 204);
-  if (para > 0) burst(unr, 20, para, 66, 0x1080, 10153, 5, 4);
+  const int32_t para = abil(unr, ab_paralysisburst);
+  if (para > 0) burst(unr, 20, para, eff_paralyse, ef_mrneg | ef_an, 10153, 5, path_astral);
 }
 
 // A fallen unit takes its other shape, or its next or temporary form; 1
 // when it lives on so.
 static int32_t changeform(int32_t unr) {
   unit_t& u = unit[unr];
-  const int32_t other = abil(unr, 193);
+  const int32_t other = abil(unr, ab_shapechange);
   if (other > 0 && other < maxmonsters && basehp(other) > basehp(u.type) && shapechange(unr)) {
     if (highestbtlshape < maxbtlshapes - 2) btlshapes[++highestbtlshape] = unr;
     fullammo(unr);
     checkitemslots(unr, 1);
     return 1;
   }
-  int32_t f = abil(unr, 194);
-  const int32_t temp = abil(unr, 196);
+  int32_t f = abil(unr, ab_secondshape);
+  const int32_t temp = abil(unr, ab_secondtmpshape);
   if (f == 0) f = temp;
   if (f > 0 && f < maxmonsters) {
     if (temp > 0) u.tmp = 1;
@@ -357,13 +358,13 @@ static int32_t immortalreturn(int32_t unr, int32_t c, int32_t entryland, bool in
   u.hp = 1;
   u.lnr = lnr_returned;
   setsnr(unr, -1);
-  u.order = 0;
+  u.order = bo_hold;
   const uint32_t nottwice = mf_undead | mf_inanimate | mf_demon;
   if ((u.ben2 & ub2_twiceborn) && !(mon(unr).flags & nottwice)) {
     u.ben2 &= ~ub2_twiceborn;
     u.type = MON_WIGHT_MAGE;
-    if (c >= 0 && com[c].paths[5] > 0 && rnd(100) < 20) {
-      com[c].paths[5]++;
+    if (c >= 0 && com[c].paths[path_death] > 0 && rnd(100) < 20) {
+      com[c].paths[path_death]++;
       if (!btlabortable) {
         const int32_t m = newmsg(-1, u.owner, msg_com, c);
         t2msg(m, "The death of %s has greatly increased his understanding of death.", com[c].name);
@@ -378,7 +379,7 @@ static int32_t immortalreturn(int32_t unr, int32_t c, int32_t entryland, bool in
 static int32_t lifeafterdeath(int32_t unr) {
   unit_t& u = unit[unr];
   if (mon(unr).flags & mf_undead) return 0;
-  if (!(u.ben & ub_lifeafterdeath) && !(isblessed(unr) && godpathlevel(u.owner, 5) >= 9)) return 0;
+  if (!(u.ben & ub_lifeafterdeath) && !(isblessed(unr) && godpathlevel(u.owner, path_death) >= 9)) return 0;
   const int32_t t = soullessform(unr);
   if (t < 0) return 0;
   u.type = static_cast<int16_t>(t);
@@ -418,7 +419,7 @@ static void die(int32_t unr, int32_t c, int32_t d, bool inbattle) {
   unit_t& u = unit[unr];
   deathcry(unr);
   const monster_t& m = mon(unr);
-  if (!(m.flags & (mf_animal | mf_undead)) && !(m.flags & 0x42000100u) && btlland >= 0 &&
+  if (!(m.flags & (mf_animal | mf_undead)) && !(m.flags & (mf_inanimate | mf_ethereal | mf_neednoteat)) && btlland >= 0 &&
       btlland < maxlands)
     land[btlland].corpses++;
   if (!u.tmp && u.type != MON_BLOOD_SLAVE) {
@@ -519,7 +520,7 @@ static void heal(int32_t vic, int32_t h) {
   rosteradd(vic);
 }
 
-// Fatigue of effects 3 and 46.
+// Fatigue of eff_fatigue and eff_sizefatigue.
 static void tire(int32_t vic, int32_t h) {
   unit_t& v = unit[vic];
   const int64_t f = static_cast<int64_t>(v.fatigue) + h;
@@ -571,7 +572,7 @@ static int32_t takeover(int32_t att, int32_t vic, bool charm) {
   }
   v.owner = unit[att].owner;
   setsnr(vic, newsquadnr(v.owner));
-  v.order = 0;
+  v.order = bo_hold;
   if (x >= 0) placeanywhere(vic, x, y);
   return 1;
 }
@@ -580,16 +581,16 @@ static int32_t takeover(int32_t att, int32_t vic, bool charm) {
 // each; the loser (both on a tie) takes h. 1 when fought.
 static int32_t duel(int32_t att, int32_t vic, int32_t h, int32_t bc) {
   const int32_t vc = unit2com(vic);
-  if (vc < 0 || getpathlevel(vc, 4) <= 0) return 0;
+  if (vc < 0 || getpathlevel(vc, path_astral) <= 0) return 0;
   const int32_t ac = unit2com(att);
-  const int32_t a = roll(6) + (ac >= 0 ? getpathlevel(ac, 4) : 0);
-  const int32_t b = roll(6) + getpathlevel(vc, 4);
+  const int32_t a = roll(6) + (ac >= 0 ? getpathlevel(ac, path_astral) : 0);
+  const int32_t b = roll(6) + getpathlevel(vc, path_astral);
   if (a >= b) harm(att, vic, h, 0, bc);
   if (a <= b) harm(vic, att, h, 0, bc);
   return 1;
 }
 
-// Effect 81: battle enchantment value in the land (storm brings snow or
+// eff_battleench: battle enchantment value in the land (storm brings snow or
 // rain, sharks restart their count); 1 when new.
 static int32_t battleench(int32_t att, int32_t vic, int32_t value) {
   dbgprint2("Enchantment\n");
@@ -601,7 +602,7 @@ static int32_t battleench(int32_t att, int32_t vic, int32_t value) {
   }
   if (value == ench_storm) {
     const int32_t vl = unit[vic].lnr;
-    if (vl >= 0 && vl < maxlands && land[vl].scales[2] > 0)
+    if (vl >= 0 && vl < maxlands && land[vl].scales[scale_cold] > 0)
       btlsnow = 1;
     else
       btlrain = 1;
@@ -619,12 +620,12 @@ static int32_t hitcheck(int32_t att, int32_t vic, int32_t value, int32_t effect)
   const unit_t& v = unit[vic];
   fatalif(v.type < 0 || v.type >= maxmonsters, "hitunit: bad m");
   if (v.hp <= 0 || v.lnr < 0) return 0;
-  fatalif(effect == 5 && att < 0, "drain without drainer");
-  fatalif(effect == 55 && att < 0, "killdrain without drainer");
-  fatalif(effect == 27 && att < 0, "duel without dueler");
-  fatalif(effect == 28 && (att < 0 || att > highestunit), "eff_enslave: no enslaver");
-  fatalif(effect == 29 && (att < 0 || att > highestunit), "eff_charm: no enslaver");
-  fatalif(effect == 54 && (value < 0 || value >= maxmonsters), "hitunit: bad m");
+  fatalif(effect == eff_drain && att < 0, "drain without drainer");
+  fatalif(effect == eff_killdrain && att < 0, "killdrain without drainer");
+  fatalif(effect == eff_duel && att < 0, "duel without dueler");
+  fatalif(effect == eff_enslave && (att < 0 || att > highestunit), "eff_enslave: no enslaver");
+  fatalif(effect == eff_charm && (att < 0 || att > highestunit), "eff_charm: no enslaver");
+  fatalif(effect == eff_polymorph && (value < 0 || value >= maxmonsters), "hitunit: bad m");
   return 1;
 }
 
@@ -644,15 +645,16 @@ static int64_t effectvalue(int32_t att, int32_t vic, const monster_t& vm, int32_
                            uint32_t flags, int32_t attside) {
   const unit_t& v = unit[vic];
   int64_t x = value;
-  const bool stateeffect = effect == 4 || effect == 10 || effect == 11 || effect == 15 || effect == 17 ||
-                           effect == 23 || effect == 27 || effect == 54 || effect == 81 ||
-                           (effect >= 100 && effect <= 199);
+  const bool stateeffect = effect == eff_fear || effect == eff_enchant || effect == eff_afflict ||
+                           effect == eff_returnhome || effect == eff_hearten || effect == eff_enchant2 ||
+                           effect == eff_duel || effect == eff_polymorph || effect == eff_battleench ||
+                           (effect >= eff_grantfirst && effect <= eff_grantlast);
   if (stateeffect) x = 999;
   if ((flags & ef_str) && att >= 0) x += getstr(att);
   if ((flags & ef_sacred) && !(vm.flags & mf_holy) && !(v.ben & ub_sacred)) x = 0;
   if (att >= 0) {
-    if (effect == 32 && vm.size > mon(att).size) x *= 3;
-    if (effect == 33 && vm.size < mon(att).size) x *= 2;
+    if (effect == eff_vslarger && vm.size > mon(att).size) x *= 3;
+    if (effect == eff_vssmaller && vm.size < mon(att).size) x *= 2;
   }
   static const struct {
     uint32_t flag;
@@ -664,11 +666,11 @@ static int64_t effectvalue(int32_t att, int32_t vic, const monster_t& vm, int32_
     const int32_t rv = abil(vic, r.ab);
     if (rv != 0) x -= rv * x / 100;
   }
-  if ((flags & ef_nomindless) && vm.mor == 50) x = 0;
+  if ((flags & ef_nomindless) && vm.mor == mor_mindless) x = 0;
   if ((flags & ef_nowater) && canenterwater(vic)) x = 0;
-  if (effect == 24 && (isundead(vic) || isdemon(vic))) x *= 3;
-  if (effect == 73 && (vm.flags2 & mf2_magicbeing)) x *= 2;
-  if (effect == 96 && !(vm.flags & mf_inanimate)) x = 0;
+  if (effect == eff_holyfire && (isundead(vic) || isdemon(vic))) x *= 3;
+  if (effect == eff_moon && (vm.flags2 & mf2_magicbeing)) x *= 2;
+  if (effect == eff_shatter && !(vm.flags & mf_inanimate)) x = 0;
   if ((flags & ef_notundead) && isundead(vic)) x = 0;
   if ((flags & ef_onlyundead) && !isundead(vic)) x = 0;
   if ((flags & ef_undeaddemon) && !isundead(vic) && !isdemon(vic)) x = 0;
@@ -733,14 +735,15 @@ static int32_t harmroll(const unit_t& v, int32_t prot, int64_t x) {
 // A victim with damage shift may turn the harm h > 0 of a damaging effect
 // back on a present attacker (magic resistance roll); the harm left.
 static int32_t damageshift(int32_t att, int32_t vic, int32_t h, int32_t effect) {
-  const int32_t shift = abil(vic, 202);
+  const int32_t shift = abil(vic, ab_bloodvengeance);
   if (shift > 0 && att >= 0 && unit[att].lnr >= 0 && unit[att].hp >= 0 &&
-      (effect == 2 || effect == 24 || effect == 55 || effect == 5 || effect == 74)) {
+      (effect == eff_damage || effect == eff_holyfire || effect == eff_killdrain || effect == eff_drain ||
+       effect == eff_killraise)) {
     const int32_t a = getmr(att) + openrollsum(6, 2);
     const int32_t b = openrollsum(6, 2) + 11 + shift;
     if (a <= b) {
       dbgprint2("damage shift negated %d pnts of dmg\n", h);
-      hitunit(vic, att, h, 2, 0x80, 1, 7);
+      hitunit(vic, att, h, eff_damage, ef_an, 1, path_blood);
       h = 0;
       unitvisfx(att, 216);
     }
@@ -748,13 +751,13 @@ static int32_t damageshift(int32_t att, int32_t vic, int32_t h, int32_t effect) 
   return h;
 }
 
-// Effect 10: bits into ben (a blessing from an astral god brings twist fate);
+// eff_enchant: bits into ben (a blessing from an astral god brings twist fate);
 // the stronger natural protection replaces the weaker, and undead not of a
 // holy type lose the blessing.
 static void addben(int32_t vic, const monster_t& vm, int32_t value) {
   unit_t& v = unit[vic];
   const uint32_t bits = static_cast<uint32_t>(value);
-  if ((bits & ub_blessed) && !isblessed(vic) && godpathlevel(v.owner, 4) >= 9) v.ben2 |= ub2_twistfate;
+  if ((bits & ub_blessed) && !isblessed(vic) && godpathlevel(v.owner, path_astral) >= 9) v.ben2 |= ub2_twistfate;
   v.ben |= bits;
   const uint32_t now = v.ben;
   if (now & (ub_natprot15 | ub_natprot20)) v.ben &= ~ub_natprot10;
@@ -762,7 +765,7 @@ static void addben(int32_t vic, const monster_t& vm, int32_t value) {
   if (isundead(vic) && !(vm.flags & mf_holy)) v.ben &= ~ub_blessed;
 }
 
-// Effect 11: bits into aff (a second lost eye blinds); a lost arm needs a
+// eff_afflict: bits into aff (a second lost eye blinds); a lost arm needs a
 // hand slot. 1 when it took hold.
 static int32_t addaff(int32_t vic, int32_t value) {
   unit_t& v = unit[vic];
@@ -775,7 +778,7 @@ static int32_t addaff(int32_t vic, int32_t value) {
   return 1;
 }
 
-// Effect 20: off the field and placed near a random square.
+// eff_teleport: off the field and placed near a random square.
 static void teleport(int32_t vic) {
   removefrombg(vic);
   const int32_t nx = 1 + rnd(bgw - 2);
@@ -783,7 +786,7 @@ static void teleport(int32_t vic) {
   placeanywhere(vic, nx, ny);
 }
 
-// Effect 56: harm, disease and blindness, not on holy units of the
+// eff_unholytouch: harm, disease and blindness, not on holy units of the
 // attacker's own side; 1 when it struck.
 static int32_t unholytouch(int32_t vic, const monster_t& vm, int32_t h, uint32_t flags, int32_t attside) {
   unit_t& v = unit[vic];
@@ -794,7 +797,7 @@ static int32_t unholytouch(int32_t vic, const monster_t& vm, int32_t h, uint32_t
   return 1;
 }
 
-// Effect 66: paralysis by the harm beyond the victim's size, hurting one
+// eff_paralyse: paralysis by the harm beyond the victim's size, hurting one
 // already paralysed; 1 when it took hold.
 static int32_t paralyse(int32_t vic, const monster_t& vm, int32_t h) {
   const int32_t p = (h - vm.size) / 2;
@@ -805,7 +808,7 @@ static int32_t paralyse(int32_t vic, const monster_t& vm, int32_t h) {
   return 1;
 }
 
-// Effect 72: death with a chance of h%, else healing; either way berserk
+// eff_streamoflife: death with a chance of h%, else healing; either way berserk
 // strength.
 static void streamoflife(int32_t att, int32_t vic, int32_t h, int32_t bc) {
   if (rnd(100) < h) {
@@ -816,7 +819,7 @@ static void streamoflife(int32_t att, int32_t vic, int32_t h, int32_t bc) {
   unit[vic].ben |= ub_berserk | ub_strength4;
 }
 
-// Effect 74: harm, and a victim it kills rises for the attacker as its
+// eff_killraise: harm, and a victim it kills rises for the attacker as its
 // Soulless form where it stood; the harm.
 static int32_t killandraise(int32_t att, int32_t vic, int32_t h, uint32_t flags, int32_t bc) {
   unit_t& v = unit[vic];
@@ -828,7 +831,7 @@ static int32_t killandraise(int32_t att, int32_t vic, int32_t h, uint32_t flags,
     const int32_t o = unit[att].owner;
     const int32_t n = newunits(t, o, 1, l, newsquadnr(o));
     if (n >= 0) {
-      unit[n].order = 0;
+      unit[n].order = bo_hold;
       if (sx >= 0) placeanywhere(n, sx, sy);
     }
   }
@@ -844,50 +847,50 @@ static int32_t stateeffect(int32_t att, int32_t vic, const monster_t& vm, int32_
                            uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
   unit_t& v = unit[vic];
   switch (effect) {
-    case 4:
+    case eff_fear:
       moraleloss(vic, rollsum(6, 3) + value);
       return 1;
-    case 8:
+    case eff_reinvigorate:
       v.fatigue = clamp16(std::max<int64_t>(0, static_cast<int64_t>(v.fatigue) - h));
       return 1;
-    case 10:
+    case eff_enchant:
       addben(vic, vm, value);
       return 1;
-    case 11: return addaff(vic, value);
-    case 15:
+    case eff_afflict: return addaff(vic, value);
+    case eff_returnhome:
       dbgprint("unr %d returning\n", vic);
       sendhome(vic);
       return 1;
-    case 17:
+    case eff_hearten:
       v.mor = static_cast<int8_t>(std::max(0, v.mor - value));
       return 1;
-    case 20:
+    case eff_teleport:
       teleport(vic);
       return 1;
-    case 23:
+    case eff_enchant2:
       v.ben2 |= static_cast<uint32_t>(value);
       return 1;
-    case 27: return duel(att, vic, h, bc);
-    case 28: return takeover(att, vic, false);
-    case 29: return takeover(att, vic, true);
-    case 54:
+    case eff_duel: return duel(att, vic, h, bc);
+    case eff_enslave: return takeover(att, vic, false);
+    case eff_charm: return takeover(att, vic, true);
+    case eff_polymorph:
       if (v.type != value) {
         v.type = static_cast<int16_t>(value);
         v.hp = clamp16(getmaxhp(vic));
         rosteradd(vic);
       }
       return 1;
-    case 56: return unholytouch(vic, vm, h, flags, attside);
-    case 66: return paralyse(vic, vm, h);
-    case 67:
+    case eff_unholytouch: return unholytouch(vic, vm, h, flags, attside);
+    case eff_paralyse: return paralyse(vic, vm, h);
+    case eff_weaken:
       addunitfx(vic, ab_strength, -value, 1);
       return 1;
-    case 72:
+    case eff_streamoflife:
       streamoflife(att, vic, h, bc);
       return 1;
     default: break;
   }
-  if (effect >= 100 && effect <= 199) {
+  if (effect >= eff_grantfirst && effect <= eff_grantlast) {
     addunitfx(vic, value, effect - 99, 0);
     return 1;
   }
@@ -901,35 +904,35 @@ static int32_t applyeffect(int32_t att, int32_t vic, const monster_t& vm, int32_
                            uint32_t flags, int32_t h, int32_t bc, int32_t attside) {
   unit_t& v = unit[vic];
   switch (effect) {
-    case 2:
-    case 24:
-    case 73:
-    case 96:
+    case eff_damage:
+    case eff_holyfire:
+    case eff_moon:
+    case eff_shatter:
       burnornumb(vic, value, flags, 25);
       harm(att, vic, h, flags, bc);
       return h;
-    case 32:
-    case 33:
+    case eff_vslarger:
+    case eff_vssmaller:
       harm(att, vic, h, flags, bc);
       return h;
-    case 46:
+    case eff_sizefatigue:
       if (vm.size > 2) h = 2 * h / vm.size;
       [[fallthrough]];
-    case 3:
+    case eff_fatigue:
       burnornumb(vic, value, flags, 100);
       tire(vic, h);
       return h;
-    case 5: return drain(att, vic, h, flags, bc, false);
-    case 55: return drain(att, vic, h, flags, bc, true);
-    case 7:
+    case eff_drain: return drain(att, vic, h, flags, bc, false);
+    case eff_killdrain: return drain(att, vic, h, flags, bc, true);
+    case eff_poison:
       v.psn = static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(v.psn) + h, 0, 100));
       return h;
-    case 13: {
+    case eff_heal: {
       const int32_t before = v.hp;
       heal(vic, h);
       return v.hp > before ? h : 0;
     }
-    case 74: return killandraise(att, vic, h, flags, bc);
+    case eff_killraise: return killandraise(att, vic, h, flags, bc);
     default: return stateeffect(att, vic, vm, value, effect, flags, h, bc, attside);
   }
 }
@@ -948,8 +951,8 @@ int32_t hitunit(int32_t att, int32_t vic, int32_t value, int32_t effect, int32_t
   if (resisted(att, vic, x, effect, flags, pen, path)) x = 0;
   int32_t h = harmroll(v, prot, x);
   if (h > 0) h = damageshift(att, vic, h, effect);
-  const int32_t bc = (h > 0 && isblessed(vic) && godpathlevel(v.owner, 7) >= 9) ? 1 : 0;
-  if (effect == 81) return battleench(att, vic, value);
+  const int32_t bc = (h > 0 && isblessed(vic) && godpathlevel(v.owner, path_blood) >= 9) ? 1 : 0;
+  if (effect == eff_battleench) return battleench(att, vic, value);
   if (h <= 0) return 0;
   return applyeffect(att, vic, vm, value, effect, flags, h, bc, attside);
 }

@@ -17,6 +17,8 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "tablerows.h"
+#include "battle/damage.h"
+#include "battle/effects.h"
 #include "battle/grid.h"
 #include "battle/setup.h"
 #include "battle/spellcast.h"
@@ -230,7 +232,7 @@ static int32_t computefact(int32_t unr, int32_t f) {
     case f_poison: return getunitfx(unr, ab_poisonres, 1);
     case f_shock: return getunitfx(unr, ab_shockres, 1);
     case f_para: return getunitfx(unr, ab_paralysed, 1);
-    case f_regen: return getunitfx(unr, 189, 1);
+    case f_regen: return getunitfx(unr, ab_regen, 1);
     case f_blind: return getunitfx(unr, ab_blind, 1);
     case f_fireshield: return getunitfx(unr, ab_fireshield, 1);
     case f_burn: return canburn(unr);
@@ -270,10 +272,10 @@ static int32_t casterlevel(int32_t cnr, int32_t path) {
 
 // ---- spellunitscore ------------------------------------------------------------
 
-// v within the range of i32.
 // Effects whose damage is a mask or a number, not scaled by level.
 static bool masknoscale(int32_t e) {
-  return e == 1 || e == 10 || e == 11 || e == 21 || e == 23 || e == 31 || e == 43;
+  return e == eff_summon || e == eff_enchant || e == eff_afflict || e == eff_summoncom || e == eff_enchant2 ||
+         e == eff_horror || e == eff_edgesummon;
 }
 
 struct unitctx {
@@ -300,29 +302,29 @@ static int64_t affscore(const unitctx& c, uint32_t mask) {
     int64_t value;
   };
   const term terms[] = {
-      {0x1, undead ? 0 : -s * hp},
-      {0x2, slave ? 0 : -s * hp},
-      {0x8, -10 * s * hp},
-      {0x20, slave ? 0 : -3 * s * hp},
-      {0x40, -2 * s * hp},
-      {0x80, -7 * s * hp},
-      {0x100, -7 * s * hp},
-      {0x400, -2 * s * prot},
-      {0x800, -s * prot},
-      {0x1000, -5 * s * hp},
-      {0x800000, -2 * s * hp},
-      {0x2000, -s * hp},
-      {0x4000, 0},
-      {0x10000, -3 * s * hp},
-      {0x20000, -2 * s * hp},
-      {0x8000000, -s * hp},
-      {0x200, -3 * s * prot},
-      {0x10000000, -(prot + hp) * s},
+      {ua_diseased, undead ? 0 : -s * hp},
+      {ua_cursed, slave ? 0 : -s * hp},
+      {ua_plague, -10 * s * hp},
+      {ua_stonecurse, slave ? 0 : -3 * s * hp},
+      {ua_entangled, -2 * s * hp},
+      {ua_confused, -7 * s * hp},
+      {ua_decaying, -7 * s * hp},
+      {ua_brokenarmor, -2 * s * prot},
+      {ua_rusted, -s * prot},
+      {ua_blind, -5 * s * hp},
+      {ua_chestwound, -2 * s * hp},
+      {ua_horrormark, -s * hp},
+      {ua_earthgrip, 0},
+      {ua_firebonds, -3 * s * hp},
+      {ua_fettered, -2 * s * hp},
+      {ua_slimed, -s * hp},
+      {ua_burning, -3 * s * prot},
+      {ua_frozen, -(prot + hp) * s},
   };
   int64_t score = 0;
   for (const term& t : terms) {
     if (!(mask & t.bit)) continue;
-    if (t.bit == 0x4000) score += getstr(c.vic) < 16 ? -4 * s * hp : -2 * s * hp;
+    if (t.bit == ua_earthgrip) score += getstr(c.vic) < 16 ? -4 * s * hp : -2 * s * hp;
     else score += t.value;
   }
   return score;
@@ -356,62 +358,68 @@ static int64_t benterm(const unitctx& c, uint32_t mask, uint32_t bit) {
   const unit_t& v = *c.v;
   const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2, bhp = c.basehp;
   const int32_t land = c.land, vo = v.owner;
-  const bool invuln = v.ben2 & 0x2;
-  const bool iron = v.ben & 0x10000000;
-  const bool stone = v.ben & 0x10000;
+  const bool invuln = v.ben2 & ub2_prot30;
+  const bool iron = v.ben & ub_natprot20;
+  const bool stone = v.ben & ub_natprot15;
   switch (bit) {
-    case 0x1: return isblessed(c.vic) ? 0 : s * hp * w1;
-    case 0x2: return 4 * hp * s * w2 * w1;
-    case 0x4:
+    case ub_blessed: return isblessed(c.vic) ? 0 : s * hp * w1;
+    case ub_luck: return 4 * hp * s * w2 * w1;
+    case ub_precision:
       if (v.fatigue >= 71) return 1;
       if (vicmage(c) && v.fatigue < 70) return 30 * s * w1;
       return 5 * s * w1;
-    case 0x8:
+    case ub_airshield:
       if (isstorm(land)) return (hp / 2) * s * w2 * w1;
       if (enemymissiles(vo, land) == 1) return 4 * hp * s * w2 * w1;
       return s;
-    case 0x10: return skinterm(c, stone || iron || invuln, 8, 2, hp / 10);
-    case 0x10000: return skinterm(c, iron || invuln, 13, 4, hp / 2);
-    case 0x10000000: return skinterm(c, invuln, 17, 8, 2 * hp);
-    case 0x20: return fact(c.vic, f_regen) < 100 ? 3 * bhp * s * w1 : 0;
-    case 0x40: return invuln ? 0 : (hp + 2 * c.prot) * s * w1;
-    case 0x80: return hp * s * w1;
-    case 0x100: {
+    case ub_natprot10: return skinterm(c, stone || iron || invuln, 8, 2, hp / 10);
+    case ub_natprot15: return skinterm(c, iron || invuln, 13, 4, hp / 2);
+    case ub_natprot20: return skinterm(c, invuln, 17, 8, 2 * hp);
+    case ub_regen: return fact(c.vic, f_regen) < 100 ? 3 * bhp * s * w1 : 0;
+    case ub_armor3: return invuln ? 0 : (hp + 2 * c.prot) * s * w1;
+    case ub_strength4: return hp * s * w1;
+    case ub_berserk: {
       const int32_t vc = fact(c.vic, f_com);
       return (vc < 0 || !iscaster(vc)) ? 3 * hp * s * w1 : 0;
     }
-    case 0x200: {
+    case ub_paintransfer: {
       const int32_t vc = fact(c.vic, f_com);
       const int64_t slaves = vc >= 0 ? nofslaves(vc) : 0;
       return std::max<int64_t>(1, 3 * slaves - 15) * s * w2 * w1;
     }
-    case 0x1000000: return resistterm(c, f_poison, 3, 45, -1, 0, 0, 0, 106, 6);
-    case 0x400: return resistterm(c, f_fire, 4, 6, 25, 0x80, 0, 0x8000, 163, 0);
-    case 0x800: return resistterm(c, f_shock, 4, 34, -1, 0, 0, 0, 0, 1);
-    case 0x1000: return resistterm(c, f_cold, 4, 9, -1, 0, 0x2000, 0, 0, 2);
-    case 0x2000:
-      if (enemykindratio(vo, land, 0x40, 0x1000) != 0) return 1;
-      return ownkindratio(vo, land, 0x40, 0x1000) == 0 ? (hp * s) / 2 : 4 * hp * s * w1;
-    case 0x20000000: return (mask & 0x40000000) ? 0 : 2;
-    case 0x40000000: return (mask & 0x20000000) ? 0 : 1;
-    case 0x20000: return (c.m->flags & mf_flying) ? 0 : 1;
-    case 0x40000: return 15 * hp * s * w2 * w1;
-    case 0x80000: return gmw(c.vic, 0) > 0 ? (getatt(c.vic) + hp) * s * w1 : 0;
-    case 0x100000: return gmw(c.vic, 0) > 0 ? (hp + 2 * static_cast<int64_t>(getatt(c.vic))) * s * w1 : 0;
-    case 0x200000: return 60 * s;
-    case 0x400000: return 5 * hp * s * w1;
-    case 0x800000: return getrangedweapon(c.vic, 0) > 0 ? 2 * hp * s * w1 : 0;
-    case 0x4000000: return enemycasters(vo, land) == 1 ? hp * s * w2 * w1 : 2 * s * w2 * w1;
-    case 0x8000000: return (c.m->flags & mf_ethereal) ? 0 : 10 * hp * s * w2 * w1;
+    case ub_poisonres:
+      return resistterm(c, f_poison, 3, ench_foulvapors, -1, 0, 0, 0, ab_poisoncloud, path_nature);
+    case ub_fireres:
+      return resistterm(c, f_fire, 4, ench_heatfromhell, ench_firestorm, mf_heat, 0, ub2_fireshield,
+                        ab_fireshield, path_fire);
+    case ub_shockres: return resistterm(c, f_shock, 4, ench_wrathfulskies, -1, 0, 0, 0, 0, path_air);
+    case ub_coldres: return resistterm(c, f_cold, 4, ench_gripofwinter, -1, 0, ub_noburn, 0, 0, path_water);
+    case ub_noburn:
+      if (enemykindratio(vo, land, mf_coldres, ub_coldres) != 0) return 1;
+      return ownkindratio(vo, land, mf_coldres, ub_coldres) == 0 ? (hp * s) / 2 : 4 * hp * s * w1;
+    case ub_commaster: return (mask & ub_comslave) ? 0 : 2;
+    case ub_comslave: return (mask & ub_commaster) ? 0 : 1;
+    case ub_flying: return (c.m->flags & mf_flying) ? 0 : 1;
+    case ub_quickness: return 15 * hp * s * w2 * w1;
+    case ub_sharpness: return gmw(c.vic, 0) > 0 ? (getatt(c.vic) + hp) * s * w1 : 0;
+    case ub_astralweapon:
+      return gmw(c.vic, 0) > 0 ? (hp + 2 * static_cast<int64_t>(getatt(c.vic))) * s * w1 : 0;
+    case ub_lifeafterdeath: return 60 * s;
+    case ub_avenger: return 5 * hp * s * w1;
+    case ub_flamingarrows: return getrangedweapon(c.vic, 0) > 0 ? 2 * hp * s * w1 : 0;
+    case ub_mrboost: return enemycasters(vo, land) == 1 ? hp * s * w2 * w1 : 2 * s * w2 * w1;
+    case ub_ethereal: return (c.m->flags & mf_ethereal) ? 0 : 10 * hp * s * w2 * w1;
     default: return 0;
   }
 }
 
 // The order in which the ben bits are weighed.
-static const uint32_t benorder[] = {0x1,      0x2,       0x4,      0x8,        0x10,       0x10000,  0x10000000,
-                                    0x20,     0x40,      0x80,     0x100,      0x200,      0x1000000, 0x400,
-                                    0x800,    0x1000,    0x2000,   0x20000000, 0x40000000, 0x20000,  0x40000,
-                                    0x80000,  0x100000,  0x200000, 0x400000,   0x800000,   0x4000000, 0x8000000};
+static const uint32_t benorder[] = {
+    ub_blessed,    ub_luck,         ub_precision,    ub_airshield,   ub_natprot10,      ub_natprot15,
+    ub_natprot20,  ub_regen,        ub_armor3,       ub_strength4,   ub_berserk,        ub_paintransfer,
+    ub_poisonres,  ub_fireres,      ub_shockres,     ub_coldres,     ub_noburn,         ub_commaster,
+    ub_comslave,   ub_flying,       ub_quickness,    ub_sharpness,   ub_astralweapon,   ub_lifeafterdeath,
+    ub_avenger,    ub_flamingarrows, ub_mrboost,     ub_ethereal};
 
 // Value for the caster's side of the ben bits of mask given to the victim:
 // the sum of the bits' terms in their order, the sum so far halved after
@@ -421,7 +429,7 @@ static int64_t benscore(const unitctx& c, uint32_t mask) {
   for (uint32_t bit : benorder) {
     if (!(mask & bit)) continue;
     score += benterm(c, mask, bit);
-    if (bit == 0x200 && c.lvl == 1) score = (score + 1) / 2;
+    if (bit == ub_paintransfer && c.lvl == 1) score = (score + 1) / 2;
   }
   return score;
 }
@@ -437,49 +445,52 @@ static int64_t shieldterm(const unitctx& c) {
 // wipes the sum so far).
 static int64_t ben2score(const unitctx& c, uint32_t mask) {
   const int64_t s = c.s, hp = c.hp, w1 = c.w1, w2 = c.w2, bhp = c.basehp;
-  static const uint32_t order[] = {0x1,    0x2,     0x80,    0x800,      0x4000, 0x8000,   0x10000000,
-                                   0x20,   0x10000, 0x4,     0x20000,    0x40000, 0x80000, 0x1000,
-                                   0x20000000, 0x2000, 0x100000, 0x2000000, 0x10, 0x8000000, 0x1000000};
+  static const uint32_t order[] = {
+      ub2_twistfate, ub2_prot30,       ub2_allpaths,    ub2_drainaura,  ub2_charged,   ub2_fireshield,
+      ub2_astralshield, ub2_seadef,    ub2_mistform,    ub2_haste,      ub2_hellpower, ub2_fireboost,
+      ub2_waterboost, ub2_earthboost,  ub2_regen,       ub2_stormboost, ub2_natureboost, ub2_frenzy,
+      ub2_fear,      ub2_pyre,         ub2_mirror};
   int64_t score = 0;
   for (uint32_t bit : order) {
     if (!(mask & bit)) continue;
     switch (bit) {
-      case 0x1: score += 15 * s * w2 * w1; break;
-      case 0x2: score += std::min<int64_t>(45000, 50 * hp * s * w2 * w1); break;
-      case 0x80:
+      case ub2_twistfate: score += 15 * s * w2 * w1; break;
+      case ub2_prot30: score += std::min<int64_t>(45000, 50 * hp * s * w2 * w1); break;
+      case ub2_allpaths:
         if (vicmage(c)) score += 25 * s * w2 * w1;
         else score = 0;
         break;
-      case 0x800:
+      case ub2_drainaura:
         if (enemiesnear(c.vic, 2) == 0 && friendsnear(c.vic, 2) > 0) score += s;
         else score += 9 * hp * s * w2 * w1;
         break;
-      case 0x4000: score += 30 * s; break;
-      case 0x8000:
+      case ub2_charged: score += 30 * s; break;
+      case ub2_fireshield:
         if (fact(c.vic, f_fireshield) <= 0) {
-          const int32_t r = enemykindratio(c.v->owner, c.land, 0x200, 0);
+          const int32_t r = enemykindratio(c.v->owner, c.land, mf_fireres, 0);
           if (r == 2) score += s;
           else if (r == 1) score += hp * s * w1;
           else score += shieldterm(c);
         }
         break;
-      case 0x10000000: score += shieldterm(c); break;
-      case 0x20: score += 3 * hp * s * w1; break;
-      case 0x10000: score += 5 * hp * s * w1; break;
-      case 0x4: score += ((hp + 1) * s * w1) / 2; break;
-      case 0x20000: score += hp * s * w1; break;
-      case 0x40000:
-      case 0x80000: score += 20 * s * w2 * w1; break;
-      case 0x1000: score += 30 * s * w2 * w1; break;
-      case 0x20000000: score += 4 * bhp * s * w1; break;
-      case 0x2000:
-        if (findench(1, c.land, -1) >= 0 || findench(16, -1, -1) >= 0) score += 20 * s * w2 * w1;
+      case ub2_astralshield: score += shieldterm(c); break;
+      case ub2_seadef: score += 3 * hp * s * w1; break;
+      case ub2_mistform: score += 5 * hp * s * w1; break;
+      case ub2_haste: score += ((hp + 1) * s * w1) / 2; break;
+      case ub2_hellpower: score += hp * s * w1; break;
+      case ub2_fireboost:
+      case ub2_waterboost: score += 20 * s * w2 * w1; break;
+      case ub2_earthboost: score += 30 * s * w2 * w1; break;
+      case ub2_regen: score += 4 * bhp * s * w1; break;
+      case ub2_stormboost:
+        if (findench(ench_storm, c.land, -1) >= 0 || findench(ench_perpetualstorm, -1, -1) >= 0)
+          score += 20 * s * w2 * w1;
         break;
-      case 0x100000: score += 10 * hp * s * w1; break;
-      case 0x2000000: score += hp * s * w1; break;
-      case 0x10: score += 4 * hp * s * w1; break;
-      case 0x8000000: score += 150 * s * w1; break;
-      case 0x1000000: score += std::max<int64_t>(5, 50 - hp) * s * w1; break;
+      case ub2_natureboost: score += 10 * hp * s * w1; break;
+      case ub2_frenzy: score += hp * s * w1; break;
+      case ub2_fear: score += 4 * hp * s * w1; break;
+      case ub2_pyre: score += 150 * s * w1; break;
+      case ub2_mirror: score += std::max<int64_t>(5, 50 - hp) * s * w1; break;
       default: break;
     }
   }
@@ -507,7 +518,7 @@ static spellctx makespellctx(int32_t cnr, int32_t cu, int32_t spellnr, int32_t r
   k.owner = unit[cu].owner;
   k.lvl = casterlevel(cnr, sp.path[0]);
   k.above = k.lvl - sp.pathlevel[0];
-  k.e = sp.effect % 1000;
+  k.e = sp.effect % 1000;  // a cloud's own effect (eff_cloudstep)
   k.d = masknoscale(k.e) ? sp.damage : scaledvalue(sp.damage, k.lvl);
   return k;
 }
@@ -525,7 +536,7 @@ int32_t spellunitscore(int32_t cnr, int32_t spellnr, int32_t unr, int32_t round)
 }
 
 // A unit that flees or routs.
-static bool routing(const unit_t& v) { return v.order == 5 || v.order == 3; }
+static bool routing(const unit_t& v) { return v.order == bo_routed || v.order == bo_retreat; }
 
 // The unit's side (1 the caster's, -1 another), hit points and the round's
 // weights (early rounds count double, the caster itself twice in them).
@@ -564,26 +575,26 @@ static bool immune(const spellctx& k, const unitctx& c) {
   const monster_t& m = *c.m;
   const bool undead = m.flags & mf_undead, demon = m.flags & mf_demon;
   const bool inanimate = m.flags & mf_inanimate, magicbeing = m.flags2 & mf2_magicbeing;
-  if ((fl & 0x400000) && c.s == -1) return true;
-  if ((fl & 0x40000) && c.s == 1) return true;
+  if ((fl & ef_friends) && c.s == -1) return true;
+  if ((fl & ef_enemies) && c.s == 1) return true;
   bool immune = false;
-  if ((fl & 0x8000) && !(m.flags & mf_holy) && !(v.ben & 0x2000000)) immune = true;
-  if ((fl & 0x20) && fact(unr, f_fire) > 70) immune = true;
-  if ((fl & 0x200) && fact(unr, f_cold) > 70) immune = true;
-  if ((fl & 0x2000) && fact(unr, f_poison) > 70) immune = true;
-  if ((fl & 0x800) && fact(unr, f_shock) > 70) immune = true;
-  if ((fl & 0x20000) && m.mor == 50) immune = true;
-  if ((fl & 0x4000000) && !undead) immune = true;
-  if ((fl & 0x8) && !undead && !demon) immune = true;
-  if ((fl & 0x80000) && undead) immune = true;
-  if ((fl & 0x20000000) && inanimate) immune = true;
-  if ((fl & 0x10) && !magicbeing) immune = true;
-  if ((fl & 0x10000) && fact(unr, f_water)) immune = true;
-  if (e == 3 && m.enc == 0) immune = true;
-  if (e == 11 && sp.damage == 512 && !fact(unr, f_burn)) immune = true;
-  if (e == 11 && sp.damage == 4096 && fact(unr, f_blind) > 0) immune = true;
-  if (e == 28 && (v.ben2 & 0x400)) immune = true;
-  if (e == 29 && ((v.ben2 & 0x400) || (v.ben & 0x2000000))) immune = true;
+  if ((fl & ef_sacred) && !(m.flags & mf_holy) && !(v.ben & ub_prophet)) immune = true;
+  if ((fl & ef_fire) && fact(unr, f_fire) > 70) immune = true;
+  if ((fl & ef_cold) && fact(unr, f_cold) > 70) immune = true;
+  if ((fl & ef_poison) && fact(unr, f_poison) > 70) immune = true;
+  if ((fl & ef_shock) && fact(unr, f_shock) > 70) immune = true;
+  if ((fl & ef_nomindless) && m.mor == mor_mindless) immune = true;
+  if ((fl & ef_onlyundead) && !undead) immune = true;
+  if ((fl & ef_undeaddemon) && !undead && !demon) immune = true;
+  if ((fl & ef_notundead) && undead) immune = true;
+  if ((fl & ef_noinanimate) && inanimate) immune = true;
+  if ((fl & ef_magicbeing) && !magicbeing) immune = true;
+  if ((fl & ef_nowater) && fact(unr, f_water)) immune = true;
+  if (e == eff_fatigue && m.enc == 0) immune = true;
+  if (e == eff_afflict && sp.damage == static_cast<int32_t>(ua_burning) && !fact(unr, f_burn)) immune = true;
+  if (e == eff_afflict && sp.damage == static_cast<int32_t>(ua_blind) && fact(unr, f_blind) > 0) immune = true;
+  if (e == eff_enslave && (v.ben2 & ben2_god)) immune = true;
+  if (e == eff_charm && ((v.ben2 & ben2_god) || (v.ben & ub_prophet))) immune = true;
   return immune;
 }
 
@@ -594,27 +605,27 @@ static int64_t effectdamage(const spellctx& k, const unitctx& c) {
   const monster_t& m = *c.m;
   int64_t d = k.d;
   switch (k.e) {
-    case 24:
+    case eff_holyfire:
       if ((m.flags & mf_undead) || (m.flags & mf_demon)) d *= 3;
       break;
-    case 73:
+    case eff_moon:
       if (m.flags2 & mf2_magicbeing) d *= 2;
       break;
-    case 96:
+    case eff_shatter:
       if (!(m.flags & mf_inanimate)) d = 0;
       break;
-    case 27: {
+    case eff_duel: {
       const int32_t vc = fact(c.vic, f_com);
-      if (vc < 0 || getpathlevel(vc, 4) <= 0) d = 0;
+      if (vc < 0 || getpathlevel(vc, path_astral) <= 0) d = 0;
       break;
     }
-    case 4:
+    case eff_fear:
       if (m.mor >= 20) d = 0;
       break;
-    case 3:
+    case eff_fatigue:
       if (v.fatigue >= 151) d /= 2;
       break;
-    case 54:
+    case eff_polymorph:
       if (v.type == k.sp->damage) d = 0;
       break;
     default: break;
@@ -630,11 +641,11 @@ static int64_t expectedharm(const spellctx& k, const unitctx& c, int64_t d) {
   const int32_t above = k.above;
   const monster_t& m = *c.m;
   int64_t h;
-  if (fl & 0x80) h = d + 1;
-  else h = d + 1 - ((fl & 0x40) ? c.prot / 2 : c.prot);
+  if (fl & ef_an) h = d + 1;
+  else h = d + 1 - ((fl & ef_ap) ? c.prot / 2 : c.prot);
   h = std::min<int64_t>(h, c.basehp + 5);
   bool mr = false;
-  if (fl & 0x1000) {
+  if (fl & ef_mrneg) {
     if (m.mr >= above / 2 + 15) {
       h /= 3;
       mr = true;
@@ -646,8 +657,8 @@ static int64_t expectedharm(const spellctx& k, const unitctx& c, int64_t d) {
       mr = true;
     }
   }
-  if (!mr && (fl & 0x1000000)) h /= 3;
-  if ((fl & 0x100000) || (!(fl & 0x4000) && k.sp->aoe == 0)) h = 2 * h / 3;
+  if (!mr && (fl & ef_mreasy)) h /= 3;
+  if ((fl & ef_dodge) || (!(fl & ef_self) && k.sp->aoe == 0)) h = 2 * h / 3;
   return std::max<int64_t>(1, h + m.str - 10);
 }
 
@@ -659,51 +670,51 @@ static int64_t effectscore(const spellctx& k, const unitctx& c, int64_t val) {
   const int32_t unr = c.vic, cu = k.cu;
   const int64_t s = c.s, hp = c.hp;
   switch (k.e) {
-    case 2:
-    case 24:
-    case 73:
-    case 96: return -10 * s * val;
-    case 27: return -std::min<int64_t>(10, val) * s;
-    case 5: {
+    case eff_damage:
+    case eff_holyfire:
+    case eff_moon:
+    case eff_shatter: return -10 * s * val;
+    case eff_duel: return -std::min<int64_t>(10, val) * s;
+    case eff_drain: {
       const unit_t& cv = unit[cu];
       int64_t score = cv.fatigue - 10 * s * val;
       const int64_t lost = static_cast<int64_t>(getmaxhp(cu)) - cv.hp;
       if (lost >= 0) score += 10 * lost;
       return score;
     }
-    case 4: return routing(v) ? 0 : -5 * s * val;
-    case 7: return -8 * s * val;
-    case 3: return -(c.basehp * s * val) / 10;
-    case 66: {
+    case eff_fear: return routing(v) ? 0 : -5 * s * val;
+    case eff_poison: return -8 * s * val;
+    case eff_fatigue: return -(c.basehp * s * val) / 10;
+    case eff_paralyse: {
       const int32_t para = fact(unr, f_para);
       return (para < 10 && para <= val / 2) ? -(hp * s * val) / 4 : 2;
     }
-    case 72: return -7 * s * hp;
-    case 28:
-    case 29: return -20 * s * val;
-    case 54: return -10 * s * std::max<int64_t>(1, val - 5);
-    case 13: return 10 * s * std::max<int64_t>(0, c.basehp - hp);
-    case 8: return (std::min<int64_t>(v.fatigue, val) * s) / 2;
-    case 17: return routing(v) ? 0 : 3 * s * v.mor;
-    case 15:
-    case 20: return 1;
-    case 11: {
+    case eff_streamoflife: return -7 * s * hp;
+    case eff_enslave:
+    case eff_charm: return -20 * s * val;
+    case eff_polymorph: return -10 * s * std::max<int64_t>(1, val - 5);
+    case eff_heal: return 10 * s * std::max<int64_t>(0, c.basehp - hp);
+    case eff_reinvigorate: return (std::min<int64_t>(v.fatigue, val) * s) / 2;
+    case eff_hearten: return routing(v) ? 0 : 3 * s * v.mor;
+    case eff_returnhome:
+    case eff_teleport: return 1;
+    case eff_afflict: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
       return (v.aff & mask) == mask ? 0 : affscore(c, mask);
     }
-    case 10: {
+    case eff_enchant: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
       return (v.ben & mask) == mask ? 0 : benscore(c, mask);
     }
-    case 23: {
+    case eff_enchant2: {
       const uint32_t mask = static_cast<uint32_t>(sp.damage);
       return (v.ben2 & mask) == mask ? 0 : ben2score(c, mask);
     }
     default:
-      if (k.e >= 100 && k.e <= 199) {
+      if (k.e >= eff_grantfirst && k.e <= eff_grantlast) {
         if (getunitfx(unr, sp.damage, 1) > 0) return 0;
-        if (sp.damage == 202) return 15 * s * hp;
-        if (sp.damage == 250) return -2 * s * hp;
+        if (sp.damage == ab_bloodvengeance) return 15 * s * hp;
+        if (sp.damage == ab_desiccation) return -2 * s * hp;
         return 1;
       }
       return 0;
@@ -729,7 +740,7 @@ static int32_t unitscore(const spellctx& k, int32_t unr) {
   if (immune(k, c)) return 0;
   int64_t d = effectdamage(k, c);
   if (d == 0) return 0;
-  if (k.e == 54 || k.e == 29 || k.e == 28) d = 999;
+  if (k.e == eff_polymorph || k.e == eff_charm || k.e == eff_enslave) d = 999;
   c.prot = fact(unr, f_prot);  // only the units still in question need it
   const int64_t val = expectedharm(k, c, d);
   return clamp32(routeweight(k, c, effectscore(k, c, val)));
@@ -846,9 +857,10 @@ static int64_t scansquares(const spellctx& sk, int32_t range, int32_t a, int32_t
   clearsquarememo();
   newscan();
   const int32_t se = sp.effect;
-  const bool notownfirst = (se == 2 || se == 24 || se == 4 || se == 5 || se == 7 || se == 11 || se == 3) &&
+  const bool notownfirst = (se == eff_damage || se == eff_holyfire || se == eff_fear || se == eff_drain ||
+                            se == eff_poison || se == eff_afflict || se == eff_fatigue) &&
                            sp.aoe < 4;
-  const bool ownfirst = se == 13 || se == 8;
+  const bool ownfirst = se == eff_heal || se == eff_reinvigorate;
   for (int32_t y = std::max(0, cy - range); y <= std::min(bgh - 1, cy + range); y++) {
     for (int32_t x = std::max(0, cx - range); x <= std::min(bgw - 1, cx + range); x++) {
       const int32_t first = bg[x][y][0];
