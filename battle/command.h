@@ -22,6 +22,9 @@ int32_t giveselford(int32_t cnr);
 void putgrouporder(int32_t unr, int32_t order, int32_t a1, int32_t a2, int32_t a3);
 // Every living unit of the squad gets the order.
 void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a3);
+
+// ---- targets (targets.cpp) ----------------------------------------------------
+
 // Target modes of gettarget: the conditions a target must meet (the kind
 // searches apply only tgm_clear's, the fallback every mode's). A missile
 // weapon of attack above 20 turns tgm_clear into tgm_missile and
