@@ -1,11 +1,10 @@
 // The command phase of a side's turn: pre-battle orders, the review of
-// orders, default orders, commanders' scripts and own orders, and targets.
+// orders, default orders, commanders' scripts and own orders (the targets
+// are in targets.cpp).
 #include "battle/command.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "core/roster.h"
 #include "core/capacity.h"
 #include "core/combat.h"
 #include "core/create.h"
@@ -16,11 +15,12 @@
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
+#include "battle/command_internal.h"
+#include "battle/communion.h"
 #include "battle/grid.h"
 #include "battle/melee.h"
-#include "battle/spellchoice.h"
-#include "battle/communion.h"
 #include "battle/orders.h"
+#include "battle/spellchoice.h"
 #include "battle/state.h"
 #include "battle/view.h"
 
@@ -62,275 +62,6 @@ static void grouporder(int32_t u, int32_t order) {
   else unit[u].order = static_cast<int8_t>(order);
 }
 
-// ---- targets ----------------------------------------------------------------
-
-namespace {
-struct targetask {
-  int32_t side, unr, mode, range, nomindless;
-};
-
-// 1 when u is a living enemy of the side in the battle land (and not
-// mindless where the weapon spares the mindless), else 0.
-int32_t basicok(const targetask& a, int32_t u) {
-  if (u < 0 || u > highestunit) return 0;
-  const unit_t& v = unit[u];
-  if (v.lnr != btlland || v.hp < 1 || v.owner == a.side) return 0;
-  if (a.nomindless && v.type >= 0 && monster[v.type].mor == 50) return 0;
-  return 1;
-}
-
-// The kind-specific searches apply only mode 1's condition.
-int32_t kindok(const targetask& a, int32_t u) {
-  if (!basicok(a, u)) return 0;
-  if (a.mode == 1 && !notoutnumbered(u)) return 0;
-  return 1;
-}
-
-// 1 when u is within the weapon's range of the asker, else 0.
-int32_t inrange(const targetask& a, int32_t u) {
-  if (a.unr < 0 || a.unr > highestunit) return 0;
-  const int64_t dx = unit[u].x - unit[a.unr].x, dy = unit[u].y - unit[a.unr].y;
-  return dx * dx + dy * dy <= static_cast<int64_t>(a.range) * a.range;
-}
-
-// The fallback applies every mode's condition: not outnumbered (1, 3),
-// within range (3, 4); 1 when u passes.
-int32_t fallbackok(const targetask& a, int32_t u) {
-  if (!basicok(a, u)) return 0;
-  if ((a.mode == 1 || a.mode == 3) && !notoutnumbered(u)) return 0;
-  if ((a.mode == 3 || a.mode == 4) && !inrange(a, u)) return 0;
-  return 1;
-}
-
-// The unit of commander c, or -1.
-int32_t comunit(int32_t c) {
-  const int32_t u = com[c].unr;
-  return (u >= 0 && u <= highestunit) ? u : -1;
-}
-
-// Answers of one search, by the drawn value: nothing in the world changes
-// while a search draws, so each value is judged once.
-uint32_t memostamp[maxunits];
-uint8_t memoyes[maxunits];
-uint32_t memogen = 0;
-
-// Starts a search: no drawn value is judged yet.
-void newmemo() {
-  if (++memogen == 0) {
-    for (uint32_t& m : memostamp) m = 0;
-    memogen = 1;
-  }
-}
-
-// Draws rnd(n) for tries i = from..to-1 until ok(value) holds: the value,
-// or -1 after every try failed; the draws made are those of the plain loop.
-// Once every value has been judged false the rest are skipped.
-template <class Ok>
-int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
-  for (int32_t i = from; i < to; i++) {
-    if (n >= 1 && *judged >= n) {
-      rndskip(to - i);
-      return -1;
-    }
-    const int32_t v = rnd(n);
-    fatalif(v < 0 || v >= maxunits, "drawuntil: bad n");
-    if (memostamp[v] != memogen) {
-      memostamp[v] = memogen;
-      memoyes[v] = ok(v) ? 1 : 0;
-      ++*judged;
-    }
-    if (memoyes[v]) return v;
-  }
-  return -1;
-}
-
-// 1 when u's type is of target kind 2 (missiles), 3 (fast), 4 (flying) or
-// 8 (large; after 5000 picks a size of 4 will do), else 0.
-int32_t haskind(int32_t u, int32_t kind, int32_t picks) {
-  const int32_t t = unit[u].type;
-  if (t < 0 || t >= maxmonsters) return 0;
-  switch (kind) {
-    case 2:
-      for (int32_t i = 0; i < 4; i++) {
-        const int32_t w = monster[t].weapon[i];
-        if (w > 0 && w < maxweapons && weapon[w].range > 0) return 1;
-      }
-      return 0;
-    case 3: return monster[t].ap > 19 || (monster[t].flags & 0x2);
-    case 4: return canfly(u);
-    case 8: return monster[t].size > 4 || (picks >= 5000 && monster[t].size > 3);
-    default: return 0;
-  }
-}
-
-// The search's conditions for unit unr (asker, or -1 when not a unit): a
-// strong missile weapon of the asker turns modes 1 and 3 into 2 and 4;
-// with a mode its range and whether it spares the mindless.
-targetask makeask(int32_t side, int32_t unr, int32_t asker, int32_t mode) {
-  targetask a{side, unr, mode, 0, 0};
-  if (asker < 0) return a;
-  const int32_t w = getrangedweapon(asker, 0);
-  if (w > 0 && w < maxweapons && weapon[w].att > 20) {
-    if (a.mode == 1) a.mode = 2;
-    if (a.mode == 3) a.mode = 4;
-  }
-  if (a.mode > 0 && w > 0 && w < maxweapons) {
-    a.range = weapon[w].range;
-    a.nomindless = (weapon[w].flags & 0x20000) != 0;
-  }
-  return a;
-}
-
-// Random commander picks for one whose unit passes kindok and ok(c); its
-// unit or -1.
-template <class Ok>
-int32_t drawcommander(const targetask& a, int32_t tries, Ok ok) {
-  int32_t judged = 0;
-  newmemo();
-  const int32_t c = drawuntil(highestcom + 1, 0, tries, &judged, [&](int32_t c) {
-    const int32_t u = comunit(c);
-    return u >= 0 && kindok(a, u) && ok(c);
-  });
-  return c >= 0 ? comunit(c) : -1;
-}
-
-// Kind 7: an enemy mage by random picks, else a caster, else the last
-// caster in table order; -1.
-int32_t findcaster(const targetask& a) {
-  int32_t found = drawcommander(a, 1500, [](int32_t c) { return ismage(c); });
-  if (found < 0) found = drawcommander(a, 1500, [](int32_t c) { return iscaster(c) != 0; });
-  if (found < 0)
-    for (int32_t c = 0; c <= highestcom; c++) {
-      const int32_t u = comunit(c);
-      if (u >= 0 && kindok(a, u) && iscaster(c)) found = u;
-    }
-  return found;
-}
-
-// Kinds 2, 3, 4 and 8 by random unit picks (kind 8 takes smaller units
-// from the 5000th pick on); -1.
-int32_t findkind(const targetask& a, int32_t kind) {
-  const int32_t split = kind == 8 ? 5000 : 15000;
-  int32_t judged = 0;
-  newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, split, &judged,
-                            [&](int32_t u) { return kindok(a, u) && haskind(u, kind, 0); });
-  if (found < 0 && split < 15000) {
-    judged = 0;
-    newmemo();
-    found = drawuntil(highestunit + 1, split, 15000, &judged,
-                      [&](int32_t u) { return kindok(a, u) && haskind(u, kind, split); });
-  }
-  return found;
-}
-
-// Kind 9: the defender's rightmost or the attacker's leftmost unit, the
-// fleeing last; -1.
-int32_t findrearmost(const targetask& a) {
-  dbgprint("Rearmost enemy (for unr %d)\n", a.unr);
-  int32_t found = -1, best = -9999;
-  eachalive(btlland, [&](int32_t u) {
-    if (!kindok(a, u)) return 0;
-    int32_t v;
-    if (unit[u].owner == btldefender) v = unit[u].x;
-    else if (unit[u].owner == btlattacker) v = -unit[u].x;
-    else return 0;
-    if (unit[u].order == 5) v -= 50;
-    if (v > best) {
-      best = v;
-      found = u;
-    }
-    return 0;
-  });
-  return found;
-}
-
-// Kind 5: the closest unit to the asker by distance plus a die of 3, the
-// fleeing last; -1.
-int32_t findclosest(const targetask& a, int32_t asker) {
-  dbgprint("Closest enemy (for unr %d)\n", a.unr);
-  int32_t found = -1, best = 9999;
-  eachalive(btlland, [&](int32_t u) {
-    if (!kindok(a, u)) return 0;
-    int32_t d = std::abs(unit[u].x - unit[asker].x) + std::abs(unit[u].y - unit[asker].y) / 2 + rnd(3);
-    if (unit[u].order == 5) d += 50;
-    if (d < best) {
-      best = d;
-      found = u;
-    }
-    return 0;
-  });
-  return found;
-}
-
-// Kind 6: a marked enemy (aff 0x2000) by random picks, else the last in
-// table order; only land, hit points and side count. -1.
-int32_t findmarked(int32_t side) {
-  const auto marked = [&](int32_t u) {
-    const unit_t& v = unit[u];
-    return v.lnr == btlland && v.hp > 0 && v.owner != side && (v.aff & 0x2000);
-  };
-  int32_t judged = 0;
-  newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged, marked);
-  if (found < 0)
-    for (int32_t u = 0; u <= highestunit; u++)
-      if (marked(u)) found = u;
-  return found;
-}
-
-// The fallback of every kind: random picks for a unit that is not
-// temporary, else the last in table order that passes fallbackok; -1.
-// After a full scan found nothing (scanned) only the draws are made.
-int32_t findany(const targetask& a, int32_t scanned) {
-  if (scanned) {
-    // fallbackok holds only where kindok holds, and kindok held nowhere:
-    // the fallback's draws are made and find nothing.
-    rndskip(15000);
-    return -1;
-  }
-  int32_t judged = 0;
-  newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged,
-                            [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
-  if (found < 0)  // the last unit in table order that would do
-    eachalive(btlland, [&](int32_t u) {
-      if (fallbackok(a, u)) found = u;
-      return 0;
-    });
-  return found;
-}
-}  // namespace
-
-// The search of the kind (kind 7 falls back to 1), then the fallback.
-int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode) {
-  const int32_t asker = (unr >= 0 && unr <= highestunit) ? unr : -1;
-  const targetask a = makeask(side, unr, asker, mode);
-  int32_t found = -1;
-  int32_t scanned = 0;  // every unit was judged by kindok
-  if (kind == 7) {
-    found = findcaster(a);
-    if (found < 0) kind = 1;
-  }
-  if (kind == 1 && found < 0) {
-    found = drawcommander(a, 2500, [](int32_t) { return true; });
-  } else if (kind == 2 || kind == 3 || kind == 4 || kind == 8) {
-    found = findkind(a, kind);
-  } else if (kind == 9) {
-    found = findrearmost(a);
-  } else if (kind == 5) {
-    if (asker >= 0) {
-      scanned = 1;
-      found = findclosest(a, asker);
-    }
-  } else if (kind == 6) {
-    found = findmarked(side);
-  }
-  if (found < 0) found = findany(a, scanned);
-  dbgprint("gettarget player %d targtype %d unr %d eu %d mode %d\n", side, kind, unr, found, mode);
-  return found;
-}
-
 // ---- pre-battle orders and the review -----------------------------------------
 
 // Pre-battle orders: every squad of the side's commanders gets the battle
@@ -346,30 +77,30 @@ void po(int32_t side) {
       const int32_t tk = com[c].sqtarg[i];
       int32_t t;
       switch (com[c].sqord[i]) {
-        case 1:
-        case 3:
-          t = gettarget(side, tk, f, 0);
-          if (com[c].sqord[i] == 1)
+        case cs_attack:
+        case cs_attackquiet:
+          t = gettarget(side, tk, f, tgm_any);
+          if (com[c].sqord[i] == cs_attack)
             dbgprint("preord attack player %d u %d (com %s squad %d)\n", side, t, com[c].name, sq);
-          if (t >= 0) setsquadorder(sq, 12, t, unit[t].snr, -1);
+          if (t >= 0) setsquadorder(sq, bo_flyattack, t, unit[t].snr, -1);
           break;
-        case 2:
-          t = gettarget(side, tk, f, 1);
+        case cs_fire:
+          t = gettarget(side, tk, f, tgm_clear);
           dbgprint("preord_fire com%d s%d targ%d\n", c, sq, t);
-          if (t >= 0) setsquadorder(sq, 4, t, unit[t].snr, -1);
+          if (t >= 0) setsquadorder(sq, bo_fire, t, unit[t].snr, -1);
           break;
-        case 9:
-          t = gettarget(side, tk, f, 1);
-          if (t >= 0) setsquadorder(sq, 11, t, unit[t].snr, -1);
+        case cs_fireretreat:
+          t = gettarget(side, tk, f, tgm_clear);
+          if (t >= 0) setsquadorder(sq, bo_fireretreat, t, unit[t].snr, -1);
           break;
-        case 6:
-          t = gettarget(side, tk, f, 0);
-          if (t >= 0) setsquadorder(sq, 13, t, unit[t].snr, -1);
+        case cs_randomfire:
+          t = gettarget(side, tk, f, tgm_any);
+          if (t >= 0) setsquadorder(sq, bo_randomfire, t, unit[t].snr, -1);
           break;
-        case 4:
-          if (btlland != 0) setsquadorder(sq, 8, cu, -1, -1);
+        case cs_guard:
+          if (btlland != 0) setsquadorder(sq, bo_guard, cu, -1, -1);
           break;
-        case 7: setsquadorder(sq, 3, cu, -1, -1); break;
+        case cs_retreat: setsquadorder(sq, bo_retreat, cu, -1, -1); break;
         default: break;
       }
     }
@@ -394,17 +125,17 @@ void roo(int32_t side) {
     unit_t& v = unit[u];
     if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order <= 0) continue;
     fatalif(v.type < 0, "roo: bad mnr");
-    if (v.order == 11 && btlround >= 2) {
-      grouporder(u, 3);
-      v.order = 3;
-    } else if (v.order == 9 && btlround >= 2) {
-      grouporder(u, 0);
-      v.order = 0;
-    } else if (v.order == 13 && btlround >= 2 && v.snr != -1) {
-      setsquadorder(v.snr, 12, v.a1, v.a2, -1);
+    if (v.order == bo_fireretreat && btlround >= 2) {
+      grouporder(u, bo_retreat);
+      v.order = bo_retreat;
+    } else if (v.order == bo_holdfirst && btlround >= 2) {
+      grouporder(u, bo_hold);
+      v.order = bo_hold;
+    } else if (v.order == bo_randomfire && btlround >= 2 && v.snr != -1) {
+      setsquadorder(v.snr, bo_flyattack, v.a1, v.a2, -1);
     }
     const int32_t o = v.order;
-    if (o == 2 || o == 4 || o == 12 || (o == 11 && btlround < 2)) {
+    if (o == bo_attack || o == bo_fire || o == bo_flyattack || (o == bo_fireretreat && btlround < 2)) {
       int32_t counts = 0;
       if (v.a1 >= 0 && v.a1 <= highestunit && unit[v.a1].hp > 0 && unit[v.a1].owner != side) counts = 1;
       if (!counts) {
@@ -413,34 +144,34 @@ void roo(int32_t side) {
       }
       if (!counts) {
         dbgprint("Removing flyatt order for %d %s (%d %d)\n", u, monster[v.type].name, v.a1, v.a2);
-        grouporder(u, 0);
-        v.order = 0;
+        grouporder(u, bo_hold);
+        v.order = bo_hold;
       }
     }
-    if ((v.order == 4 || v.order == 11) && unit2com(u) < 0 && v.am0 == 0 && v.am1 == 0 &&
+    if ((v.order == bo_fire || v.order == bo_fireretreat) && unit2com(u) < 0 && v.am0 == 0 && v.am1 == 0 &&
         v.am2 == 0 && v.am3 == 0) {
-      grouporder(u, v.order == 11 ? 3 : 0);
-      v.order = 0;
+      grouporder(u, v.order == bo_fireretreat ? bo_retreat : bo_hold);
+      v.order = bo_hold;
     }
-    if (v.order == 4 || v.order == 11) {
+    if (v.order == bo_fire || v.order == bo_fireretreat) {
       const int32_t t = firetarget(v, 1);
-      if (t >= 0 && (unit[t].order == 5 || unit[t].order == 3)) {
-        grouporder(u, 0);
-        v.order = 0;
+      if (t >= 0 && (unit[t].order == bo_routed || unit[t].order == bo_retreat)) {
+        grouporder(u, bo_hold);
+        v.order = bo_hold;
       }
     }
-    if (v.order == 4 || v.order == 11) {
+    if (v.order == bo_fire || v.order == bo_fireretreat) {
       const int32_t t = firetarget(v, 0);
       if (t >= 0 && (unit[t].owner == side || !notoutnumbered(t))) {
         dbgprint("Too high friendly fire for %s (unit%d snr%d)\n", monster[v.type].name, v.a1, v.a2);
-        grouporder(u, 0);
-        v.order = 0;
+        grouporder(u, bo_hold);
+        v.order = bo_hold;
       }
     }
     const int32_t o2 = v.order;
-    if (o2 == 2 || o2 == 4 || o2 == 11 || o2 == 12 || o2 == 13) {
+    if (o2 == bo_attack || o2 == bo_fire || o2 == bo_fireretreat || o2 == bo_flyattack || o2 == bo_randomfire) {
       const int32_t tk = ubptarg(u);
-      if (tk == 5 || (tk == 9 && btlround < 2) || (tk == 9 && o2 == 4)) {
+      if (tk == tk_closest || (tk == tk_rearmost && btlround < 2) || (tk == tk_rearmost && o2 == bo_fire)) {
         v.a1 = -1;
         v.a2 = -1;
         dbgprint("Removing target for unit %d (%s)\n", u, monster[v.type].name);
@@ -456,11 +187,13 @@ void ensureorder(int32_t unr) {
   unit_t& v = unit[unr];
   if (v.ap <= 0 || v.hp <= 0 || v.fatigue >= 100) return;
   const int32_t o = v.order;
-  if ((o == 4 || o == 11 || o == 2 || o == 12 || o == 13) && v.a1 == -1 && v.a2 == -1) {
+  if ((o == bo_fire || o == bo_fireretreat || o == bo_attack || o == bo_flyattack || o == bo_randomfire) &&
+      v.a1 == -1 && v.a2 == -1) {
     dbgprint("Ensure order for %d %s, ord %d\n", unr, monster[v.type].name, o);
-    const int32_t t = gettarget(v.owner, ubptarg(unr), unr, (o == 4 || o == 11) ? 1 : 0);
+    const int32_t mode = (o == bo_fire || o == bo_fireretreat) ? tgm_clear : tgm_any;
+    const int32_t t = gettarget(v.owner, ubptarg(unr), unr, mode);
     if (t >= 0) putgrouporder(unr, o, t, unit[t].snr, -1);
-    else putgrouporder(unr, 0, -1, -1, -1);
+    else putgrouporder(unr, bo_hold, -1, -1, -1);
   } else if (o < 1) {
     dbgprint("Get an order for %d %s, ord %d\n", unr, monster[v.type].name, o);
     cro(unr);
@@ -483,11 +216,11 @@ static void orderat(int32_t u, int32_t order, int32_t t) {
 void cro(int32_t unr) {
   fatalif(unr < 0 || unr > highestunit, "cro: bad unr");
   unit_t& v = unit[unr];
-  fatalif(v.type < 0 || v.type > 2499, "cro: bad m");
+  fatalif(v.type < 0 || v.type >= maxmonsters, "cro: bad m");
   if (v.lnr != btlland || v.ap <= 0 || v.hp <= 0 || v.fatigue > 99 || v.order > 0) return;
   const int32_t c = squad2com(v.snr);
   const int32_t s = squadslot;
-  const int32_t t = gettarget(v.owner, 5, unr, 0);
+  const int32_t t = gettarget(v.owner, tk_closest, unr, tgm_any);
   if (t < 0) return;
   int32_t reach = 0;
   const int8_t ammo[4] = {v.am0, v.am1, v.am2, v.am3};
@@ -500,44 +233,45 @@ void cro(int32_t unr) {
   }
   int32_t ft = t;
   if (reach > 2) {
-    const int32_t f = gettarget(v.owner, 5, unr, 2);
+    const int32_t f = gettarget(v.owner, tk_closest, unr, tgm_missile);
     if (f >= 0) ft = f;
   }
-  if (c >= 0 && s >= 0 && com[c].sqord[s] == 9 && reach > 2) orderat(unr, 11, ft);
-  else if (c >= 0 && s >= 0 && com[c].sqord[s] == 1) orderat(unr, 12, t);
-  else if (reach > 2) orderat(unr, 4, ft);
-  else orderat(unr, 12, t);
+  if (c >= 0 && s >= 0 && com[c].sqord[s] == cs_fireretreat && reach > 2) orderat(unr, bo_fireretreat, ft);
+  else if (c >= 0 && s >= 0 && com[c].sqord[s] == cs_attack) orderat(unr, bo_flyattack, t);
+  else if (reach > 2) orderat(unr, bo_fire, ft);
+  else orderat(unr, bo_flyattack, t);
 }
 
 // The commander's unit's own order by its setting: retreat, fire, attack,
-// or else order 14; 1.
+// or else stay behind (bo_rear); 1.
 int32_t giveselford(int32_t cnr) {
-  fatalif(cnr < 0 || cnr > 2499, "giveselford: bad cnr");
+  fatalif(cnr < 0 || cnr >= maxcoms, "giveselford: bad cnr");
   const int32_t u = com[cnr].unr;
   if (u < 0 || u > highestunit) return 1;
   unit_t& v = unit[u];
   if (v.order >= 1) return 1;
   const int32_t cord = com[cnr].cord, ctarg = com[cnr].ctarg;
-  if (cord == 7) {
-    v.order = 3;
-  } else if ((cord == 2 || cord == 0 || cord == 9) && getrangedweapon(u, 0) > 0 && v.am0 != 0) {
-    const int32_t t = gettarget(v.owner, ctarg, u, 2);
+  if (cord == cs_retreat) {
+    v.order = bo_retreat;
+  } else if ((cord == cs_fire || cord == cs_none || cord == cs_fireretreat) && getrangedweapon(u, 0) > 0 &&
+             v.am0 != 0) {
+    const int32_t t = gettarget(v.owner, ctarg, u, tgm_missile);
     if (t >= 0) {
-      v.order = static_cast<int8_t>(cord == 9 ? 11 : 4);
+      v.order = static_cast<int8_t>(cord == cs_fireretreat ? bo_fireretreat : bo_fire);
       v.a1 = t;
       v.a2 = unit[t].snr;
       v.a3 = -1;
     }
-  } else if (cord == 3 || cord == 1) {
-    const int32_t t = gettarget(v.owner, ctarg, u, 0);
+  } else if (cord == cs_attackquiet || cord == cs_attack) {
+    const int32_t t = gettarget(v.owner, ctarg, u, tgm_any);
     if (t >= 0) {
-      v.order = 12;
+      v.order = bo_flyattack;
       v.a1 = t;
       v.a2 = unit[t].snr;
       v.a3 = -1;
     }
   }
-  if (cord == 10 || v.order < 1) v.order = 14;
+  if (cord == cs_stay || v.order < 1) v.order = bo_rear;
   return 1;
 }
 
@@ -558,10 +292,10 @@ static int32_t runscript(int32_t c, int32_t u, int32_t side, int32_t mayusegems)
   unit_t& v = unit[u];
   int32_t noorder = 0;
   for (int32_t step = 0; step < 2; step++) {
-    if (v.order == 5 || (v.ben & 0x100)) continue;
+    if (v.order == bo_routed || (v.ben & ub_berserk)) continue;
     fatalif(com[c].spellpos < 0, "bad spellpos");
     if (com[c].spellpos > 4 || com[c].script[com[c].spellpos] == -1) {
-      v.order = 0;
+      v.order = bo_hold;
       com[c].spellpos = 100;
       break;
     }
@@ -594,9 +328,9 @@ static int32_t runscript(int32_t c, int32_t u, int32_t side, int32_t mayusegems)
       if (step == 0) continue;
       automeele(u);
       if (v.ap > 0) automeele(u);
-      const int32_t t = gettarget(side, 5, u, e == -4 ? 2 : 0);
+      const int32_t t = gettarget(side, tk_closest, u, e == -4 ? tgm_missile : tgm_any);
       if (t >= 0) {
-        v.order = static_cast<int8_t>(e == -4 ? 4 : 12);
+        v.order = static_cast<int8_t>(e == -4 ? bo_fire : bo_flyattack);
         v.a1 = t;
         v.a2 = unit[t].snr;
         v.a3 = -1;
@@ -613,7 +347,7 @@ static int32_t runscript(int32_t c, int32_t u, int32_t side, int32_t mayusegems)
 // The review of orders, default orders for squads without one, then each
 // commander's script, free casting and own order; 1.
 int32_t compturn(int32_t side) {
-  fatalif(side < 0 || side > 25, "compturn: bad p");
+  fatalif(side < 0 || side >= maxkingdoms, "compturn: bad p");
   roo(side);
   int32_t mayusegems = 1;
   if (routedside != -1 && routedside != side) mayusegems = 0;
@@ -627,17 +361,17 @@ int32_t compturn(int32_t side) {
     const int32_t u = comunit(c);
     if (u < 0 || unit[u].owner != side || unit[u].lnr != btlland || unit[u].hp < 1) continue;
     unit_t& v = unit[u];
-    if ((v.ben & 0x40000000) && commasters(c) > 0 && v.ap < 0) v.ap = 0;
+    if ((v.ben & ub_comslave) && commasters(c) > 0 && v.ap < 0) v.ap = 0;
     if (com[c].spellpos < 100) {
       if (v.ap <= 0) continue;
       if (runscript(c, u, side, mayusegems)) continue;
     }
     if (v.ap > 0) {
       const int32_t cord = com[c].cord;
-      if ((iscaster(c) || gispl(c, 0) >= 1) && (cord == 5 || cord == 0 || cord == 10) && v.order != 5 &&
-          !(v.ben & 0x100))
+      if ((iscaster(c) || gispl(c, 0) >= 1) && (cord == cs_cast || cord == cs_none || cord == cs_stay) &&
+          v.order != bo_routed && !(v.ben & ub_berserk))
         freecast(c, u, mayusegems, 2);
-      if (v.ap > 0 && v.order != 5) giveselford(c);
+      if (v.ap > 0 && v.order != bo_routed) giveselford(c);
     }
   }
   return 1;

@@ -22,5 +22,19 @@ int32_t giveselford(int32_t cnr);
 void putgrouporder(int32_t unr, int32_t order, int32_t a1, int32_t a2, int32_t a3);
 // Every living unit of the squad gets the order.
 void setsquadorder(int32_t snr, int32_t order, int32_t a1, int32_t a2, int32_t a3);
-// An enemy of side for unit unr by target kind (0..9) and mode (0..4), -1.
+
+// ---- targets (targets.cpp) ----------------------------------------------------
+
+// Target modes of gettarget: the conditions a target must meet (the kind
+// searches apply only tgm_clear's, the fallback every mode's). A missile
+// weapon of attack above 20 turns tgm_clear into tgm_missile and
+// tgm_clearinrange into tgm_inrange; from tgm_clear on, a weapon that spares
+// the mindless passes them over.
+constexpr int32_t tgm_any = 0;           // any enemy
+constexpr int32_t tgm_clear = 1;         // not outnumbered where it stands: a shot that spares friends
+constexpr int32_t tgm_missile = 2;       // any enemy for the asker's missile weapon
+constexpr int32_t tgm_clearinrange = 3;  // tgm_clear and within the weapon's range
+constexpr int32_t tgm_inrange = 4;       // within the weapon's range
+
+// An enemy of side for unit unr by target kind (tk_*) and mode (tgm_*), -1.
 int32_t gettarget(int32_t side, int32_t kind, int32_t unr, int32_t mode);

@@ -6,8 +6,14 @@
 #include "core/records.h"
 #include "core/runtime.h"
 
-// Bits that outlast a battle.
-constexpr uint32_t keepaff = 0xc7fc3407u, keepben = ub_prophet, keepben2 = 0x4c00408u;
+// Bits that outlast a battle: lasting afflictions and wounds, the sacred
+// state, and godhood with the enchantments a unit carries between battles.
+constexpr uint32_t keepaff = ua_diseased | ua_cursed | ua_starving | ua_brokenarmor | ua_blind | ua_horrormark |
+                             ua_limp | ua_losteye | ua_weakened | ua_fright | ua_mute | ua_chestwound |
+                             ua_crippled | ua_feeble | ua_neverheal | ua_lostarm | ua_losthead;
+constexpr uint32_t keepben = ub_prophet;
+constexpr uint32_t keepben2 = ub2_might | ben2_god | ub2_twiceborn | ub2_autoreturn | ub2_innersun;
+static_assert(keepaff == 0xc7fc3407u && keepben2 == 0x4c00408u);
 
 // Keeps a unit's lasting state bits and takes back the resistances a battle
 // put into its own ability slots.
@@ -19,7 +25,7 @@ void clearbattlefx(int32_t unr) {
   u.ben2 &= keepben2;
   // The resistances a battle gave: the first own slot holding one takes
   // minus the slots' whole value.
-  static const int16_t given[5] = {202, ab_fireres, ab_poisonres, ab_coldres, ab_shockres};
+  static const int16_t given[5] = {ab_bloodvengeance, ab_fireres, ab_poisonres, ab_coldres, ab_shockres};
   for (int16_t fx : given) {
     const int32_t v = getslotfx(unr, fx, 0, 1);
     if (v == 0) continue;

@@ -1,29 +1,20 @@
-// A unit's combat values and status predicates.
+// A unit's combat values: protection, precision, magic resistance, action
+// points, attack, defence, encumbrance, hit points, strength, morale and
+// stealth, and whether it is blessed (status predicates: unitstatus.cpp).
 #include "core/combat.h"
-
-#include <cstdio>
-#include <limits>
 
 #include "core/abilities.h"
 #include "core/capacity.h"
+#include "core/combat_internal.h"
 #include "core/numeric.h"
 #include "core/paths.h"
 #include "core/province.h"
-#include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/spells.h"
-#include "core/squads.h"
 #include "core/tables.h"
 
 namespace {
-
-// What the getters read about one unit, looked up once.
-struct who : unitview {
-  int32_t lnr;   // its land, -1 off the map
-  int32_t cold;  // the land's cold scale, 0 off the map
-  int32_t sea;   // 1 in a sea land
-};
 
 // The worn armours, in getarmor order.
 struct armorlist {
@@ -36,18 +27,6 @@ struct armorlist {
 
 }  // namespace
 
-// The unit's view with its land, the land's cold scale and whether it is
-// sea; fatal badunr / badm for a bad unit or type.
-static who lookup(int32_t unr, const char* badunr, const char* badm) {
-  who w{viewunit(unr, badunr, badm), 0, 0, 0};
-  w.lnr = w.u->lnr >= 0 && w.u->lnr < maxlands ? w.u->lnr : -1;
-  if (w.lnr >= 0) {
-    w.cold = land[w.lnr].scales[2];
-    w.sea = (landgeo[w.lnr].terrain & ter_sea) != 0;
-  }
-  return w;
-}
-
 // Short forms for the getters: summed ability, hero level of one hero
 // ability (0 else), path level, god path level, and the unit's states.
 static int32_t fx(const who& w, int32_t n) { return getunitfx(w.unr, n, 1); }
@@ -59,8 +38,6 @@ static int32_t G(const who& w, int32_t p) { return godpathlevel(w.u->owner, p); 
 static int32_t isgod(const who& w) { return (w.u->ben2 & ben2_god) != 0; }
 static int32_t isprophet(const who& w) { return (w.u->ben & ub_prophet) != 0; }
 static int32_t berserk(const who& w) { return (w.u->ben & ub_berserk) != 0; }
-static int32_t waterborn(const monster_t& m) { return (m.flags & (mf_amphibian | mf_aquatic)) != 0; }
-static int32_t waterborn(const who& w) { return waterborn(*w.m); }
 
 // +1 for each of the experience thresholds 15, 50, 100, 200 and 400 passed.
 static int32_t xpsteps(const who& w) {
@@ -308,60 +285,6 @@ int32_t getmr(int32_t unr) {
   return clamp32(v);
 }
 
-// "In water": a sea land, or with no land an amphibious or aquatic type.
-static int32_t inwater(const who& w) { return w.lnr >= 0 ? w.sea : waterborn(w); }
-
-// Map moves; a flier out of water with fewer than 3 gets one more.
-int32_t getmapmove(int32_t unr) {
-  const who w = lookup(unr, "getmapmove: bad unr", "getmapmove: bad m");
-  int32_t v = w.m->mapmove;
-  if (v < 3 && canfly(unr) && !inwater(w)) v++;
-  return v;
-}
-
-// Calls f for the living units the commander leads in its land.
-template <class F>
-static int32_t foreachled(int32_t cnr, const char* msg, F f) {
-  fatalif(cnr < 0 || cnr >= maxcoms, msg);
-  const int32_t cu = com[cnr].unr;
-  if (cu < 0 || cu >= maxunits || unit[cu].hp < 1) return 0;
-  const int32_t lnr = unit[cu].lnr;
-  f(cu);
-  for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
-    const unit_t& u = unit[i];
-    if (i == cu || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;
-    int32_t mine = 0;
-    for (int32_t s = 0; s < 5; s++)
-      if (com[cnr].squads[s] == u.snr) mine = 1;
-    if (mine && unit2leader(i) == cnr) f(i);
-  }
-  return 1;
-}
-
-// The lowest map move of the commander and the units it leads; 0 without
-// a living unit.
-int32_t armymapmove(int32_t cnr) {
-  int32_t low = std::numeric_limits<int32_t>::max();
-  if (!foreachled(cnr, "armymapmove: bad cnr", [&](int32_t u) {
-        const int32_t m = getmapmove(u);
-        if (m < low) low = m;
-      }))
-    return 0;
-  return low;
-}
-
-// The monster flags common to the commander and the units it leads; 0
-// without a living unit.
-uint32_t armyflags(int32_t cnr) {
-  uint32_t flags = 0xffffffffu;
-  if (!foreachled(cnr, "armyflags: bad cnr", [&](int32_t u) {
-        fatalif(unit[u].type < 0 || unit[u].type >= maxmonsters, "armyflags: bad m");
-        flags &= monster[unit[u].type].flags;
-      }))
-    return 0;
-  return flags;
-}
-
 // Action points per round, at least 2; full adds the hero, quickness or
 // blessing and frozen steps.
 int32_t getmaxap(int32_t unr, int32_t full) {
@@ -607,34 +530,7 @@ int32_t getstealth(int32_t unr) {
   return clamp32(v);
 }
 
-// ---- predicates ------------------------------------------------------------
-
-// 1 for an unconscious, helpless or paralysed unit.
-int32_t cantmove(int32_t unr) {
-  // Asked on every step: the unit's record alone, not the whole view.
-  fatalif(unr < 0 || unr >= maxunits, "cantmove: bad unr");
-  const unit_t& u = unit[unr];
-  fatalif(u.type < 0 || u.type >= maxmonsters, "cantmove: bad m");
-  if (u.fatigue >= 100) return 1;
-  if (u.aff & ua_helpless) return 1;
-  return getunitfx(unr, ab_paralysed, 1) > 0;
-}
-
-// 1 when the unit may fly here: not in a storm without storm power or
-// immunity; at sea only a flying waterborn type.
-int32_t canfly(int32_t unr) {
-  // Asked before every flight and step: the records alone, not the whole view.
-  fatalif(unr < 0 || unr >= maxunits, "canfly: bad unr");
-  const unit_t& u = unit[unr];
-  fatalif(u.type < 0 || u.type >= maxmonsters, "canfly: bad m");
-  if (u.cnr >= 0) unit2com(unr);  // a broken link is reported as the view would
-  const monster_t& m = monster[u.type];
-  const int32_t lnr = u.lnr >= 0 && u.lnr < maxlands ? u.lnr : -1;
-  const int32_t flying = (m.flags & mf_flying) != 0;
-  if (lnr >= 0 && (landgeo[lnr].terrain & ter_sea)) return flying && waterborn(m);
-  if (isstorm(lnr) && getunitfx(unr, ab_stormpower, 1) < 1 && getunitfx(unr, ab_stormimmune, 1) < 1) return 0;
-  return flying || (u.ben & ub_flying) || getunitfx(unr, ab_flying, 1) > 0;
-}
+// ---- blessing ----------------------------------------------------------------
 
 // 1 for a blessed unit or a prophet, never the god itself.
 int32_t isblessed(int32_t unr) {
@@ -642,123 +538,4 @@ int32_t isblessed(int32_t unr) {
   const unit_t& u = unit[unr];
   if (u.ben2 & ben2_god) return 0;
   return (u.ben & (ub_blessed | ub_prophet)) != 0;
-}
-
-// 1 when fire can burn the unit (0 at sea or with fire protection).
-int32_t canburn(int32_t unr) {
-  const who w = lookup(unr, "canburn: bad unr", "canburn: bad m");
-  if (w.u->ben & (ub_ethereal | ub_fireres | ub_noburn)) return 0;
-  if (w.m->flags & (mf_ethereal | mf_cold | mf_fireres)) return 0;
-  if (w.u->ben2 & ub2_mistform) return 0;
-  return !w.sea;
-}
-
-// 1 when cold can freeze the unit (0 with cold protection or a fire shield).
-int32_t canfreeze(int32_t unr) {
-  const who w = lookup(unr, "canfreeze: bad unr", "canfreeze: bad m");
-  if (w.u->ben & (ub_ethereal | ub_coldres | ub_noburn)) return 0;
-  if (w.m->flags & (mf_ethereal | mf_heat | mf_coldres)) return 0;
-  if (w.u->ben2 & ub2_mistform) return 0;
-  return !(w.u->ben2 & ub2_fireshield);
-}
-
-// 1 when the unit's land has a terrain its type survives in.
-int32_t nativeter(int32_t unr) {
-  const who w = lookup(unr, "nativeter: bad unr", "nativeter: bad mnr");
-  const int32_t l = w.u->lnr;
-  if (l < 0 || l > highestland || l >= maxlands) return 0;
-  const uint32_t t = landgeo[l].terrain, f = w.m->flags;
-  return ((t & ter_waste) && (f & mf_wastesurvival)) || ((t & ter_swamp) && (f & mf_swampsurvival)) ||
-         ((t & ter_forest) && (f & mf_forestsurvival)) ||
-         ((t & ter_mountain) && (f & mf_mountainsurvival));
-}
-
-// The commander's eight gem counts summed.
-int32_t totalgems(int32_t cnr) {
-  fatalif(cnr < 0 || cnr >= maxcoms, "totalgems: bad cnr");
-  int32_t sum = 0;
-  for (int32_t g = 0; g < 8; g++) sum += com[cnr].gems[g];
-  return sum;
-}
-
-// A unit's battle order (target 0) or target kind (target 1): its
-// commander's own or its leader's setting for the squad; 0 without leader.
-static int32_t battlesetting(int32_t unr, int32_t target) {
-  fatalif(unr < 0 || unr >= maxunits, "ubp: bad unr");
-  const int32_t c = unit2com(unr);
-  if (c >= 0) return target ? com[c].ctarg : com[c].cord;
-  const int32_t snr = unit[unr].snr;
-  if (snr == -1) return 0;
-  const int32_t lead = squad2com(snr);
-  if (lead < 0 || squadslot < 0 || squadslot > 4) return 0;
-  return target ? com[lead].sqtarg[squadslot] : com[lead].sqord[squadslot];
-}
-
-// The unit's battle order and battle target.
-int32_t ubp(int32_t unr) { return battlesetting(unr, 0); }
-int32_t ubptarg(int32_t unr) { return battlesetting(unr, 1); }
-
-// ---- lost limbs -------------------------------------------------------------------
-
-namespace {
-struct limbrow {
-  int16_t mnr;
-  const char* text;
-  int16_t lost, replacement, whole;
-};
-}  // namespace
-
-static const limbrow limbtable[] = {
-    // mnr  text                                   lost repl whole
-    {91, "Lost some heads", 30, 0, 0},
-    {766, "Lost some heads", 30, 0, 0},
-    {138, "Lost a few snakes", 38, 358, 0},
-    {438, "Lost a tentacle", 85, 0, 1},
-    {462, "Lost his stinger", 144, 0, 0},
-    {521, "Lost some tentacles", 63, 0, 1},
-    {608, "Beak chopped off", 20, 346, 0},
-    {621, "Lost some good attack branches", 240, 0, 0},
-    {980, "Lost some good attack branches", 240, 0, 0},
-    {981, "Lost some good attack branches", 240, 0, 0},
-    {652, "Lost his life draining tentacle", 271, 0, 0},
-    {655, "Lost his pincers", 273, 0, 0},
-    {719, "Lost a head", 30, 359, 1},
-    {767, "Lost a head", 30, 359, 1},
-    {973, "Lost a few tentacles", 85, 0, 1},
-};
-
-// The lost-limb entry of the unit's type: the table row, else a tail or
-// sleep vines; 1 and the outs filled, else 0 with zero outs (any may be null).
-int32_t uas(int32_t unr, int32_t* lost, int32_t* replacement, int32_t* whole, int32_t* spare,
-            char* text) {
-  fatalif(unr < 0 || unr >= maxunits, "uas: bad unr");
-  const int32_t mnr = unit[unr].type;
-  fatalif(mnr < 0 || mnr >= maxmonsters, "uas: bad mnr");
-  const monster_t& m = monster[mnr];
-  const char* t = nullptr;
-  int32_t l = 0, r = 0, f = 0;
-  for (const limbrow& row : limbtable)
-    if (row.mnr == mnr) {
-      t = row.text;
-      l = row.lost;
-      r = row.replacement;
-      f = row.whole;
-      break;
-    }
-  if (!t && (m.weapon[1] == 68 || m.weapon[2] == 68)) {
-    t = "Tail chopped off";
-    l = 68;
-    f = 1;
-  }
-  if (!t && m.weapon[0] == 71 && m.weapon[1] != 0) {
-    t = "Lost some sleep vines";
-    l = 71;
-    f = 1;
-  }
-  if (lost) *lost = l;
-  if (replacement) *replacement = r;
-  if (whole) *whole = f;
-  if (spare) *spare = 0;
-  if (text) std::snprintf(text, 100, "%s", t ? t : "");
-  return t != nullptr;
 }

@@ -12,10 +12,6 @@
 
 int32_t btlsnow = 0, btlrain = 0;
 
-// Enchantment numbers read here.
-constexpr int32_t en_storm = 1, en_rain = 7, en_perpetualstorm = 16, en_astral = 40;
-constexpr int32_t en_utterdark = 56, en_mist = 70, en_mistsofdeception = 71, en_darkness = 77;
-
 // 1 for a sea land.
 static int32_t issea(int32_t lnr) { return (landgeo[lnr].terrain & ter_sea) != 0; }
 
@@ -25,7 +21,7 @@ int32_t isstorm(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "isstorm: bad lnr");
   if (issea(lnr)) return 0;
-  return findench(en_perpetualstorm, -1, -1) >= 0 || findench(en_storm, lnr, -1) >= 0;
+  return findench(ench_perpetualstorm, -1, -1) >= 0 || findench(ench_storm, lnr, -1) >= 0;
 }
 
 int32_t issnow(int32_t lnr) {
@@ -38,20 +34,20 @@ int32_t israin(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "israin: bad lnr");
   if (issea(lnr)) return 0;
-  return findench(en_rain, lnr, -1) >= 0 || btlrain;
+  return findench(ench_rain, lnr, -1) >= 0 || btlrain;
 }
 
 int32_t ismist(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "ismist: bad lnr");
   if (issea(lnr)) return 0;
-  return findench(en_mist, lnr, -1) >= 0 || findench(en_mistsofdeception, lnr, -1) >= 0;
+  return findench(ench_mist, lnr, -1) >= 0 || findench(ench_mistsofdeception, lnr, -1) >= 0;
 }
 
 int32_t isdark(int32_t lnr) {
   if (lnr < 0) return 0;
   fatalif(lnr >= maxlands, "isdark: bad lnr");
-  return findench(en_darkness, lnr, -1) >= 0 || findench(en_utterdark, -1, -1) >= 0;
+  return findench(ench_darkness, lnr, -1) >= 0 || findench(ench_utterdark, -1, -1) >= 0;
 }
 
 // 1 for a coastal land: not sea, with a sea neighbour.
@@ -302,9 +298,9 @@ static int32_t pathlevel1(int32_t cnr, const unit_t& u, int32_t p) {
   if (p == 6 && (u.ben2 & ub2_natureboost)) v += 1;
   const int32_t lnr = u.lnr >= 0 && u.lnr < maxlands ? u.lnr : -2;
   if (p == 1 && (u.ben2 & ub2_stormboost) &&
-      ((lnr >= 0 && findench(en_storm, lnr, -1) >= 0) || findench(en_perpetualstorm, -1, -1) >= 0))
+      ((lnr >= 0 && findench(ench_storm, lnr, -1) >= 0) || findench(ench_perpetualstorm, -1, -1) >= 0))
     v += 1;
-  if (p == 4 && lnr >= 0 && findench(en_astral, lnr, -1) >= 0) v += 1;
+  if (p == 4 && lnr >= 0 && findench(ench_astralboost, lnr, -1) >= 0) v += 1;
 
   v = itempaths(c, p, v);
 

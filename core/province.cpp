@@ -13,14 +13,6 @@
 #include "core/tables.h"
 #include "tablerows.h"
 
-// Global enchantments the economy reads.
-constexpr int32_t en_perpetualstorm = 16, en_eternalpyre = 17, en_wrathofthesea = 18;
-constexpr int32_t en_naturesbounty = 27, en_wellofmisery = 33, en_richesfrombeneath = 35;
-constexpr int32_t en_motheroak = 46, en_maelstrom = 47, en_earthblood = 48, en_galegate = 49;
-constexpr int32_t en_fatamorgana = 53, en_stellarfocus = 54, en_utterdark = 56;
-
-constexpr int32_t sc_turmoil = 0, sc_sloth = 1, sc_cold = 2, sc_death = 3, sc_drain = 5;
-
 // Administration of the land's fort, 0 without one (type 0 or under
 // construction).
 static int64_t fortadmin(int32_t lnr) {
@@ -127,8 +119,8 @@ int32_t gs(int32_t lnr, int32_t knr, int32_t withforts) {
   fatalif(lnr < 0 || lnr >= maxlands, "gs: bad lnr");
   const land_t& l = land[lnr];
   int64_t b = supplymult;
-  if (knr != 0) b -= static_cast<int64_t>(l.scales[sc_death]) * deathsupply * b / 100;
-  const int64_t d = std::abs(l.scales[sc_cold] - getprefcold(knr));
+  if (knr != 0) b -= static_cast<int64_t>(l.scales[scale_death]) * deathsupply * b / 100;
+  const int64_t d = std::abs(l.scales[scale_cold] - getprefcold(knr));
   b = b - d * coldsupply * b / 100;
   int64_t s;
   if (l.population < 1000)
@@ -188,24 +180,24 @@ int32_t gi(int32_t lnr, int32_t knr) {
   int64_t inc = gbi(lnr);
   if (hasfort(lnr) && l.fortholder == knr) inc += fortadmin(lnr) * inc / 200;
 
-  const int64_t t = ownscale(lnr, knr, sc_turmoil);
+  const int64_t t = ownscale(lnr, knr, scale_turmoil);
   inc = (100 - t * turmoilincome) * (l.tax * inc / 100) / 100;
-  if (knr != 0) inc = (100 - static_cast<int64_t>(l.scales[sc_death]) * deathincome) * inc / 100;
-  const int64_t s = ownscale(lnr, knr, sc_sloth);
+  if (knr != 0) inc = (100 - static_cast<int64_t>(l.scales[scale_death]) * deathincome) * inc / 100;
+  const int64_t s = ownscale(lnr, knr, scale_sloth);
   inc = (100 - s * slothincome) * inc / 100;
   if (!issea(lnr))
-    inc = (100 - static_cast<int64_t>(std::abs(l.scales[sc_cold] - getprefcold(knr))) * coldincome) *
+    inc = (100 - static_cast<int64_t>(std::abs(l.scales[scale_cold] - getprefcold(knr))) * coldincome) *
           inc / 100;
 
-  if ((landgeo[lnr].terrain & ter_freshwater) && !issea(lnr) && globalench(en_wrathofthesea, -1))
+  if ((landgeo[lnr].terrain & ter_freshwater) && !issea(lnr) && globalench(ench_wrathofthesea, -1))
     inc = inc * 70 / 100;
-  if (!issea(lnr) && globalench(en_perpetualstorm, -1)) inc = inc * 80 / 100;
+  if (!issea(lnr) && globalench(ench_perpetualstorm, -1)) inc = inc * 80 / 100;
 
-  if (l.vyrowner >= 0 && l.vyrstrength > 0 && globalench(en_naturesbounty, l.vyrowner))
+  if (l.vyrowner >= 0 && l.vyrstrength > 0 && globalench(ench_naturesbounty, l.vyrowner))
     inc += std::min<int64_t>(l.vyrstrength, 5) * inc / 5;
-  if (globalench(en_wellofmisery, -1)) inc += inc / 10;
-  if (globalench(en_fatamorgana, knr)) inc = inc * 105 / 100;
-  if (globalench(en_utterdark, -1)) inc = inc * 10 / 100;
+  if (globalench(ench_wellofmisery, -1)) inc += inc / 10;
+  if (globalench(ench_fatamorgana, knr)) inc = inc * 105 / 100;
+  if (globalench(ench_utterdark, -1)) inc = inc * 10 / 100;
 
   int64_t f = getlandfeat(lnr, feat_income59, 1, 1);
   if (f > 0) {
@@ -248,11 +240,11 @@ int32_t gbr(int32_t lnr, int32_t knr) {
   fatalif(lnr < 0 || lnr >= maxlands, "gbr: bad lnr");
   const land_t& l = land[lnr];
   int64_t r = static_cast<int64_t>(l.resbonus) * gameinfo.richness * resourcemult / 100;
-  if (l.vyrowner >= 0 && l.vyrstrength > 0 && globalench(en_richesfrombeneath, l.vyrowner))
+  if (l.vyrowner >= 0 && l.vyrstrength > 0 && globalench(ench_richesfrombeneath, l.vyrowner))
     r += std::min<int64_t>(l.vyrstrength, 5) * r / 5;
-  if (globalench(en_fatamorgana, l.owner)) r = r * 120 / 100;
-  if (globalench(en_utterdark, -1)) r = r * 10 / 100;
-  const int64_t s = ownscale(lnr, knr, sc_sloth);
+  if (globalench(ench_fatamorgana, l.owner)) r = r * 120 / 100;
+  if (globalench(ench_utterdark, -1)) r = r * 10 / 100;
+  const int64_t s = ownscale(lnr, knr, scale_sloth);
   const int64_t den = static_cast<int64_t>(l.unrest) + unresthalfres;
   const int64_t part = (100 - s * slothresources) * r / 100;
   r = (den != 0 ? unresthalfres * part / den : 0) + getlandfeat(lnr, feat_resources, 1, 0);
@@ -346,17 +338,17 @@ int32_t visinc(int32_t knr, int32_t path) {
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
     if (hasfort(l) && land[l].fortholder == knr) sum += getlandfeat(l, path + 1, 1, 0);
   switch (path) {
-    case 0: sum += globalsite(en_eternalpyre, knr, 20, "visinc: no one owns pyre"); break;
-    case 1: sum += globalsite(en_galegate, knr, 20, "visinc: no one owns gate"); break;
-    case 3: sum += globalsite(en_earthblood, knr, 20, "visinc: no one owns well"); break;
-    case 4: sum += globalsite(en_stellarfocus, knr, 5, "visinc: no one owns focus"); break;
-    case 5: sum += globalsite(en_wellofmisery, knr, 21, "visinc: no one owns misery"); break;
-    case 6: sum += globalsite(en_motheroak, knr, 10, "visinc: no one owns oak"); break;
+    case 0: sum += globalsite(ench_eternalpyre, knr, 20, "visinc: no one owns pyre"); break;
+    case 1: sum += globalsite(ench_galegate, knr, 20, "visinc: no one owns gate"); break;
+    case 3: sum += globalsite(ench_earthblood, knr, 20, "visinc: no one owns well"); break;
+    case 4: sum += globalsite(ench_stellarfocus, knr, 5, "visinc: no one owns focus"); break;
+    case 5: sum += globalsite(ench_wellofmisery, knr, 21, "visinc: no one owns misery"); break;
+    case 6: sum += globalsite(ench_motheroak, knr, 10, "visinc: no one owns oak"); break;
     default: break;
   }
   if (path != 7) {
     const int32_t v = path == 2 ? 15 : path == 4 ? 5 : path == 1 ? 3 : 1;
-    sum += globalsite(en_maelstrom, knr, v, "visinc: no one owns maelstrom");
+    sum += globalsite(ench_maelstrom, knr, v, "visinc: no one owns maelstrom");
   }
   return static_cast<int32_t>(sum);
 }
@@ -383,7 +375,7 @@ int32_t getresearch(int32_t cnr, int32_t extra) {
   r += getitemfx(cnr, 121, 1);
   if (com[cnr].heroab == 103) r += com[cnr].hlvl / 20;
   if (x.lnr >= 0 && x.lnr < maxlands) {
-    const int32_t drain = land[x.lnr].scales[sc_drain];
+    const int32_t drain = land[x.lnr].scales[scale_drain];
     if (x.type == MON_SAGE_OF_THE_DEEP_LIBRARY)
       r -= std::min(0, drain);
     else if (land[x.lnr].vyrowner == x.owner)

@@ -257,6 +257,12 @@ constexpr int ench_wrathfulskies = 34, ench_foulvapors = 45, ench_mechanicalmili
 constexpr int ench_guardiansofthedeep = 52, ench_fatamorgana = 53, ench_hauntedforest = 55;
 constexpr int ench_astralcorruption = 57, ench_ark = 58, ench_bloodrain = 68;
 constexpr int ench_mistsofdeception = 71, ench_sharks = 78;
+// The global ones the economy and the forge read, and the light and mist of a land.
+constexpr int ench_eternalpyre = 17, ench_wrathofthesea = 18, ench_forgeofancients = 20;
+constexpr int ench_naturesbounty = 27, ench_wellofmisery = 33, ench_richesfrombeneath = 35;
+constexpr int ench_astralboost = 40;  // on a land: +1 astral
+constexpr int ench_motheroak = 46, ench_maelstrom = 47, ench_earthblood = 48, ench_galegate = 49;
+constexpr int ench_stellarfocus = 54, ench_utterdark = 56, ench_mist = 70, ench_darkness = 77;
 
 struct ench_t {
   int16_t espell;   // spell or effect; above 0 marks the slot used

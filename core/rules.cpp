@@ -152,7 +152,6 @@ int32_t mercok(int32_t band, int32_t lnr) {
 
 int32_t forgecost1 = 0, forgecost2 = 0;
 
-constexpr int32_t en_forgeofancients = 20;
 constexpr int32_t school_construction = 3;
 
 // 1 when the commander can forge item inr; -1 paths or research short, -2
@@ -166,7 +165,7 @@ int32_t canforge(int32_t cnr, int32_t inr) {
   fatalif(it.mainpath < 0 || it.mainpath > 7 || it.secpath < -1 || it.secpath > 7,
           "canforge: bad path");
   forgecost1 = forgecost2 = 0;
-  const int32_t f = findench(en_forgeofancients, -1, k) >= 0 ? 1 : 0;
+  const int32_t f = findench(ench_forgeofancients, -1, k) >= 0 ? 1 : 0;
   const int32_t hassec = it.secpath >= 0;
 
   if (getpathlevel(cnr, it.mainpath) + f < it.mainlevel) return -1;
@@ -274,9 +273,6 @@ int32_t comgemsum(int32_t cnr) {
 
 // ---- ritual targets ---------------------------------------------------------------
 
-constexpr uint32_t sf_underwaterok = 0x10000000, sf_underwateronly = 0x2000000;
-constexpr uint32_t sf_ownprovince = 0x40000000;
-
 // -1, with the refusal in a message box when show is set.
 static int32_t refuse(int32_t show, const char* text) {
   if (show) msgbox("%s", text);
@@ -296,9 +292,9 @@ int32_t stc(int32_t cnr, int32_t splnr, int32_t lnr, int32_t show) {
   const land_t& l = land[lnr];
   const uint32_t ter = landgeo[lnr].terrain;
   const int32_t sea = (ter & ter_sea) != 0;
-  if (sea && !(sp.flags & sf_underwaterok))
+  if (sea && !(sp.flags & sf_seatarget))
     return refuse(show, "You can not choose an underwater province");
-  if (!sea && (sp.flags & sf_underwateronly))
+  if (!sea && (sp.flags & sf_onlyunderwater))
     return refuse(show, "You can not choose a province above the surface");
   if (sp.name && mystricmp(sp.name, "Tidal Wave") == 0 && !lic(lnr))
     return refuse(show, "You must choose a coastal province");

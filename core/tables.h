@@ -198,8 +198,11 @@ struct spell_t {
   int16_t link;       // further link used by the caster
 };
 
-// Spell flags of the casting rules (the others are effect flags of the battle).
+// Spell flags of the casting rules (the others are effect flags of the battle):
+// castable under water, only there; a ritual that may target a sea province,
+// only one of its caster's own.
 constexpr uint32_t sf_underwater = 0x800000, sf_onlyunderwater = 0x2000000;
+constexpr uint32_t sf_seatarget = 0x10000000, sf_ownprovince = 0x40000000;
 
 // A nation or population type; reclist is parallel to it.
 struct nation_t {
