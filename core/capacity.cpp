@@ -16,9 +16,8 @@
 
 int32_t turnnbr = 0;
 
-// Nation features and enchantments read here.
+// Nation features read here.
 constexpr int32_t feat_seasacred = 54, feat_fortkind = 58;
-constexpr int32_t en_thetis = 59;
 
 // Monster row mnr; fatal msg outside the table.
 static const monster_t& mon(int32_t mnr, const char* msg) {
@@ -170,7 +169,7 @@ int32_t canenterwater(int32_t unr) {
   const monster_t& m = mon(u.type, "canenterwater: bad mnr");
   if (m.flags & (mf_amphibian | mf_aquatic | mf_pooramphibian)) return 1;
   if (getunitfx(unr, ab_waterbreathing, 0) > 0) return 1;
-  if (findench(en_thetis, -1, -1) >= 0) return 1;
+  if (findench(ench_thetis, -1, -1) >= 0) return 1;
   if (u.lnr < 0 || u.lnr >= maxlands) return 0;
   const land_t& l = land[u.lnr];
   return l.vyrowner == u.owner && l.vyrstrength > 0 && issacred(unr) &&

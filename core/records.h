@@ -262,7 +262,7 @@ constexpr int ench_eternalpyre = 17, ench_wrathofthesea = 18, ench_forgeofancien
 constexpr int ench_naturesbounty = 27, ench_wellofmisery = 33, ench_richesfrombeneath = 35;
 constexpr int ench_astralboost = 40;  // on a land: +1 astral
 constexpr int ench_motheroak = 46, ench_maelstrom = 47, ench_earthblood = 48, ench_galegate = 49;
-constexpr int ench_stellarfocus = 54, ench_utterdark = 56, ench_mist = 70, ench_darkness = 77;
+constexpr int ench_stellarfocus = 54, ench_utterdark = 56, ench_thetis = 59, ench_mist = 70, ench_darkness = 77;
 
 struct ench_t {
   int16_t espell;   // spell or effect; above 0 marks the slot used
