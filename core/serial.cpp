@@ -3,19 +3,25 @@
 #include "core/serial.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
+#include "core/capacity.h"
 #include "core/gamefile.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 
 char readfail[200];
 
+static int endsknown = 0;  // tableends below are current
+
 // Clears the refusal and the readers' failure flag.
 void clearreadfail() {
   readfail[0] = 0;
+  endsknown = 0;
   clearrecfail();
 }
 
@@ -79,6 +85,49 @@ static int allin(const int16_t* v, int n, int32_t lo, int32_t hi, const char* wh
   return 1;
 }
 
+// ---- what the rules index ------------------------------------------------------
+// A file may name only the rows before each table's end record; mods move
+// the end records, so they are found again for every read.
+namespace {
+struct tableends {
+  int monsters, items, spells, sites, themes;
+};
+}  // namespace
+static tableends ends;
+
+static const tableends& rows() {
+  if (endsknown) return ends;
+  ends.monsters = nbrofmonsters();
+  int i = 1;
+  while (i < maxitems && item[i].constlevel < itemendlevel) i++;
+  ends.items = i;
+  for (i = 0; i < maxspells && spell[i].name && strcmp(spell[i].name, "end") != 0;) i++;
+  ends.spells = i;
+  for (i = 0; i < maxsites && site[i].path < siteendpath;) i++;
+  ends.sites = i;
+  for (i = 0; i < maxspecvyr && specvyr[i].name && specvyr[i].points != -1;) i++;
+  ends.themes = i;
+  endsknown = 1;
+  return ends;
+}
+
+// A monster type, magic item (0 none), spell or magic site (0 none) of a real row.
+static int montype(int32_t v, const char* what) { return inrange(v, 0, rows().monsters - 1, what); }
+static int itemrow(int32_t v, const char* what) { return inrange(v, 0, rows().items - 1, what); }
+static int spellrow(int32_t v, const char* what) { return inrange(v, 0, rows().spells - 1, what); }
+
+// 1 when no value other than skip appears twice among the n, else a refusal.
+static int nodouble(const int16_t* v, int n, int32_t skip, const char* what) {
+  for (int i = 0; i < n; i++)
+    for (int j = 0; j < i; j++)
+      if (v[i] == v[j] && v[i] != skip) {
+        char r[120];
+        snprintf(r, sizeof r, "%s %d named twice", what, (int)v[i]);
+        return refuse(r);
+      }
+  return 1;
+}
+
 // A bounded string read: 0 with a reason when it does not fit or the file ends.
 static int getstr(char* buf, int size, FILE* f, int chain, const char* what) {
   int32_t n = chain ? get_chainstring(buf, size, f) : get_string(buf, size, f);
@@ -131,10 +180,12 @@ int get_unit(int32_t unr, FILE* f) {
   u.facing = u.acted = 0;
   u.path = 0;
   if (!done("unit")) return 0;
-  return inrange(u.type, 0, maxmonsters - 1, "unit type") &&
-         inrange(u.owner, -1, maxkingdoms - 1, "unit owner") &&
+  // A living unit belongs to a kingdom; a free slot has owner -1.
+  return montype(u.type, "unit type") &&
+         inrange(u.owner, u.hp > 0 ? 0 : -1, maxkingdoms - 1, "unit owner") &&
          inrange(u.lnr, lnr_fleeing, maxlands - 1, "unit land") &&
-         inrange(u.home, home_merc, maxlands - 1, "unit home");
+         inrange(u.home, home_merc, maxlands - 1, "unit home") &&
+         inrange(u.snr, -1, sqnumbers - 1, "unit squad");
 }
 
 // ---- commander ------------------------------------------------------------
@@ -166,6 +217,19 @@ void put_com(int32_t cnr, FILE* f) {
   p8s(e, 4, f);
 }
 
+// The order arguments the rules take as table rows: a path to empower, a
+// ritual spell, an item to forge, a fort to build, a site slot to enter.
+static int orderargs(const com_t& c) {
+  switch (c.ordercode) {
+    case 5: return inrange(c.hosta1, 0, 7, "empowerment path");
+    case 9: case 60: return spellrow(c.hosta1, "ritual spell");
+    case 11: return itemrow(c.hosta1, "forged item");
+    case 20: return inrange(c.hosta1, 1, maxforts - 1, "fort to build");
+    case 50: return inrange(c.hosta1, 0, landsites - 1, "site slot");
+    default: return 1;
+  }
+}
+
 // The commander image without linking; 1 or 0.
 static int readcom(int32_t cnr, FILE* f) {
   com_t& c = com[cnr];
@@ -191,15 +255,42 @@ static int readcom(int32_t cnr, FILE* f) {
   c.spellpos = 0;
   if (!done("commander")) return 0;
   if (!inrange(c.unr, -1, maxunits - 1, "commander unit")) return 0;
-  return allin(c.items, 8, -1, maxitems - 1, "commander item") &&
-         allin(c.script, 5, -5, maxspells - 1, "commander script");
+  for (int i = 0; i < comslots; i++)
+    if (!itemrow(c.items[i], "commander item")) return 0;
+  for (int i = 0; i < 5; i++)
+    if (!inrange(c.script[i], -5, rows().spells - 1, "commander script")) return 0;
+  return allin(c.squads, 5, -1, sqnumbers - 1, "commander squad") &&
+         nodouble(c.squads, 5, -1, "commander squad") && orderargs(c);
 }
 
-// The commander linked to its unit.
+// The commander linked to its unit. A unit another commander holds is
+// refused; the unit this record held before is let go.
 int get_com(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_com: bad cnr");
+  const int32_t before = com[cnr].unr;
   if (!readcom(cnr, f)) return 0;
-  if (com[cnr].unr >= 0) unit[com[cnr].unr].cnr = cnr;
+  const int32_t u = com[cnr].unr;
+  if (before >= 0 && before != u && unit[before].cnr == cnr) unit[before].cnr = -1;
+  if (u < 0) return 1;
+  const int32_t holder = unit[u].cnr;
+  if (holder >= 0 && holder != cnr && holder < maxcoms && com[holder].unr == u) {
+    char r[120];
+    snprintf(r, sizeof r, "commander unit %d already commander %d's", (int)u, (int)holder);
+    com[cnr].unr = -1;
+    return refuse(r);
+  }
+  unit[u].cnr = cnr;
+  return 1;
+}
+
+int checkcomlinks() {
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0 || unit[u].cnr == c) continue;
+    char r[120];
+    snprintf(r, sizeof r, "commander %d: its unit %d is not linked to it", (int)c, (int)u);
+    return refuse(r);
+  }
   return 1;
 }
 
@@ -237,6 +328,8 @@ void put_kingdom(int32_t knr, FILE* f) {
   p16s(&k.presets[0][0], 80, f);
 }
 
+constexpr int32_t prophet_dead = -6;
+
 // Keeps the host's victory points; older files lack the presets.
 int get_kingdom(int32_t knr, FILE* f) {
   fatalif(knr < 0 || knr >= maxkingdoms, "get_kingdom: bad knr");
@@ -271,12 +364,15 @@ int get_kingdom(int32_t knr, FILE* f) {
     g16s(&k.presets[0][0], 80, f);
   }
   if (!done("kingdom")) return 0;
+  // A prophet's death leaves -6, which counts back up to -1.
   if (!inrange(k.king_cnr, -1, maxcoms - 1, "kingdom god") ||
-      !inrange(k.prophet, -1, maxcoms - 1, "kingdom prophet") ||
+      !inrange(k.prophet, prophet_dead, maxcoms - 1, "kingdom prophet") ||
       !inrange(k.capital, -1, maxlands - 1, "kingdom capital") ||
-      !inrange(k.nation, -1, maxnations - 1, "kingdom nation"))
+      !inrange(k.nation, -1, maxnations - 1, "kingdom nation") ||
+      !inrange(k.homefort, -1, maxforts - 1, "home fort"))
     return 0;
-  return allin(k.treasury, treasurylen, -1, maxitems - 1, "treasury item") &&
+  // An empty treasury slot holds -1 or 0.
+  return allin(k.treasury, treasurylen, -1, rows().items - 1, "treasury item") &&
          allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
 }
 
@@ -300,7 +396,18 @@ int get_spellbook(int32_t knr, FILE* f) {
   g16s(r.rpoints, researchschools, f);
   g16s(r.rshare, researchschools, f);
   if (!done("spellbook")) return 0;
-  return allin(spellbook[knr], spellbooklen, -1, maxspells - 1, "spellbook entry");
+  // Up to the end mark the spells, each once; what lies after it is stale.
+  const int16_t* book = spellbook[knr];
+  int n = 0;
+  while (n < spellbooklen && book[n] != -1) n++;
+  if (n == spellbooklen) return refuse("spellbook without an end");
+  bool inbook[maxspells] = {};
+  for (int i = 0; i < n; i++) {
+    if (!spellrow(book[i], "spellbook entry")) return 0;
+    if (inbook[book[i]]) return refuse("spellbook entry named twice");
+    inbook[book[i]] = true;
+  }
+  return allin(book + n, spellbooklen - n, -1, maxspells - 1, "spellbook entry");
 }
 
 // ---- land -----------------------------------------------------------------
@@ -382,16 +489,24 @@ int getland(int32_t lnr, FILE* f) {
   g16to(f, {&g.mapx, &g.mapy});
   g16s(g.nbrs, landnbrs, f);
   if (!done("land")) return 0;
-  if (!allin(l.sites, landsites, 0, maxsites - 1, "land site")) return 0;
+  if (!allin(l.sites, landsites, 0, rows().sites - 1, "land site")) return 0;
+  // fort is negative while one is being built: buildstate is its type.
   if (!inrange(l.owner, -1, maxkingdoms - 1, "land owner") ||
       !inrange(l.fortholder, -1, maxkingdoms - 1, "fort holder") ||
       !inrange(l.vyrowner, -1, maxkingdoms - 1, "Vyrlance owner") ||
       !inrange(l.fort, -128, maxforts - 1, "land fort") ||
+      !inrange(l.buildstate, 0, maxforts - 1, "fort being built") ||
       !inrange(l.poptype, -1, maxnations - 1, "population type") ||
-      !inrange(l.qcomtype, -1, maxmonsters - 1, "queued commander"))
+      !inrange(l.qcom, 0, 32767, "queued commanders") ||
+      !inrange(l.qcomtype, l.qcom > 0 ? 0 : -1, rows().monsters - 1, "queued commander"))
     return 0;
-  return allin(l.queue, qlen, -1, maxmonsters - 1, "queued unit") &&
-         allin(g.nbrs, landnbrs, 0, maxlands - 1, "neighbour");
+  for (int i = 0; i < qlen; i++)
+    if (!montype(l.queue[i], "queued unit")) return 0;
+  // The neighbours up to the first 0, each once; the rest are not read.
+  int n = 0;
+  while (n < landnbrs && g.nbrs[n] != 0) n++;
+  return allin(g.nbrs, landnbrs, 0, maxlands - 1, "neighbour") &&
+         nodouble(g.nbrs, n, 0, "neighbour");
 }
 
 // ---- Vyrlance ---------------------------------------------------------------
@@ -414,7 +529,7 @@ int get_vyr(int32_t knr, FILE* f) {
     return 0;
   v.specvyr = fgetint(f);
   if (!done("Vyrlance")) return 0;
-  return inrange(v.specvyr, 0, maxspecvyr - 1, "special Vyrlance");
+  return inrange(v.specvyr, 0, rows().themes - 1, "special Vyrlance");
 }
 
 // ---- mercenaries ----------------------------------------------------------
@@ -487,7 +602,7 @@ int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   if (!getstr(m.ptext, sizeof m.ptext, f, 1, "letter text")) return 0;
   if (!done("letter")) return 0;
   if (!inrange(m.precipient, pmsg_allhumans, maxplayers - 1, "letter recipient")) return 0;
-  if (m.pkind == 2) return inrange((int32_t)m.pamount, 0, maxitems - 1, "gift item");
+  if (m.pkind == 2) return inrange((int32_t)m.pamount, 0, rows().items - 1, "gift item");
   return 1;
 }
 
@@ -587,13 +702,25 @@ void put_ench(int32_t enr, FILE* f) {
   p16s(a, 7, f);
 }
 
-// Refuses a bad caster or land.
+// The global sites whose caster's owner the gem income takes as a kingdom:
+// Eternal Pyre, Well of Misery, Mother Oak, Maelstrom, Earth Blood, Gale
+// Gate, Stellar Focus.
+constexpr int16_t en_eternalpyre = 17, en_wellofmisery = 33, en_motheroak = 46;
+constexpr int16_t en_maelstrom = 47, en_earthblood = 48, en_galegate = 49, en_stellarfocus = 54;
+static const int16_t ownedglobals[] = {en_eternalpyre, en_wellofmisery, en_motheroak, en_maelstrom,
+                                       en_earthblood,  en_galegate,     en_stellarfocus};
+
+// Refuses a bad caster, owner or land.
 int get_ench(int32_t enr, FILE* f) {
   fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
   ench_t& e = ench[enr];
   g16to(f, {&e.espell, &e.eextra, &e.ecaster, &e.eowner, &e.eland, &e.eturns, &e.emight});
   if (!done("enchantment")) return 0;
+  int32_t lowowner = -1;
+  for (int16_t g : ownedglobals)
+    if (e.espell == g) lowowner = 0;
   return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") &&
+         inrange(e.eowner, lowowner, maxkingdoms - 1, "enchantment owner") &&
          inrange(e.eland, -1, maxlands - 1, "enchantment land");
 }
 
@@ -603,11 +730,13 @@ void put_hofentry(int32_t i, FILE* f) {
   fputshort(hof[i], f);
 }
 
+// Entries read in order: one that repeats an earlier commander is refused.
 int get_hofentry(int32_t i, FILE* f) {
   fatalif(i < 0 || i >= maxhof, "get_hofentry: bad entry");
   hof[i] = g16(f);
   if (!done("hall of fame")) return 0;
-  return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander");
+  return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander") &&
+         nodouble(hof, i + 1, -1, "hall-of-fame commander");
 }
 
 // The unique-item counts.

@@ -33,6 +33,21 @@ static long bodyof(const std::string& path) {
   return at;
 }
 
+// The world body of the loaded world.
+static std::vector<unsigned char> worldbody() {
+  FILE* f = tmpfile();
+  if (!f) return {};
+  putfather(f);
+  fflush(f);
+  long n = ftell(f);
+  rewind(f);
+  std::vector<unsigned char> v(n > 0 ? n : 0);
+  size_t got = fread(v.data(), 1, v.size(), f);
+  fclose(f);
+  v.resize(got);
+  return v;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: seeds GAMEDIR OUTDIR\n");
@@ -53,6 +68,7 @@ int main(int argc, char** argv) {
     std::string n(name);
     if (n == "ftherlnd") {
       seed(out, fz_world, name, v, body, v.size());
+      seed(out, fz_battle, name, v, body, v.size());
     } else if (n.size() > 3 && n.compare(n.size() - 3, 3, ".2h") == 0) {
       seed(out, fz_orders, name, v, body, v.size() - 2);
     } else {
@@ -85,5 +101,16 @@ int main(int argc, char** argv) {
   size_t got = fread(v.data(), 1, n, g);
   fclose(g);
   seed(out, fz_tmpfl, "forces", v, 0, got);
+  // The fixture world with armies that meet: nation 1's in nation 0's
+  // capital, then nation 0's among the independents of land 6.
+  const int32_t meet[2][3] = {{1, 2, 1}, {0, 1, 6}};  // owner, from, to
+  for (const auto& m : meet) {
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].owner == m[0] && unit[u].lnr == m[1]) unit[u].lnr = (int16_t)m[2];
+    std::string name = "meet" + std::to_string(m[2]);
+    std::vector<unsigned char> w = worldbody();
+    if (w.empty()) return 1;
+    seed(out, fz_battle, name.c_str(), w, 0, w.size());
+  }
   return 0;
 }
