@@ -3,11 +3,11 @@
 #include "core/serial.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "core/capacity.h"
 #include "core/gamefile.h"
+#include "core/readcheck.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/runtime.h"
@@ -16,12 +16,10 @@
 
 char readfail[200];
 
-static int endsknown = 0;  // tableends below are current
-
 // Clears the refusal and the readers' failure flag.
 void clearreadfail() {
   readfail[0] = 0;
-  endsknown = 0;
+  forgettableends();
   clearrecfail();
 }
 
@@ -82,49 +80,6 @@ static void g8to(FILE* f, std::initializer_list<uint8_t*> fields) {
 static int allin(const int16_t* v, int n, int32_t lo, int32_t hi, const char* what) {
   for (int i = 0; i < n; i++)
     if (!inrange(v[i], lo, hi, what)) return 0;
-  return 1;
-}
-
-// ---- what the rules index ------------------------------------------------------
-// A file may name only the rows before each table's end record; mods move
-// the end records, so they are found again for every read.
-namespace {
-struct tableends {
-  int monsters, items, spells, sites, themes;
-};
-}  // namespace
-static tableends ends;
-
-static const tableends& rows() {
-  if (endsknown) return ends;
-  ends.monsters = nbrofmonsters();
-  int i = 1;
-  while (i < maxitems && item[i].constlevel < itemendlevel) i++;
-  ends.items = i;
-  for (i = 0; i < maxspells && spell[i].name && strcmp(spell[i].name, "end") != 0;) i++;
-  ends.spells = i;
-  for (i = 0; i < maxsites && site[i].path < siteendpath;) i++;
-  ends.sites = i;
-  for (i = 0; i < maxspecvyr && specvyr[i].name && specvyr[i].points != -1;) i++;
-  ends.themes = i;
-  endsknown = 1;
-  return ends;
-}
-
-// A monster type, magic item (0 none), spell or magic site (0 none) of a real row.
-static int montype(int32_t v, const char* what) { return inrange(v, 0, rows().monsters - 1, what); }
-static int itemrow(int32_t v, const char* what) { return inrange(v, 0, rows().items - 1, what); }
-static int spellrow(int32_t v, const char* what) { return inrange(v, 0, rows().spells - 1, what); }
-
-// 1 when no value other than skip appears twice among the n, else a refusal.
-static int nodouble(const int16_t* v, int n, int32_t skip, const char* what) {
-  for (int i = 0; i < n; i++)
-    for (int j = 0; j < i; j++)
-      if (v[i] == v[j] && v[i] != skip) {
-        char r[120];
-        snprintf(r, sizeof r, "%s %d named twice", what, (int)v[i]);
-        return refuse(r);
-      }
   return 1;
 }
 
@@ -217,19 +172,6 @@ void put_com(int32_t cnr, FILE* f) {
   p8s(e, 4, f);
 }
 
-// The order arguments the rules take as table rows: a path to empower, a
-// ritual spell, an item to forge, a fort to build, a site slot to enter.
-static int orderargs(const com_t& c) {
-  switch (c.ordercode) {
-    case 5: return inrange(c.hosta1, 0, 7, "empowerment path");
-    case 9: case 60: return spellrow(c.hosta1, "ritual spell");
-    case 11: return itemrow(c.hosta1, "forged item");
-    case 20: return inrange(c.hosta1, 1, maxforts - 1, "fort to build");
-    case 50: return inrange(c.hosta1, 0, landsites - 1, "site slot");
-    default: return 1;
-  }
-}
-
 // The commander image without linking; 1 or 0.
 static int readcom(int32_t cnr, FILE* f) {
   com_t& c = com[cnr];
@@ -256,9 +198,9 @@ static int readcom(int32_t cnr, FILE* f) {
   if (!done("commander")) return 0;
   if (!inrange(c.unr, -1, maxunits - 1, "commander unit")) return 0;
   for (int i = 0; i < comslots; i++)
-    if (!itemrow(c.items[i], "commander item")) return 0;
+    if (!itemrow(c.items[i], 0, "commander item")) return 0;
   for (int i = 0; i < 5; i++)
-    if (!inrange(c.script[i], -5, rows().spells - 1, "commander script")) return 0;
+    if (!spellrow(c.script[i], -5, "commander script")) return 0;
   return allin(c.squads, 5, -1, sqnumbers - 1, "commander squad") &&
          nodouble(c.squads, 5, -1, "commander squad") && orderargs(c);
 }
@@ -283,21 +225,13 @@ int get_com(int32_t cnr, FILE* f) {
   return 1;
 }
 
-int checkcomlinks() {
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    const int32_t u = com[c].unr;
-    if (u < 0 || unit[u].cnr == c) continue;
-    char r[120];
-    snprintf(r, sizeof r, "commander %d: its unit %d is not linked to it", (int)c, (int)u);
-    return refuse(r);
-  }
-  return 1;
-}
-
-// A commander record that stays unlinked (unr -1).
+// A commander record that stays unlinked (unr -1); the unit the record held
+// before is let go.
 int get_godcom(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_godcom: bad cnr");
+  const int32_t before = com[cnr].unr;
   int ok = readcom(cnr, f);
+  if (before >= 0 && unit[before].cnr == cnr) unit[before].cnr = -1;
   com[cnr].unr = -1;
   return ok;
 }
@@ -372,8 +306,9 @@ int get_kingdom(int32_t knr, FILE* f) {
       !inrange(k.homefort, -1, maxforts - 1, "home fort"))
     return 0;
   // An empty treasury slot holds -1 or 0.
-  return allin(k.treasury, treasurylen, -1, rows().items - 1, "treasury item") &&
-         allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
+  for (int i = 0; i < treasurylen; i++)
+    if (!itemrow(k.treasury[i], -1, "treasury item")) return 0;
+  return allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
 }
 
 // ---- spellbook and research --------------------------------------------------
@@ -396,18 +331,7 @@ int get_spellbook(int32_t knr, FILE* f) {
   g16s(r.rpoints, researchschools, f);
   g16s(r.rshare, researchschools, f);
   if (!done("spellbook")) return 0;
-  // Up to the end mark the spells, each once; what lies after it is stale.
-  const int16_t* book = spellbook[knr];
-  int n = 0;
-  while (n < spellbooklen && book[n] != -1) n++;
-  if (n == spellbooklen) return refuse("spellbook without an end");
-  bool inbook[maxspells] = {};
-  for (int i = 0; i < n; i++) {
-    if (!spellrow(book[i], "spellbook entry")) return 0;
-    if (inbook[book[i]]) return refuse("spellbook entry named twice");
-    inbook[book[i]] = true;
-  }
-  return allin(book + n, spellbooklen - n, -1, maxspells - 1, "spellbook entry");
+  return bookentries(spellbook[knr], spellbooklen);
 }
 
 // ---- land -----------------------------------------------------------------
@@ -489,7 +413,7 @@ int getland(int32_t lnr, FILE* f) {
   g16to(f, {&g.mapx, &g.mapy});
   g16s(g.nbrs, landnbrs, f);
   if (!done("land")) return 0;
-  if (!allin(l.sites, landsites, 0, rows().sites - 1, "land site")) return 0;
+  if (!allin(l.sites, landsites, 0, tablerows().sites - 1, "land site")) return 0;
   // fort is negative while one is being built: buildstate is its type.
   if (!inrange(l.owner, -1, maxkingdoms - 1, "land owner") ||
       !inrange(l.fortholder, -1, maxkingdoms - 1, "fort holder") ||
@@ -498,7 +422,7 @@ int getland(int32_t lnr, FILE* f) {
       !inrange(l.buildstate, 0, maxforts - 1, "fort being built") ||
       !inrange(l.poptype, -1, maxnations - 1, "population type") ||
       !inrange(l.qcom, 0, 32767, "queued commanders") ||
-      !inrange(l.qcomtype, l.qcom > 0 ? 0 : -1, rows().monsters - 1, "queued commander"))
+      !inrange(l.qcomtype, l.qcom > 0 ? 0 : -1, tablerows().monsters - 1, "queued commander"))
     return 0;
   for (int i = 0; i < qlen; i++)
     if (!montype(l.queue[i], "queued unit")) return 0;
@@ -529,7 +453,7 @@ int get_vyr(int32_t knr, FILE* f) {
     return 0;
   v.specvyr = fgetint(f);
   if (!done("Vyrlance")) return 0;
-  return inrange(v.specvyr, 0, rows().themes - 1, "special Vyrlance");
+  return inrange(v.specvyr, 0, tablerows().themes - 1, "special Vyrlance");
 }
 
 // ---- mercenaries ----------------------------------------------------------
@@ -602,7 +526,7 @@ int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   if (!getstr(m.ptext, sizeof m.ptext, f, 1, "letter text")) return 0;
   if (!done("letter")) return 0;
   if (!inrange(m.precipient, pmsg_allhumans, maxplayers - 1, "letter recipient")) return 0;
-  if (m.pkind == 2) return inrange((int32_t)m.pamount, 0, rows().items - 1, "gift item");
+  if (m.pkind == 2) return itemrow((int32_t)m.pamount, 0, "gift item");
   return 1;
 }
 
@@ -702,25 +626,13 @@ void put_ench(int32_t enr, FILE* f) {
   p16s(a, 7, f);
 }
 
-// The global sites whose caster's owner the gem income takes as a kingdom:
-// Eternal Pyre, Well of Misery, Mother Oak, Maelstrom, Earth Blood, Gale
-// Gate, Stellar Focus.
-constexpr int16_t en_eternalpyre = 17, en_wellofmisery = 33, en_motheroak = 46;
-constexpr int16_t en_maelstrom = 47, en_earthblood = 48, en_galegate = 49, en_stellarfocus = 54;
-static const int16_t ownedglobals[] = {en_eternalpyre, en_wellofmisery, en_motheroak, en_maelstrom,
-                                       en_earthblood,  en_galegate,     en_stellarfocus};
-
 // Refuses a bad caster, owner or land.
 int get_ench(int32_t enr, FILE* f) {
   fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
   ench_t& e = ench[enr];
   g16to(f, {&e.espell, &e.eextra, &e.ecaster, &e.eowner, &e.eland, &e.eturns, &e.emight});
   if (!done("enchantment")) return 0;
-  int32_t lowowner = -1;
-  for (int16_t g : ownedglobals)
-    if (e.espell == g) lowowner = 0;
-  return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") &&
-         inrange(e.eowner, lowowner, maxkingdoms - 1, "enchantment owner") &&
+  return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") && enchowner(e) &&
          inrange(e.eland, -1, maxlands - 1, "enchantment land");
 }
 

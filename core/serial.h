@@ -21,11 +21,6 @@ int refuse(const char* reason);
 // 1 while nothing has been refused and the file has not run out.
 int readok();
 
-// After a list of commanders: 1 when the unit of every commander 0..
-// highestcom that has one links back to it, else a refusal naming the first
-// that does not (another record took its unit).
-int checkcomlinks();
-
 // Writers: the record image of one index. Fatal for a bad index.
 void put_unit(int32_t unr, FILE* f);
 void put_com(int32_t cnr, FILE* f);

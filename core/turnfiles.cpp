@@ -9,6 +9,7 @@
 #include "core/gamefile.h"
 #include "core/listio.h"
 #include "core/memory.h"
+#include "core/readcheck.h"
 #include "core/recio.h"
 #include "core/queries.h"
 #include "core/records.h"

@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "core/gamefile.h"
+#include "core/listio.h"
+#include "core/recio.h"
 #include "core/records.h"
 #include "core/replay.h"
+#include "core/rnd.h"
+#include "core/serial.h"
 #include "core/turnfiles.h"
+#include "world/garrison.h"
+#include "world/startarmy.h"
 #include "tests/fileutil.h"
 #include "tests/fuzz/targets.h"
 
@@ -33,11 +39,35 @@ static long bodyof(const std::string& path) {
   return at;
 }
 
-// The world body of the loaded world.
-static std::vector<unsigned char> worldbody() {
+// 1 for a kingdom of the world that plays or has units: the fixture's
+// nations and the independents.
+static int inplay(int32_t k) { return kingdom[k].controller != ctl_none; }
+
+// The world body as putfather writes it, with only the kingdoms in play
+// (and their Vyrlance records and books) in its kingdom lists.
+static std::vector<unsigned char> compactworld() {
   FILE* f = tmpfile();
   if (!f) return {};
-  putfather(f);
+  put_gameinfo(f);
+  put_string(global_mappic, f);
+  fputfloat(mapimgscale, f);
+  putlist(f, listlen(highestland, maxlands), put_land);
+  putlist(f, maxkingdoms, put_kingdom, inplay);
+  putlist(f, listlen(highestunit, maxunits), put_unit);
+  putlist(f, listlen(highestcom, maxcoms), put_com);
+  putlist(f, maxkingdoms, put_vyr, inplay);
+  putlist(f, maxkingdoms, put_spellbook, inplay);
+  putlist(f, maxmercs, put_merc, [](int32_t i) { return merc[i].mcnr >= 0; });
+  putmany(mercsused, 1, mercbands, f);
+  putlist(f, listlen(highestench, maxench), put_ench, [](int32_t i) { return ench[i].espell > 0; });
+  for (int i = 0; i < gameinfo.hofsize && i < maxhof; i++) put_hofentry(i, f);
+  put_itemsinplay(f);
+  put_warmatrix(f);
+  fputint(highestusedhero, f);
+  putmany(usedheroes, 2, highestusedhero + 1, f);
+  for (int i = 0; i < maxkingdoms; i++) put_chainstring(passwords[i], f);
+  put_endstats(f);
+  fputint(headercheck, f);
   fflush(f);
   long n = ftell(f);
   rewind(f);
@@ -101,14 +131,19 @@ int main(int argc, char** argv) {
   size_t got = fread(v.data(), 1, n, g);
   fclose(g);
   seed(out, fz_tmpfl, "forces", v, 0, got);
-  // The fixture world with armies that meet: nation 1's in nation 0's
-  // capital, then nation 0's among the independents of land 6.
+  // Battles: the fixture world with the nations' start armies in their
+  // capitals and garrisons in the independent lands, then nation 1 marching
+  // on nation 0's capital and nation 0 on land 6; written with only the
+  // kingdoms in play, so the fuzzer mutates a small file.
+  seedrnd(1);
+  for (int32_t k = 0; k < 3; k++) startforces(k);
+  for (int32_t l = 4; l <= 6; l++) placegarrison(l, 4);
   const int32_t meet[2][3] = {{1, 2, 1}, {0, 1, 6}};  // owner, from, to
   for (const auto& m : meet) {
     for (int32_t u = 0; u <= highestunit; u++)
       if (unit[u].owner == m[0] && unit[u].lnr == m[1]) unit[u].lnr = (int16_t)m[2];
     std::string name = "meet" + std::to_string(m[2]);
-    std::vector<unsigned char> w = worldbody();
+    std::vector<unsigned char> w = compactworld();
     if (w.empty()) return 1;
     seed(out, fz_battle, name.c_str(), w, 0, w.size());
   }
