@@ -515,7 +515,9 @@ void put_pmsg(int32_t sender, int32_t slot, FILE* f) {
   put_chainstring(m.ptext, f);
 }
 
-// Letter slot slot of sender; refuses a bad recipient or gift item.
+constexpr int8_t pk_item = 2, pk_gems = 10;  // pmsg kinds: an item, the first gem path
+
+// Letter slot slot of sender; refuses a bad recipient, kind or gift item.
 int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   fatalif(sender < 0 || sender >= maxplayers || slot < 0 || slot >= maxpmsgs,
           "get_pmsg: bad slot");
@@ -526,8 +528,10 @@ int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   if (!getstr(m.ptext, sizeof m.ptext, f, 1, "letter text")) return 0;
   if (!done("letter")) return 0;
   if (!inrange(m.precipient, pmsg_allhumans, maxplayers - 1, "letter recipient")) return 0;
-  if (m.pkind == 2) return itemrow((int32_t)m.pamount, 0, "gift item");
-  return 1;
+  if (m.pkind == pk_item) return itemrow((int32_t)m.pamount, 0, "gift item");
+  // Gems and blood slaves go to the kingdom's gem slot pkind - 10.
+  if (m.pkind > pk_item) return inrange(m.pkind, pk_gems, pk_gems + 7, "gift kind");
+  return inrange(m.pkind, 0, pk_item, "gift kind");
 }
 
 // ---- settings ---------------------------------------------------------------

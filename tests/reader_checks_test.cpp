@@ -38,6 +38,8 @@ class ReaderChecks : public ::testing::Test {
   void TearDown() override {
     setfatalcatch(0);
     fileversion = gamefileversion;
+    resetgame(1);
+    for (auto& g : landgeo) g = {};  // resetgame keeps the map geometry
   }
 };
 
@@ -176,6 +178,13 @@ TEST_F(ReaderChecks, DamagedRecordsAreRefusedWithTheirReason) {
             pmsg[2][1].pamount = shippeditems; },
        [](FILE* f) { put_pmsg(2, 1, f); }, [](FILE* f) { return get_pmsg(2, 1, f); },
        "gift item 296 out of range"},
+      {"gift of a gem kind past the blood slaves",
+       [] { pmsg[2][1] = pmsg_t{}, pmsg[2][1].precipient = 0, pmsg[2][1].pkind = 18; },
+       [](FILE* f) { put_pmsg(2, 1, f); }, [](FILE* f) { return get_pmsg(2, 1, f); },
+       "gift kind 18 out of range"},
+      {"gift of blood slaves",
+       [] { pmsg[2][1] = pmsg_t{}, pmsg[2][1].precipient = 0, pmsg[2][1].pkind = 17; },
+       [](FILE* f) { put_pmsg(2, 1, f); }, [](FILE* f) { return get_pmsg(2, 1, f); }, ""},
   };
   for (const damaged& c : cases) {
     SCOPED_TRACE(c.what);
