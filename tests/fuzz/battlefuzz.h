@@ -2,6 +2,8 @@
 // holds two sides fights its battle, hidden and from a fixed seed, with the
 // rest of the world parked in a forces file as the host parks it. Shared by
 // the battle fuzz target and the regression test that replays its inputs.
+// The rules bound every battle (from round 75 the attacker's units are
+// struck down); one that does not end is the fuzzer's time-out.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include "core/config.h"
-#include "core/recio.h"
+#include "core/gamefile.h"
 #include "core/records.h"
 #include "core/replay.h"
 #include "core/runtime.h"
@@ -21,7 +23,7 @@
 #include "battle/mapgen.h"
 #include "battle/scenario.h"
 
-constexpr int32_t fuzzbattleseed = 7;
+constexpr int32_t fuzzbattleseed = 7;  // every battle is fought from this seed
 
 // A scratch directory with every battle map, made on first use and removed
 // at exit.
@@ -66,7 +68,7 @@ inline int fuzzlandbattle(int32_t lnr, std::vector<uint8_t>& park) {
   if (!gamebattle(lnr, &defender, &attacker)) return 0;
   const int32_t castle = land[lnr].fort > 0 && land[lnr].fortholder == defender;
   FILE* f = fmemopen(park.data(), park.size(), "w+b");
-  if (!f) return 0;
+  fatalif(f == nullptr, "fuzzlandbattle: no forces file");
   sf(lnr, f);
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
