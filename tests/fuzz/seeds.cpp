@@ -39,8 +39,8 @@ static long bodyof(const std::string& path) {
   return at;
 }
 
-// 1 for a kingdom of the world that plays or has units: the fixture's
-// nations and the independents.
+// 1 for a kingdom with a controller: the fixture's nations and the
+// independents.
 static int inplay(int32_t k) { return kingdom[k].controller != ctl_none; }
 
 // The world body as putfather writes it, with only the kingdoms in play
