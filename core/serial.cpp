@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/capacity.h"
 #include "core/gamefile.h"
+#include "core/readcheck.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 
 char readfail[200];
@@ -16,6 +19,7 @@ char readfail[200];
 // Clears the refusal and the readers' failure flag.
 void clearreadfail() {
   readfail[0] = 0;
+  forgettableends();
   clearrecfail();
 }
 
@@ -131,10 +135,12 @@ int get_unit(int32_t unr, FILE* f) {
   u.facing = u.acted = 0;
   u.path = 0;
   if (!done("unit")) return 0;
-  return inrange(u.type, 0, maxmonsters - 1, "unit type") &&
-         inrange(u.owner, -1, maxkingdoms - 1, "unit owner") &&
+  // A living unit belongs to a kingdom; a free slot has owner -1.
+  return montype(u.type, "unit type") &&
+         inrange(u.owner, u.hp > 0 ? 0 : -1, maxkingdoms - 1, "unit owner") &&
          inrange(u.lnr, lnr_fleeing, maxlands - 1, "unit land") &&
-         inrange(u.home, home_merc, maxlands - 1, "unit home");
+         inrange(u.home, home_merc, maxlands - 1, "unit home") &&
+         inrange(u.snr, -1, sqnumbers - 1, "unit squad");
 }
 
 // ---- commander ------------------------------------------------------------
@@ -191,22 +197,41 @@ static int readcom(int32_t cnr, FILE* f) {
   c.spellpos = 0;
   if (!done("commander")) return 0;
   if (!inrange(c.unr, -1, maxunits - 1, "commander unit")) return 0;
-  return allin(c.items, 8, -1, maxitems - 1, "commander item") &&
-         allin(c.script, 5, -5, maxspells - 1, "commander script");
+  for (int i = 0; i < comslots; i++)
+    if (!itemrow(c.items[i], 0, "commander item")) return 0;
+  for (int i = 0; i < 5; i++)
+    if (!spellrow(c.script[i], -5, "commander script")) return 0;
+  return allin(c.squads, 5, -1, sqnumbers - 1, "commander squad") &&
+         nodouble(c.squads, 5, -1, "commander squad") && orderargs(c);
 }
 
-// The commander linked to its unit.
+// The commander linked to its unit. A unit another commander holds is
+// refused; the unit this record held before is let go.
 int get_com(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_com: bad cnr");
+  const int32_t before = com[cnr].unr;
   if (!readcom(cnr, f)) return 0;
-  if (com[cnr].unr >= 0) unit[com[cnr].unr].cnr = cnr;
+  const int32_t u = com[cnr].unr;
+  if (before >= 0 && before != u && unit[before].cnr == cnr) unit[before].cnr = -1;
+  if (u < 0) return 1;
+  const int32_t holder = unit[u].cnr;
+  if (holder >= 0 && holder != cnr && holder < maxcoms && com[holder].unr == u) {
+    char r[120];
+    snprintf(r, sizeof r, "commander unit %d already commander %d's", (int)u, (int)holder);
+    com[cnr].unr = -1;
+    return refuse(r);
+  }
+  unit[u].cnr = cnr;
   return 1;
 }
 
-// A commander record that stays unlinked (unr -1).
+// A commander record that stays unlinked (unr -1); the unit the record held
+// before is let go.
 int get_godcom(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_godcom: bad cnr");
+  const int32_t before = com[cnr].unr;
   int ok = readcom(cnr, f);
+  if (before >= 0 && unit[before].cnr == cnr) unit[before].cnr = -1;
   com[cnr].unr = -1;
   return ok;
 }
@@ -236,6 +261,8 @@ void put_kingdom(int32_t knr, FILE* f) {
   p8s(k.godpaths, 10, f);
   p16s(&k.presets[0][0], 80, f);
 }
+
+constexpr int32_t prophet_dead = -6;
 
 // Keeps the host's victory points; older files lack the presets.
 int get_kingdom(int32_t knr, FILE* f) {
@@ -271,13 +298,17 @@ int get_kingdom(int32_t knr, FILE* f) {
     g16s(&k.presets[0][0], 80, f);
   }
   if (!done("kingdom")) return 0;
+  // A prophet's death leaves -6, which counts back up to -1.
   if (!inrange(k.king_cnr, -1, maxcoms - 1, "kingdom god") ||
-      !inrange(k.prophet, -1, maxcoms - 1, "kingdom prophet") ||
+      !inrange(k.prophet, prophet_dead, maxcoms - 1, "kingdom prophet") ||
       !inrange(k.capital, -1, maxlands - 1, "kingdom capital") ||
-      !inrange(k.nation, -1, maxnations - 1, "kingdom nation"))
+      !inrange(k.nation, -1, maxnations - 1, "kingdom nation") ||
+      !inrange(k.homefort, -1, maxforts - 1, "home fort"))
     return 0;
-  return allin(k.treasury, treasurylen, -1, maxitems - 1, "treasury item") &&
-         allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
+  // An empty treasury slot holds -1 or 0.
+  for (int i = 0; i < treasurylen; i++)
+    if (!itemrow(k.treasury[i], -1, "treasury item")) return 0;
+  return allin(k.mercbidland, maxmercs, -1, maxlands - 1, "mercenary bid land");
 }
 
 // ---- spellbook and research --------------------------------------------------
@@ -300,7 +331,7 @@ int get_spellbook(int32_t knr, FILE* f) {
   g16s(r.rpoints, researchschools, f);
   g16s(r.rshare, researchschools, f);
   if (!done("spellbook")) return 0;
-  return allin(spellbook[knr], spellbooklen, -1, maxspells - 1, "spellbook entry");
+  return bookentries(spellbook[knr], spellbooklen);
 }
 
 // ---- land -----------------------------------------------------------------
@@ -382,16 +413,24 @@ int getland(int32_t lnr, FILE* f) {
   g16to(f, {&g.mapx, &g.mapy});
   g16s(g.nbrs, landnbrs, f);
   if (!done("land")) return 0;
-  if (!allin(l.sites, landsites, 0, maxsites - 1, "land site")) return 0;
+  if (!allin(l.sites, landsites, 0, tablerows().sites - 1, "land site")) return 0;
+  // fort is negative while one is being built: buildstate is its type.
   if (!inrange(l.owner, -1, maxkingdoms - 1, "land owner") ||
       !inrange(l.fortholder, -1, maxkingdoms - 1, "fort holder") ||
       !inrange(l.vyrowner, -1, maxkingdoms - 1, "Vyrlance owner") ||
       !inrange(l.fort, -128, maxforts - 1, "land fort") ||
+      !inrange(l.buildstate, 0, maxforts - 1, "fort being built") ||
       !inrange(l.poptype, -1, maxnations - 1, "population type") ||
-      !inrange(l.qcomtype, -1, maxmonsters - 1, "queued commander"))
+      !inrange(l.qcom, 0, 32767, "queued commanders") ||
+      !inrange(l.qcomtype, l.qcom > 0 ? 0 : -1, tablerows().monsters - 1, "queued commander"))
     return 0;
-  return allin(l.queue, qlen, -1, maxmonsters - 1, "queued unit") &&
-         allin(g.nbrs, landnbrs, 0, maxlands - 1, "neighbour");
+  for (int i = 0; i < qlen; i++)
+    if (!montype(l.queue[i], "queued unit")) return 0;
+  // The neighbours up to the first 0, each once; the rest are not read.
+  int n = 0;
+  while (n < landnbrs && g.nbrs[n] != 0) n++;
+  return allin(g.nbrs, landnbrs, 0, maxlands - 1, "neighbour") &&
+         nodouble(g.nbrs, n, 0, "neighbour");
 }
 
 // ---- Vyrlance ---------------------------------------------------------------
@@ -414,7 +453,7 @@ int get_vyr(int32_t knr, FILE* f) {
     return 0;
   v.specvyr = fgetint(f);
   if (!done("Vyrlance")) return 0;
-  return inrange(v.specvyr, 0, maxspecvyr - 1, "special Vyrlance");
+  return inrange(v.specvyr, 0, tablerows().themes - 1, "special Vyrlance");
 }
 
 // ---- mercenaries ----------------------------------------------------------
@@ -476,7 +515,9 @@ void put_pmsg(int32_t sender, int32_t slot, FILE* f) {
   put_chainstring(m.ptext, f);
 }
 
-// Letter slot slot of sender; refuses a bad recipient or gift item.
+constexpr int8_t pk_item = 2, pk_gems = 10;  // pmsg kinds: an item, the first gem path
+
+// Letter slot slot of sender; refuses a bad recipient, kind or gift item.
 int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   fatalif(sender < 0 || sender >= maxplayers || slot < 0 || slot >= maxpmsgs,
           "get_pmsg: bad slot");
@@ -487,8 +528,10 @@ int get_pmsg(int32_t sender, int32_t slot, FILE* f) {
   if (!getstr(m.ptext, sizeof m.ptext, f, 1, "letter text")) return 0;
   if (!done("letter")) return 0;
   if (!inrange(m.precipient, pmsg_allhumans, maxplayers - 1, "letter recipient")) return 0;
-  if (m.pkind == 2) return inrange((int32_t)m.pamount, 0, maxitems - 1, "gift item");
-  return 1;
+  if (m.pkind == pk_item) return itemrow((int32_t)m.pamount, 0, "gift item");
+  // Gems and blood slaves go to the kingdom's gem slot pkind - 10.
+  if (m.pkind > pk_item) return inrange(m.pkind, pk_gems, pk_gems + 7, "gift kind");
+  return inrange(m.pkind, 0, pk_item, "gift kind");
 }
 
 // ---- settings ---------------------------------------------------------------
@@ -587,13 +630,13 @@ void put_ench(int32_t enr, FILE* f) {
   p16s(a, 7, f);
 }
 
-// Refuses a bad caster or land.
+// Refuses a bad caster, owner or land.
 int get_ench(int32_t enr, FILE* f) {
   fatalif(enr < 0 || enr >= maxench, "get_ench: bad enr");
   ench_t& e = ench[enr];
   g16to(f, {&e.espell, &e.eextra, &e.ecaster, &e.eowner, &e.eland, &e.eturns, &e.emight});
   if (!done("enchantment")) return 0;
-  return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") &&
+  return inrange(e.ecaster, -1, maxunits - 1, "enchantment caster") && enchowner(e) &&
          inrange(e.eland, -1, maxlands - 1, "enchantment land");
 }
 
@@ -603,11 +646,13 @@ void put_hofentry(int32_t i, FILE* f) {
   fputshort(hof[i], f);
 }
 
+// Entries read in order: one that repeats an earlier commander is refused.
 int get_hofentry(int32_t i, FILE* f) {
   fatalif(i < 0 || i >= maxhof, "get_hofentry: bad entry");
   hof[i] = g16(f);
   if (!done("hall of fame")) return 0;
-  return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander");
+  return inrange(hof[i], -1, maxcoms - 1, "hall-of-fame commander") &&
+         nodouble(hof, i + 1, -1, "hall-of-fame commander");
 }
 
 // The unique-item counts.

@@ -10,6 +10,7 @@
 #include "core/gamefile.h"
 #include "core/listio.h"
 #include "core/memory.h"
+#include "core/readcheck.h"
 #include "core/recio.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -28,12 +29,31 @@ void setfileversion(int32_t v) { fileversion = v; }
 
 // ---- list helpers ----------------------------------------------------------
 
+// The reader of the list being read, and the indices it has read.
+static int (*listreader)(int32_t, FILE*) = nullptr;
+static const char* listbad = "";
+static uint8_t listseen[maxunits];
+
+// One entry of a list: an index named a second time refuses the file.
+static int readonce(int32_t i, FILE* f) {
+  if (listseen[i]) {
+    char r[120];
+    snprintf(r, sizeof r, "%s%sindex %d named twice", listbad, listbad[0] ? ": " : "list ", (int)i);
+    return refuse(r);
+  }
+  listseen[i] = 1;
+  return listreader(i, f);
+}
+
 // Reads one list of a body (see listio.h) and notes its count in
 // bodycount. highest, when given, is set to -1 first.
 static int bodylist(FILE* f, int32_t limit, const char* bad, int32_t* highest,
                     int (*rd)(int32_t, FILE*), int clamp = 0) {
   if (highest) *highest = -1;
-  int count = readlist(f, limit, bad, "file ends inside a list", highest, rd, clamp);
+  memset(listseen, 0, (size_t)limit);
+  listreader = rd;
+  listbad = bad;
+  int count = readlist(f, limit, bad, "file ends inside a list", highest, readonce, clamp);
   if (count >= 0 && bodylists < maxbodylists) bodycount[bodylists++] = count;
   return count;
 }
@@ -155,7 +175,8 @@ int getturndata(int32_t p, FILE* f) {
   dbgprint("kingdoms %d ", n);
   if ((n = bodylist(f, maxunits, "gettrndta: bad unr", &highestunit, get_unit)) < 0) return 0;
   dbgprint("units %d ", n);
-  if ((n = bodylist(f, maxcoms, "gettrndta: bad cnr", &highestcom, get_com)) < 0) return 0;
+  if ((n = bodylist(f, maxcoms, "gettrndta: bad cnr", &highestcom, get_com)) < 0 || !checkcomlinks())
+    return 0;
   dbgprint("coms %d ", n);
   if (bodylist(f, maxvyr, "gettrndta: bad vyr", nullptr, get_vyr) < 0) return 0;
   if (bodylist(f, maxkingdoms, "gettrndta: bad spellbook", nullptr, getspellentry) < 0) return 0;
@@ -223,6 +244,7 @@ int get2hdata(int32_t p, FILE* f) {
   raiseto(&highestunit, top);
   if (bodylist(f, maxcoms, "get2hdata: bad cnr", &top, get_com) < 0) return 0;
   raiseto(&highestcom, top);
+  if (!checkcomlinks()) return 0;
   readerof2h = p;
   if (bodylist(f, maxpmsgs, "get2hdata: bad letter slot", nullptr, getletter) < 0) return 0;
   return readcheck(f, "get2hdata: bad CHECK");
@@ -277,7 +299,7 @@ int getfather(FILE* f) {
   if (bodylist(f, maxlands, "getfather: bad lnr", &highestland, getland) < 0) return 0;
   if (bodylist(f, maxkingdoms, "getfather: bad knr", nullptr, get_kingdom) < 0) return 0;
   if (bodylist(f, maxunits, "getfather: bad unr", &highestunit, get_unit) < 0) return 0;
-  if (bodylist(f, maxcoms, "getfather: bad cnr", &highestcom, get_com) < 0) return 0;
+  if (bodylist(f, maxcoms, "getfather: bad cnr", &highestcom, get_com) < 0 || !checkcomlinks()) return 0;
   if (bodylist(f, maxvyr, "getfather: bad vyr", nullptr, get_vyr) < 0) return 0;
   if (bodylist(f, maxkingdoms, "getfather: bad spellbook", nullptr, getspellentry) < 0) return 0;
   if (bodylist(f, maxmercs, "", nullptr, get_merc, 1) < 0) return 0;

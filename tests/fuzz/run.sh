@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game-file fuzz targets with clang in build-fuzz/, makes a seed
 # corpus from a fixture game directory and runs each target for a fixed
-# time under AddressSanitizer and UndefinedBehaviorSanitizer. Inputs that
+# time under AddressSanitizer and UndefinedBehaviorSanitizer (the battle
+# target fights every battle of each world the reader accepts). Inputs that
 # crash are kept in tests/fuzz/regress/<target>/, which the unit tests
 # replay. Usage: tests/fuzz/run.sh [SECONDS_PER_TARGET [CMAKE_OPTIONS...]]
 # (default 15 seconds; VYR2_FUZZ_BUILD names another build directory,
@@ -25,7 +26,7 @@ if [ -f "$build/CMakeCache.txt" ] &&
   echo "fuzz: FAILED: $build is configured for another compiler; name a clang build directory" >&2
   exit 1
 fi
-targets="header world turn orders replay tmpfl"
+targets="header world turn orders replay tmpfl battle"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -62,7 +63,8 @@ for t in $targets; do
   keep=tests/fuzz/regress/$t
   mkdir -p "$keep"
   ls -A "$keep" > "$work/$t.before"
-  if (cd "$work" && "$bin/fuzz_$t" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 \
+  # TMPDIR: the battle target writes its battle maps there.
+  if (cd "$work" && TMPDIR=$work/tmp "$bin/fuzz_$t" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$root/$keep/" "corpus/$t") > "$log" 2>&1; then
     echo "fuzz $t: clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
   else

@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "core/gamefile.h"
+#include "core/listio.h"
+#include "core/recio.h"
 #include "core/records.h"
 #include "core/replay.h"
+#include "core/rnd.h"
+#include "core/serial.h"
 #include "core/turnfiles.h"
+#include "world/garrison.h"
+#include "world/startarmy.h"
 #include "tests/fileutil.h"
 #include "tests/fuzz/targets.h"
 
@@ -33,6 +39,45 @@ static long bodyof(const std::string& path) {
   return at;
 }
 
+// 1 for a kingdom with a controller: the fixture's nations and the
+// independents.
+static int inplay(int32_t k) { return kingdom[k].controller != ctl_none; }
+
+// The world body as putfather writes it, with only the kingdoms in play
+// (and their Vyrlance records and books) in its kingdom lists.
+static std::vector<unsigned char> compactworld() {
+  FILE* f = tmpfile();
+  if (!f) return {};
+  put_gameinfo(f);
+  put_string(global_mappic, f);
+  fputfloat(mapimgscale, f);
+  putlist(f, listlen(highestland, maxlands), put_land);
+  putlist(f, maxkingdoms, put_kingdom, inplay);
+  putlist(f, listlen(highestunit, maxunits), put_unit);
+  putlist(f, listlen(highestcom, maxcoms), put_com);
+  putlist(f, maxkingdoms, put_vyr, inplay);
+  putlist(f, maxkingdoms, put_spellbook, inplay);
+  putlist(f, maxmercs, put_merc, [](int32_t i) { return merc[i].mcnr >= 0; });
+  putmany(mercsused, 1, mercbands, f);
+  putlist(f, listlen(highestench, maxench), put_ench, [](int32_t i) { return ench[i].espell > 0; });
+  for (int i = 0; i < gameinfo.hofsize && i < maxhof; i++) put_hofentry(i, f);
+  put_itemsinplay(f);
+  put_warmatrix(f);
+  fputint(highestusedhero, f);
+  putmany(usedheroes, 2, highestusedhero + 1, f);
+  for (int i = 0; i < maxkingdoms; i++) put_chainstring(passwords[i], f);
+  put_endstats(f);
+  fputint(headercheck, f);
+  fflush(f);
+  long n = ftell(f);
+  rewind(f);
+  std::vector<unsigned char> v(n > 0 ? n : 0);
+  size_t got = fread(v.data(), 1, v.size(), f);
+  fclose(f);
+  v.resize(got);
+  return v;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: seeds GAMEDIR OUTDIR\n");
@@ -53,6 +98,7 @@ int main(int argc, char** argv) {
     std::string n(name);
     if (n == "ftherlnd") {
       seed(out, fz_world, name, v, body, v.size());
+      seed(out, fz_battle, name, v, body, v.size());
     } else if (n.size() > 3 && n.compare(n.size() - 3, 3, ".2h") == 0) {
       seed(out, fz_orders, name, v, body, v.size() - 2);
     } else {
@@ -85,5 +131,21 @@ int main(int argc, char** argv) {
   size_t got = fread(v.data(), 1, n, g);
   fclose(g);
   seed(out, fz_tmpfl, "forces", v, 0, got);
+  // Battles: the fixture world with the nations' start armies in their
+  // capitals and garrisons in the independent lands, then nation 1 marching
+  // on nation 0's capital and nation 0 on land 6; written with only the
+  // kingdoms in play, so the fuzzer mutates a small file.
+  seedrnd(1);
+  for (int32_t k = 0; k < 3; k++) startforces(k);
+  for (int32_t l = 4; l <= 6; l++) placegarrison(l, 4);
+  const int32_t meet[2][3] = {{1, 2, 1}, {0, 1, 6}};  // owner, from, to
+  for (const auto& m : meet) {
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].owner == m[0] && unit[u].lnr == m[1]) unit[u].lnr = (int16_t)m[2];
+    std::string name = "meet" + std::to_string(m[2]);
+    std::vector<unsigned char> w = compactworld();
+    if (w.empty()) return 1;
+    seed(out, fz_battle, name.c_str(), w, 0, w.size());
+  }
   return 0;
 }

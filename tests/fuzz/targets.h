@@ -15,10 +15,13 @@
 #include "core/records.h"
 #include "core/replay.h"
 #include "core/turnfiles.h"
+#include "tests/fuzz/battlefuzz.h"
 
-enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_count };
+// battle: a world body as for world; when read, every battle is fought.
+enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_battle, fz_count };
 
-inline const char* const fuzzname[fz_count] = {"header", "world", "turn", "orders", "replay", "tmpfl"};
+inline const char* const fuzzname[fz_count] = {"header", "world",  "turn", "orders",
+                                               "replay", "tmpfl", "battle"};
 
 // Reads the replays from the stream's position; stops at the first damaged one.
 inline void fuzzreplays(FILE* f) {
@@ -64,6 +67,9 @@ inline int fuzzone(int target, const uint8_t* data, size_t n) {
       break;
     case fz_tmpfl:
       ok = loadfor(f);
+      break;
+    case fz_battle:
+      ok = fuzzbattles(buf);
       break;
   }
   fclose(f);
