@@ -66,6 +66,28 @@ int32_t newsquadnr(int32_t side) {
   return -1;
 }
 
+// ---- the allocation floor ------------------------------------------------------------
+
+// Slots at or below these are parked and never handed out; -1 none.
+static int32_t unitfloor = -1, comfloor = -1;
+
+// newunit and newcom allocate above the two floors from now on.
+void setallocfloor(int32_t ufloor, int32_t cfloor) {
+  fatalif(ufloor < -1 || ufloor >= maxunits || cfloor < -1 || cfloor >= maxcoms,
+          "setallocfloor: bad floor");
+  unitfloor = ufloor;
+  comfloor = cfloor;
+}
+
+void clearallocfloor() { unitfloor = comfloor = -1; }
+
+allocfloorscope::allocfloorscope(int32_t ufloor, int32_t cfloor)
+    : oldunit(unitfloor), oldcom(comfloor) {
+  setallocfloor(ufloor, cfloor);
+}
+
+allocfloorscope::~allocfloorscope() { setallocfloor(oldunit, oldcom); }
+
 // ---- units ---------------------------------------------------------------------------
 
 // Each of the unit's four ammunition counts set to its missile weapon's ammo.
@@ -114,16 +136,20 @@ void randaffliction(int32_t unr) {
 }
 
 constexpr int32_t ab_innateaff = 226, ab_afflictchance = 185;
+// Below this highest unit a new unit goes on top, else the table is searched.
+constexpr int32_t unitsearchfrom = 6552;
 
 // A new unit of type for owner, above the counter while it is below 6552,
 // else in the first free slot; with its innate and chance afflictions and
-// full hit points. Its unr, or -1 when the table is full.
+// full hit points. Under a floor the floor counts as the highest unit and
+// the search starts above it. Its unr, or -1 when the table is full.
 int32_t newunit(int32_t type, int32_t owner) {
   fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
   fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");
-  int32_t u = highestunit < 6552 ? highestunit + 1 : 0;
+  const int32_t top = std::max(highestunit, unitfloor);
+  int32_t u = top < unitsearchfrom ? top + 1 : unitfloor + 1;
   for (; u < maxunits; u++) {
-    if (u > highestunit) break;
+    if (u > top) break;
     const unit_t& x = unit[u];
     if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
       break;
@@ -214,12 +240,13 @@ void ccm(int32_t cnr) {
 }
 
 // A new commander of type with its own unit, a random name and its type's
-// paths: its cnr, or -1 when either table is full.
+// paths, in the first free slot above the floor: its cnr, or -1 when either
+// table is full.
 int32_t newcom(int32_t type, int32_t owner) {
   randompathlevels = 0;
   const int32_t u = newunit(type, owner);
   if (u < 0) return -1;
-  int32_t c = 0;
+  int32_t c = comfloor + 1;
   while (c <= highestcom && c < maxcoms && com[c].unr >= 0) c++;
   if (c >= maxcoms) return -1;
   com_t& k = com[c];

@@ -19,6 +19,23 @@ extern int32_t norandompaths, randompathlevels;
 int32_t newunit(int32_t type, int32_t owner);
 // A new commander of type for owner with its own unit: cnr or -1.
 int32_t newcom(int32_t type, int32_t owner);
+
+// While a battle has the rest of the world parked in the forces file, the
+// parked slots must not be reused: newunit and newcom then allocate only
+// above unitfloor and comfloor (the highest indices before parking), as if
+// those were still the highest in use. -1 is no floor (the default).
+// Fatal "setallocfloor: bad floor".
+void setallocfloor(int32_t unitfloor, int32_t comfloor);
+// Back to no floor.
+void clearallocfloor();
+// The floor for the life of a scope; the one before it comes back after.
+struct allocfloorscope {
+  allocfloorscope(int32_t unitfloor, int32_t comfloor);
+  ~allocfloorscope();
+  allocfloorscope(const allocfloorscope&) = delete;
+  allocfloorscope& operator=(const allocfloorscope&) = delete;
+  int32_t oldunit, oldcom;
+};
 // The magic paths of a new commander from its type. Fatal "ccm: bad unr".
 void ccm(int32_t cnr);
 // count plain units standing in land with squad squad; the last unr, -1 none.
