@@ -92,6 +92,7 @@ struct standing {
 
 using entries = std::vector<orderentry>;
 
+// Appends one entry.
 static void add(entries& e, int32_t code, const char* text, char key = 0, const char* help = "") {
   e.push_back({code, text, key, help});
 }

@@ -344,6 +344,52 @@ TEST_F(ChangeOrder, MenuChoiceGoesToTheSelectedCommandersOfTheNation) {
   EXPECT_EQ(com[c].ordercode, oc_pillage);
 }
 
+int32_t castresult = 0;
+int32_t pickspell(int32_t, const char*) { return 7; }
+int32_t cast(int32_t cnr, int32_t sp, int32_t) {
+  if (castresult < 0) return castresult;
+  com[cnr].ordercode = oc_cast;
+  com[cnr].hosta1 = static_cast<int16_t>(sp);
+  return oc_cast;
+}
+int32_t oneritual(int32_t, int32_t n) { return n == 0 ? 7 : -1; }
+
+TEST_F(ChangeOrder, RitualsInALaboratory) {
+  place(c, 1);
+  com[c].paths[path_fire] = 1;
+  ordscreens.choosespell = pickspell;
+  ordscreens.castrit = cast;
+  castresult = 0;
+  changeoneorder(c, oc_castmonthly);
+  EXPECT_EQ(com[c].ordercode, oc_castmonthly);
+  EXPECT_EQ(com[c].hosta1, 7);
+  struct row {
+    int32_t result;
+    const char* message;
+  };
+  const row rows[] = {{-5, "This spell cannot be cast under water."},
+                      {-4, "This spell can only be cast under water."},
+                      {-6, "The caster is too immobile to use this spell."}};
+  for (const row& r : rows) {
+    shown.clear();
+    castresult = r.result;
+    changeoneorder(c, oc_cast);
+    EXPECT_EQ(shown, std::vector<std::string>{r.message});
+    EXPECT_EQ(com[c].ordercode, oc_defend);
+  }
+  // An item's ritual is offered by name, also to a commander that is no mage.
+  com[c].paths[path_fire] = 0;
+  ordscreens.itemritual = oneritual;
+  char text[80];
+  std::snprintf(text, sizeof text, "Cast Item Spell: %s", spell[7].name);
+  const orderentry* e = entry(c, text);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->code, oc_itemritual0);
+  castresult = 0;
+  changeoneorder(c, oc_cast);
+  EXPECT_EQ(com[c].ordercode, oc_cast);
+}
+
 TEST_F(ChangeOrder, BadCommandersStop) {
   setfatalcatch(1);
   EXPECT_THROW(changeorderentries(-1), fatal_stop);
