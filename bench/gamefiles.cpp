@@ -54,7 +54,8 @@ static void buildworld(int nunits) {
     kingdom[k].nation = (int16_t)k;
     kingdom[k].capital = (int16_t)(k + 1);
     snprintf(kingdom[k].godname, namelen, "God of Nation %d", k);
-    for (int i = 0; i < spellbooklen; i++) spellbook[k][i] = (int16_t)(i % 600);
+    // 599 distinct spells and the end mark: the fullest book a reader takes.
+    for (int i = 0; i < spellbooklen; i++) spellbook[k][i] = (int16_t)(i < spellbooklen - 1 ? 1 + i : -1);
     snprintf(vyr[k].godtitle, godtitlelen, "The Great Power of the Realm Number %d.", k);
     snprintf(passwords[k], passlen, "secret%d", k);
   }
@@ -119,7 +120,7 @@ static figures measure(const std::string& dir, int nunits, int reps) {
     resetgame(1);
     t0 = nowms();
     f = readfileheader("bench", 1, -1, 1, -1, &turn, pass);
-    if (!f || !getfather(f)) fatal("bench: world file not read back");
+    if (!f || !getfather(f)) fatal(std::string("bench: world file not read back: ").append(f ? readfail : "no header").c_str());
     fclose(f);
     wr.push_back(nowms() - t0);
 
