@@ -61,6 +61,12 @@ FILE* opengamefile(const char* path) { return openforkeeps(path); }
 // Drops a file being written; the real name untouched.
 void abandongamefile(FILE* f) { abandonkeeps(f); }
 
+// The running sum of the file checksum carried over n more bytes.
+static uint32_t crcsum(uint32_t s, const unsigned char* buf, size_t n) {
+  for (size_t i = 0; i < n; i++) s += randtab[(buf[i] + (s & 255)) & 255];
+  return s;
+}
+
 // Checksum of everything written to an open file so far, which is left at
 // its end; -1 when it cannot be read back.
 static int32_t crcofstream(FILE* f) {
@@ -68,8 +74,7 @@ static int32_t crcofstream(FILE* f) {
   uint32_t s = 0;
   unsigned char buf[65536];
   size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-    for (size_t i = 0; i < n; i++) s += randtab[(buf[i] + (s & 255)) & 255];
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s = crcsum(s, buf, n);
   int bad = ferror(f) || fseek(f, 0, SEEK_END) != 0;
   return bad ? -1 : (int32_t)(s & 65535);
 }
@@ -249,9 +254,7 @@ int32_t calccrc(const unsigned char* buffer, int32_t length, int stored) {
     length -= 2;
     storedcrc = buffer[length] | (buffer[length + 1] << 8);
   }
-  uint32_t s = 0;
-  for (int32_t i = 0; i < length; i++) s += randtab[(buffer[i] + (s & 255)) & 255];
-  return (int32_t)(s & 65535);
+  return (int32_t)(crcsum(0, buffer, length > 0 ? static_cast<size_t>(length) : 0) & 65535);
 }
 
 // Appends the checksum to a file, written again for keeps: the checksum.
