@@ -91,10 +91,8 @@ int orderargs(const com_t& c) {
 }
 
 // The global sites whose owner the gem income takes as a kingdom.
-constexpr int16_t en_eternalpyre = 17, en_wellofmisery = 33, en_motheroak = 46;
-constexpr int16_t en_maelstrom = 47, en_earthblood = 48, en_galegate = 49, en_stellarfocus = 54;
-static const int16_t ownedglobals[] = {en_eternalpyre, en_wellofmisery, en_motheroak, en_maelstrom,
-                                       en_earthblood,  en_galegate,     en_stellarfocus};
+static const int16_t ownedglobals[] = {ench_eternalpyre, ench_wellofmisery, ench_motheroak, ench_maelstrom,
+                                       ench_earthblood,  ench_galegate,     ench_stellarfocus};
 
 int enchowner(const ench_t& e) {
   int32_t lo = -1;
