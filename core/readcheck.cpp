@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ordercodes.h"
 #include "core/records.h"
 #include "core/serial.h"
 #include "core/tables.h"
@@ -73,19 +74,16 @@ int bookentries(const int16_t* book, int n) {
 
 // ---- fields read through another -----------------------------------------------------
 
-// Order codes whose first argument is a row: empowerment, the two ritual
+// The orders whose first argument is a row: empowerment, the two ritual
 // casts, forging, building a fort, entering a site.
-constexpr int8_t ord_empower = 5, ord_ritual = 9, ord_monthlyritual = 60, ord_forge = 11;
-constexpr int8_t ord_buildfort = 20, ord_entersite = 50;
-
 int orderargs(const com_t& c) {
   switch (c.ordercode) {
-    case ord_empower: return within(c.hosta1, 0, 7, "empowerment path");
-    case ord_ritual:
-    case ord_monthlyritual: return spellrow(c.hosta1, 0, "ritual spell");
-    case ord_forge: return itemrow(c.hosta1, 0, "forged item");
-    case ord_buildfort: return within(c.hosta1, 1, maxforts - 1, "fort to build");
-    case ord_entersite: return within(c.hosta1, 0, landsites - 1, "site slot");
+    case oc_empower: return within(c.hosta1, 0, 7, "empowerment path");
+    case oc_cast:
+    case oc_castmonthly: return spellrow(c.hosta1, 0, "ritual spell");
+    case oc_forge: return itemrow(c.hosta1, 0, "forged item");
+    case oc_buildfort: return within(c.hosta1, 1, maxforts - 1, "fort to build");
+    case oc_entersite: return within(c.hosta1, 0, landsites - 1, "site slot");
     default: return 1;
   }
 }
