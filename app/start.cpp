@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/turncycle.h"
 #include "core/config.h"
 #include "core/gamefile.h"
 #include "core/options.h"
@@ -25,14 +26,14 @@
 
 void start() {
   if (verify) verifygame();
-  // The server and client (net), the super host and --host (host), game
-  // creation (world) and the screens (gui) are not built yet.
+  // The server and client (net), game creation (world) and the screens
+  // (gui) are not built yet: only text-only hosting plays a game.
   if (tcpmode == 1) fatal("--tcpserver is not built yet");
   if (tcpmode == 2) fatal("--tcpclient is not built yet");
-  if (superhost) fatal("--superhost is not built yet");
   if (newgame) fatal("--newgame is not built yet");
-  if (gname && hostonly) fatal("--host is not built yet");
+  if (gname && textonly) playturn(gname);
   if (gname) fatal("Playing a game needs the game screens, which are not built yet");
+  if (superhost) fatal("--superhost needs a game name");
   fatal("The main menu is not built yet; give a command-line mode");
   quitgame();
 }

@@ -43,7 +43,7 @@ static constexpr int32_t mon_mechanicalman = 532, mon_seatroll = 564, mon_seaser
 static constexpr int32_t mon_lobster = 642, mon_gladiator = 11, mon_gladiator2 = 12;
 
 // Kills a unit outside the battle's display.
-static void battlekill(int32_t unr) {
+void battlekill(int32_t unr) {
   const int32_t s = showbattle;
   showbattle = 0;
   killunit(unr);

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Kills a unit outside the battle's display: the unit killer of the battle
+// and the host.
+void battlekill(int32_t unr);
+
 // Prepares a battle in land (0..499, else fatal "initbtl: bad lnr").
 void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode,
              int32_t laststanddef, int32_t laststandatt);

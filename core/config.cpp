@@ -1,6 +1,8 @@
 // Directories, the config file and its settings.
 #include "core/config.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -106,6 +108,28 @@ static void settempbase(const char* part) {
   }
 }
 
+// The data directory the build writes beside the programs: the first of
+// EXEDIR/gamedata, EXEDIR/../gamedata and EXEDIR/../../gamedata that holds
+// the battle maps, when the current directory does not.
+static void findbuiltdata() {
+  if (fileexists("%s/plains.v3m", datapath)) return;
+  char exe[pathlen];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return;
+  exe[n] = 0;
+  char* slash = strrchr(exe, '/');
+  if (!slash) return;
+  *slash = 0;
+  for (const char* up : {"", "/..", "/../.."}) {
+    char dir[pathlen];
+    if (snprintf(dir, sizeof dir, "%s%s/gamedata", exe, up) >= (int)sizeof dir) continue;
+    if (fileexists("%s/plains.v3m", dir)) {
+      strcpy(datapath, dir);
+      return;
+    }
+  }
+}
+
 // Sets the data, save, temporary, map and mod directories from the defaults
 // and the environment; draws a new temporary number while the numbered
 // name is taken by a file (fatal after 1000 tries or for an exact name).
@@ -123,6 +147,7 @@ void setpaths() {
 
     const char* v;
     if ((v = nonempty("VYR2_DATA"))) pathf(datapath, "%s", v);
+    else findbuiltdata();
     if ((v = nonempty("VYR2_SAVE"))) pathf(savepath, "%s", v);
     if ((v = nonempty("TMP"))) pathf(temppath, "%s%s", v, part);
     if ((v = nonempty("TEMP"))) pathf(temppath, "%s%s", v, part);

@@ -18,6 +18,7 @@
 
 int32_t fileversion = gamefileversion;
 int32_t gnumber = 0;
+int32_t lastheaderrealm = 0;
 int32_t rfherror = 0;
 int32_t storedcrc = 0;
 char rfhmessage[600];
@@ -178,6 +179,7 @@ static int readheader(FILE* f, const char* game, int tflagarg, int wantgame, int
   }
   int32_t version = v[1], turn = v[2], gnr = v[4];
   fileversion = version;
+  lastheaderrealm = v[5];
   if (version < oldestfileversion || version > gamefileversion) {
     setversionmessage(version, game, realm, tflagarg < 0 ? v[3] : tflagarg);
     rfherror = rfhbadversion;

@@ -14,6 +14,8 @@ constexpr int headercheck = 12345;     // closes the header and every body
 extern int32_t fileversion;
 extern int32_t gnumber;
 extern int32_t rfherror;
+// The realm field of the last header read (-1 the world file, else a nation).
+extern int32_t lastheaderrealm;
 
 // Reasons in rfherror. 0 covers a missing file and a file of another turn.
 constexpr int rfhnotgamefile = -1;  // no magic at the start

@@ -22,6 +22,7 @@ double mapimgscale = 1.0;
 long turnbodyend = 0;
 int32_t bodycount[maxbodylists];
 int32_t bodylists = 0;
+std::vector<int32_t> bodyindices[maxbodylists];
 
 constexpr int maxtrnvcrs = 100;
 
@@ -42,6 +43,7 @@ static int readonce(int32_t i, FILE* f) {
     return refuse(r);
   }
   listseen[i] = 1;
+  if (bodylists < maxbodylists) bodyindices[bodylists].push_back(i);
   return listreader(i, f);
 }
 
@@ -150,6 +152,7 @@ void putturndata(int32_t p, FILE* f) {
 static void startbody() {
   clearreadfail();
   bodylists = 0;
+  for (std::vector<int32_t>& v : bodyindices) v.clear();
 }
 
 // Only the settings of an open turn file: 1 or 0.

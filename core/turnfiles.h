@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // The map image's file name and scale, carried by the turn and world files.
 constexpr int mappiclen = 500;
@@ -29,6 +30,8 @@ extern long turnbodyend;
 constexpr int maxbodylists = 10;
 extern int32_t bodycount[maxbodylists];
 extern int32_t bodylists;
+// The indices read in each of those lists, in file order.
+extern std::vector<int32_t> bodyindices[maxbodylists];
 
 // Turn body of nation p, then p's replay files from the temporary
 // directory. Writes nothing when p's controller is neither above 0 nor -2.

@@ -89,7 +89,9 @@ TEST_F(AppStartupTest, TextOnlyNeedsAServingMode) {
       {{"-T", "somegame"}, "Text only mode can only be used with --tcpserver"},
       {{"-T", "--tcpclient"}, "Text only mode can only be used with --tcpserver"},
       {{"-T", "--tcpserver"}, "--tcpserver is not built yet"},
-      {{"-T", "--superhost"}, "--superhost is not built yet"},
+      {{"-T", "--superhost"}, "--superhost needs a game name"},
+      {{"-T", "--host", "somegame"}, "Text only mode can only be used with --tcpserver"},
+      {{"-T", "--superhost", "--host", "nosuchgame"}, "no fatherland file found"},
       {{"--verify"}, "--verify needs a game name"},
       {{"-T", "-S", "-p"}, "The performance test needs the display, which is not built yet"},
   };
@@ -110,9 +112,9 @@ TEST_F(AppStartupTest, ModesBeforeTheMainMenu) {
   const modecase cases[] = {
       {{"--tcpserver"}, "--tcpserver is not built yet"},
       {{"-C"}, "--tcpclient is not built yet"},
-      {{"--superhost", "mygame"}, "--superhost is not built yet"},
+      {{"--superhost", "mygame"}, "Playing a game needs the game screens, which are not built yet"},
       {{"--newgame"}, "--newgame is not built yet"},
-      {{"-g", "mygame"}, "--host is not built yet"},
+      {{"-g", "mygame"}, "Playing a game needs the game screens, which are not built yet"},
       {{"mygame"}, "Playing a game needs the game screens, which are not built yet"},
       {{}, "The main menu is not built yet; give a command-line mode"},
       {{"--verify", "../demo"}, "--verify: not a valid game name"},

@@ -6,6 +6,7 @@
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
+#include "tools/vyr2tool/host.h"
 
 struct toolcommand {
   const char* name;
@@ -51,6 +52,17 @@ static const toolcommand commands[] = {
      "lacks.\n"
      "Exit status: 0 done, 1 a placeholder is reachable, 2 bad arguments.\n",
      tool_content},
+    {"host", "host turns of a saved game headless",
+     "SAVEDIR/GAME [--turns N] [--seed S] [-d|-dd] [--statfile] [--scoredump] [--comptrn]"
+     " [--data DIR]",
+     "Hosts N turns (default 1) of the game as the super host does, and prints\n"
+     "\"turn T ms M battles B\" per turn (T the new turn). --seed seeds the game's\n"
+     "generator from S and the turn, and fixes the clock it reads, so a run\n"
+     "repeats exactly; -d and -dd write the log (log.txt); the data directory\n"
+     "defaults to the built one.\n"
+     "Exit status: 0 hosted (or \"game over\"), 1 a fatal stop (its message on\n"
+     "stderr), 2 bad arguments.\n",
+     tool_host},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

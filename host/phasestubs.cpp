@@ -1,0 +1,77 @@
+// The phases whose rules are not built yet: each writes its log line and
+// leaves the world as it is. The phases move out of here as they are built.
+#include "host/phases.h"
+
+#include "core/records.h"
+#include "core/runtime.h"
+
+void host_winners() { dbgprint2("host: winners\n"); }
+void host_buildarmies() { dbgprint2("host: buildarmies\n"); }
+void host_research() { dbgprint2("host: research\n"); }
+void h_train() { dbgprint2("host: train\n"); }
+void host_makeitems() { dbgprint2("host: makeitems\n"); }
+void host_preach() { dbgprint2("host: preach\n"); }
+void host_c() { dbgprint2("host: cast\n"); }
+void host_se() { dbgprint2("host: search\n"); }
+void host_app() { dbgprint2("host: appoint\n"); }
+void host_reb() { dbgprint2("host: rebirth\n"); }
+void host_b() { dbgprint2("host: blood\n"); }
+void luck() { dbgprint2("host: luck\n"); }
+void host_horrorattacks() { dbgprint2("host: horror attacks\n"); }
+void host_assassin() { dbgprint2("host: assassin\n"); }
+void host_move() { dbgprint2("host: move\n"); }
+void host_magicitems() { dbgprint2("host: magicitems\n"); }
+void host_destealth() { dbgprint2("host: destealth\n"); }
+void build() { dbgprint2("host: build\n"); }
+void host_conscription() { dbgprint2("host: conscription\n"); }
+void comstuff() { dbgprint2("host: comstuff\n"); }
+void h_inc() { dbgprint2("host: inc\n"); }
+void host_starve() { dbgprint2("host: starve\n"); }
+void host_upkeep() { dbgprint2("host: upkeep\n"); }
+void h_sd() { dbgprint2("host: spreadvyr\n"); }
+void host_scales() { dbgprint2("host: scales\n"); }
+void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
+void host_hybrids() { dbgprint2("host: hybrids\n"); }
+void hallelujah() { dbgprint2("host: heal\n"); }
+void host_heroes() { dbgprint2("host: heroes\n"); }
+void host_spy() { dbgprint2("host: spy\n"); }
+void hl() { dbgprint2("host: loosers\n"); }
+void host_scorelist() { dbgprint2("host: scorelist\n"); }
+void host_becomehero() { dbgprint2("host: becomehero\n"); }
+void host_upditemsinplay() { dbgprint2("host: upditemsinplay\n"); }
+void host_ench(int32_t turn) {
+  (void)turn;
+  dbgprint2("host: enchar\n");
+}
+void host_featfx() { dbgprint2("host: featfx (highestland %d)\n", highestland); }
+// Its line has no newline of its own.
+void host_deadeater() { dbgprint2("host: deadeater"); }
+void host_battles() {}
+void hostm(int32_t turn) {
+  (void)turn;
+  dbgprint2("host: mercs\n");
+}
+void host_fortholders() {}
+void updateendstats(int32_t turn) { dbgprint2("host: updateendstats (turn %d)\n", turn); }
+void host_finalscores() {}
+void host_aftermath(int32_t turn) {
+  (void)turn;
+  dbgprint2("host: aftermath\n");
+}
+
+void ai_turn(int32_t knr) { (void)knr; }
+int32_t fg(int32_t knr, int32_t turn) {
+  (void)knr;
+  (void)turn;
+  return 0;
+}
+// Every move is allowed until the map movement rules check it.
+int32_t mapmove(int32_t cnr, int32_t target) {
+  (void)cnr;
+  (void)target;
+  return 1;
+}
+void writescorepage(const char* gamename, int32_t turn) {
+  (void)gamename;
+  (void)turn;
+}

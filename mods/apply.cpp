@@ -1,0 +1,5 @@
+#include "mods/mods.h"
+
+// No mod language yet: the compiled-in tables stand as they are.
+void EnableGameInfoMods() {}
+void applymods() {}
