@@ -68,6 +68,7 @@ int vyr2_main(int argc, char** argv) {
   fullscreen = 1;
   clearlog();
   setpaths();
+  usebuiltdata();
   readconfig();
 
   for (int& c : nationctl) c = 0;

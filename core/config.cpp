@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -108,11 +109,8 @@ static void settempbase(const char* part) {
   }
 }
 
-// The data directory the build writes beside the programs: the first of
-// EXEDIR/gamedata, EXEDIR/../gamedata and EXEDIR/../../gamedata that holds
-// the battle maps, when the current directory does not.
-static void findbuiltdata() {
-  if (fileexists("%s/plains.v3m", datapath)) return;
+void usebuiltdata() {
+  if (nonempty("VYR2_DATA") || fileexists("%s/plains.v3m", datapath)) return;
   char exe[pathlen];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return;
@@ -123,8 +121,10 @@ static void findbuiltdata() {
   for (const char* up : {"", "/..", "/../.."}) {
     char dir[pathlen];
     if (snprintf(dir, sizeof dir, "%s%s/gamedata", exe, up) >= (int)sizeof dir) continue;
-    if (fileexists("%s/plains.v3m", dir)) {
-      strcpy(datapath, dir);
+    char real[PATH_MAX];
+    if (fileexists("%s/plains.v3m", dir) && realpath(dir, real) && strlen(real) < sizeof datapath) {
+      strcpy(datapath, real);
+      setmapmodpaths();
       return;
     }
   }
@@ -147,7 +147,6 @@ void setpaths() {
 
     const char* v;
     if ((v = nonempty("VYR2_DATA"))) pathf(datapath, "%s", v);
-    else findbuiltdata();
     if ((v = nonempty("VYR2_SAVE"))) pathf(savepath, "%s", v);
     if ((v = nonempty("TMP"))) pathf(temppath, "%s%s", v, part);
     if ((v = nonempty("TEMP"))) pathf(temppath, "%s%s", v, part);

@@ -27,6 +27,11 @@ constexpr int configversion = 207;
 // ..." with the start of the value, never cut.
 void setpaths();
 
+// Without "VYR2_DATA", and when datapath holds no battle maps: the data
+// directory the build writes beside the programs (the first of EXEDIR,
+// EXEDIR/.. and EXEDIR/../.. with a "gamedata" that holds them).
+void usebuiltdata();
+
 // Replaces a leading "~/" by the value of "HOME" (unchanged without HOME);
 // fatal "path too long: ..." when the result does not fit.
 void expandhome(char* path);

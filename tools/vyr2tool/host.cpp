@@ -130,6 +130,7 @@ int tool_host(int argc, char** argv) {
   setfatalcatch(1);
   try {
     setpaths();
+    usebuiltdata();
     snprintf(savepath, pathlen, "%s", dir);
     if (a.data && snprintf(datapath, pathlen, "%s", a.data) >= pathlen) {
       fprintf(stderr, "vyr2tool host: %s\n", toolongtext(a.data));
