@@ -100,6 +100,13 @@ void corrupted(int32_t knr) {
              "orders have not been executed.");
 }
 
+void tooshort(int32_t knr) {
+  hostbox("%s's 2h file is too short and will not be used", knr);
+  tellnation(knr,
+             "Stale Turn\n\nYour 2h file was too short and could not be used. You have not given "
+             "any new orders this last turn.");
+}
+
 // 1 when every list entry names a record the world gives to knr and the
 // file keeps it knr's; the records' orders pass the order table.
 int ownrecords(int32_t knr, const worldcopy& w) {
@@ -161,9 +168,11 @@ int giftsok(int32_t knr, const worldcopy& w) {
 }
 
 // What of a taken body stays the world's: the map of its lands, where its
-// units stand, the unit and commander counts, the spellbook and research
-// levels (research shares are the nation's).
+// units stand, the unit and commander counts, who controls the nation, the
+// spellbook and research levels (research shares are the nation's).
 void keepworldfields(int32_t knr, const worldcopy& w) {
+  kingdom[knr].controller = w.kingdoms[knr].controller;
+  kingdom[knr].ailevel = w.kingdoms[knr].ailevel;
   for (int32_t l : bodyindices[list_lands]) landgeo[l] = w.geo[l];
   for (int32_t u : bodyindices[list_units]) unit[u].lnr = w.units[u].lnr;
   highestunit = w.highunit;
@@ -196,6 +205,14 @@ void badheader(const char* gamename, int32_t gamenbr, int32_t knr) {
   const int32_t err = rfherror;
   dbgprint("failed reading 2h file from %d, error %d\n", knr, err);
   const int computer = kingdom[knr].controller == ctl_computer;
+  char path[pathlen + 300];
+  struct stat st;
+  // Too short to hold a header: said so, not taken for a damaged one.
+  if (gamefilepath(path, sizeof path, gamename, knr, 0) && stat(path, &st) == 0 &&
+      st.st_size < minordersfile) {
+    tooshort(knr);
+    return;
+  }
   if (err == rfhbadversion || err == rfhdamaged) {
     corrupted(knr);
     return;
@@ -248,10 +265,7 @@ int32_t takeorders(const char* gamename, int32_t gamenbr, int32_t knr) {
   }
   struct stat st;
   if (stat(path, &st) != 0 || st.st_size < minordersfile) {
-    hostbox("%s's 2h file is too short and will not be used", knr);
-    tellnation(knr,
-               "Stale Turn\n\nYour 2h file was too short and could not be used. You have not given "
-               "any new orders this last turn.");
+    tooshort(knr);
     return 0;
   }
   if (passwords[knr][0] && strcmp(passwords[knr], pass) != 0) {
