@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "core/create.h"
 #include "core/files.h"
 #include "core/gamefile.h"
 #include "core/memory.h"
 #include "core/msg.h"
+#include "core/paths.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/replay.h"
+#include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/serial.h"
 #include "core/tempdir.h"
@@ -75,39 +78,54 @@ static void fixturering() {
   mapimgscale = 1.0;
 }
 
-// Nation k of the fixture: its kingdom, a god in the fortified capital, a
-// captain with four troops and one message.
+constexpr int capitalvyr = 3;  // the Vyrlance strength of a god and its capital
+constexpr int fixturegems = 5;  // fire gems of each nation
+constexpr int fixtureitem = 1;  // nation 0's treasury item
+
+// Nation k of the fixture: its kingdom, a god in the fortified capital that
+// carries its Vyrlance, a captain with a squad of four troops from the
+// nation's own squad numbers, and one message.
 static void fixturenation(int k) {
   static const char* const gods[3] = {"The Tide Mother", "The Iron Saint", "The Hollow Crown"};
   kingdom_t& kd = kingdom[k];
+  const int cap = k + 1;
   kd.nation = (int16_t)k;
   kd.controller = (int16_t)(k == 2 ? ctl_computer : ctl_human);
   kd.ailevel = (int16_t)(k == 2 ? 2 : 0);
   kd.gold = 400 + 50 * k;
-  kd.capital = (int16_t)(k + 1);
+  kd.capital = (int16_t)cap;
+  kd.homefort = 1;
+  kd.kgems[path_fire] = fixturegems;
   mystrncpy(kd.godname, gods[k], namelen);
-  land[k + 1].fort = 1;
-  land[k + 1].temple = 1;
-  int god = addcom(gods[k], 3, k + 1, k, 100);
+  land[cap].fort = 1;
+  land[cap].temple = 1;
+  land[cap].vyrowner = (int8_t)k;
+  land[cap].vyrstrength = capitalvyr;
+  int god = addcom(gods[k], 3, cap, k, 100);
   unit[com[god].unr].ben2 |= ben2_god;
+  com[god].vyrstr = capitalvyr;
   kd.king_cnr = (int16_t)god;
   mystrncpy(vyr[k].godtitle, "Keeper of the Ring.", godtitlelen);
+  vyr[k].specvyr = k + 1;  // the nation's own Default theme row
   spellbook[k][0] = 1;
   spellbook[k][1] = 2;
-  int lead = addcom("Captain", 2, k + 1, k, 1);
-  com[lead].squads[0] = 1;
-  for (int i = 0; i < 4; i++) unit[addunit(1, k + 1, k, 10)].snr = 1;
-  int m = newmsg(-1, k, msg_land, k + 1);
+  int lead = addcom("Captain", 2, cap, k, 1);
+  int squad = newsquadnr(k);
+  com[lead].squads[0] = (int16_t)squad;
+  for (int i = 0; i < 4; i++) unit[addunit(1, cap, k, 10)].snr = squad;
+  int m = newmsg(-1, k, msg_land, cap);
   t2msg(m, "The season turns in %s.", fixturelands[k]);
 }
 
-// The fixture world: three nations (0 and 1 human, 2 computer) on a ring
-// of six lands, each with a god and a few troops; a fallen hero in the hall
-// of fame; one enchantment; two turns of statistics.
+// The default fixture world: three nations (0 and 1 human, 2 computer) on
+// a ring of six lands, each with a god, a capital and a few troops; a fallen
+// hero in the hall of fame; one enchantment; two turns of statistics.
 static void buildfixture() {
   resetgame(1);
+  seedrnd(fixturegame);
   fixturering();
   for (int k = 0; k < 3; k++) fixturenation(k);
+  kingdom[0].treasury[0] = fixtureitem;
   for (int i = 0; i < 3; i++) addunit(1, 6, indepknr, 10);
   int fallen = addcom("Wend the Bold", 2, 2, 1, 2);
   unit[com[fallen].unr].hp = 0;
@@ -124,12 +142,37 @@ static void buildfixture() {
   mystrncpy(masterpass, "ringmaster", passlen);
 }
 
-// vyr2tool fixture: the fixture world with a battle replay, written as the
-// three turn files, the two human orders files and the world file; 0, 1 for
-// a bad name or path, 2 for usage.
+// The fixture's set-ups by name; the first is the default.
+struct fixturescenario {
+  const char* name;
+  void (*build)();
+};
+static const fixturescenario fixturescenarios[] = {
+    {"default", buildfixture},
+};
+
+// The set-up named name, null when there is none.
+static const fixturescenario* findscenario(const char* name) {
+  for (const fixturescenario& s : fixturescenarios)
+    if (strcmp(s.name, name) == 0) return &s;
+  return nullptr;
+}
+
+// vyr2tool fixture: the fixture world of a set-up with a battle replay,
+// written as the three turn files, the two human orders files and the world
+// file; 0, 1 for a bad name, path or set-up, 2 for usage.
 int tool_fixture(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: vyr2tool fixture SAVEDIR GAME\n");
+  const fixturescenario* sc = &fixturescenarios[0];
+  if (argc == 5 && strcmp(argv[3], "--scenario") == 0) {
+    sc = findscenario(argv[4]);
+    if (!sc) {
+      fprintf(stderr, "vyr2tool fixture: unknown scenario: %s (scenarios:", argv[4]);
+      for (const fixturescenario& s : fixturescenarios) fprintf(stderr, " %s", s.name);
+      fprintf(stderr, ")\n");
+      return 1;
+    }
+  } else if (argc != 3) {
+    fprintf(stderr, "usage: vyr2tool fixture SAVEDIR GAME [--scenario NAME]\n");
     return 2;
   }
   if (!validgamename(argv[2])) {
@@ -142,7 +185,7 @@ int tool_fixture(int argc, char** argv) {
     return 1;
   }
   general_init();
-  buildfixture();
+  sc->build();
   const char* game = argv[2];
 
   // A battle in nation 1's capital, replayed by nation 0.

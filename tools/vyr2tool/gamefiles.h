@@ -1,7 +1,8 @@
 // vyr2tool subcommands on game files. argv[0] is the command's name.
 #pragma once
 
-// fixture SAVEDIR GAME: writes a small complete game directory.
+// fixture SAVEDIR GAME [--scenario NAME]: writes a small complete game
+// directory of a named set-up (the default without one).
 int tool_fixture(int argc, char** argv);
 
 // dump FILE: a readable summary of any game file; 1 with a one-line

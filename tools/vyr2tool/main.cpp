@@ -17,10 +17,13 @@ struct toolcommand {
 };
 
 static const toolcommand commands[] = {
-    {"fixture", "write a small complete game directory", "SAVEDIR GAME",
+    {"fixture", "write a small complete game directory", "SAVEDIR GAME [--scenario NAME]",
      "Writes the world file, three turn files and two orders files of a small\n"
-     "game (three nations on a ring of six lands) into SAVEDIR/GAME.\n"
-     "Exit status: 0 written, 1 a bad game name or directory, 2 bad arguments.\n",
+     "playable game (three nations on a ring of six lands, two human, one\n"
+     "computer) into SAVEDIR/GAME. --scenario picks a set-up (default:\n"
+     "\"default\").\n"
+     "Exit status: 0 written, 1 a bad game name, directory or scenario, 2 bad\n"
+     "arguments.\n",
      tool_fixture},
     {"dump", "print a readable summary of a game file", "FILE",
      "Prints the header, checksum and list counts of a world, turn or orders\n"
