@@ -2,7 +2,8 @@
 # Holds the headers to the library graph: a file of a library may include
 # only headers of its own library and of the libraries below it.
 #   data, core <- (battle, mods) <- host <- world
-#   core <- art;  world, art <- gfx <- gui <- net <- app
+#   core <- art <- world (the image formats, headless)
+#   world <- gfx <- gui <- net <- app
 # Prints file:line for every include that goes up or sideways and exits 1
 # when there is one. Usage: checkincludes.sh SRCDIR
 set -u
@@ -17,7 +18,7 @@ art    art core data
 battle battle core data
 mods   mods core data
 host   host battle mods core data
-world  world host battle mods core data
+world  world art host battle mods core data
 gfx    gfx world art host battle mods core data
 gui    gui gfx world art host battle mods core data
 net    net gui gfx world art host battle mods core data
