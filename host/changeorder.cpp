@@ -366,7 +366,10 @@ void changeoneorder(int32_t cnr, int32_t code) {
     case oc_assassinate: storeif(c, hasab(cnr, ab_assassin), code); return;
     case oc_movepatrol:
     case oc_move:
-      storeif(c, c.hosta1 >= 1 && c.hosta1 != lnr && mapmovecheck(cnr, c.hosta1), code);
+      // No installed check allows the move, as the default does elsewhere.
+      storeif(c,
+              c.hosta1 >= 1 && c.hosta1 != lnr && (!mapmovecheck || mapmovecheck(cnr, c.hosta1)),
+              code);
       return;
     case oc_search: storeif(c, iscaster(cnr), code); return;
     case oc_prophet: storeif(c, !(u.ben2 & ben2_prophet), code); return;

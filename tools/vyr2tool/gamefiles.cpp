@@ -30,6 +30,7 @@ constexpr int fixtureturn = 1;
 // A unit of type in the next unit slot; its unr.
 static int addunit(int type, int lnr, int owner, int hp) {
   int u = highestunit + 1;
+  unit[u] = unit_t{};  // nothing left from an earlier world of the process
   clearunit(u);
   unit[u].type = (int16_t)type;
   unit[u].hp = (int16_t)hp;
@@ -44,6 +45,7 @@ static int addunit(int type, int lnr, int owner, int hp) {
 static int addcom(const char* name, int type, int lnr, int owner, int armynr) {
   int c = highestcom + 1;
   int u = addunit(type, lnr, owner, 15);
+  com[c] = com_t{};
   clearcom(c);
   mystrncpy(com[c].name, name, namelen);
   com[c].unr = (int16_t)u;
@@ -196,6 +198,7 @@ int tool_fixture(int argc, char** argv) {
   writechecksums(v);
   closegamefile(v, 0);
   int m = newmsg(-1, 0, msg_battle, 31337);
+  msg[m].mquality = 2;
   t2msg(m, "Battle at %s.", land[2].name);
 
   int trn = 0, orders = 0;
@@ -220,6 +223,17 @@ int tool_fixture(int argc, char** argv) {
 }
 
 // ---- dump ---------------------------------------------------------------------------
+
+constexpr int headerwords = 8;  // the header's integers after its magic
+
+// The header's integers (version, turn, .., turn-file flag, game, realm, ..)
+// read again, the stream left where it was.
+static void readheaderwords(FILE* f, int32_t* h) {
+  long body = ftell(f);
+  fseek(f, 6, SEEK_SET);
+  for (int i = 0; i < headerwords; i++) h[i] = fgetint(f);
+  fseek(f, body, SEEK_SET);
+}
 
 // A one-line refusal of the dumped file.
 static int dumpfail(const char* path, const char* reason) {
@@ -293,11 +307,8 @@ static int dumpgamefile(const char* path, FILE* f) {
     return dumpfail(path, r);
   }
   // The header's own fields, read again for the summary.
-  long body = ftell(f);
-  fseek(f, 6, SEEK_SET);
-  int32_t h[8];
-  for (int i = 0; i < 8; i++) h[i] = fgetint(f);
-  fseek(f, body, SEEK_SET);
+  int32_t h[headerwords];
+  readheaderwords(f, h);
   int realm = h[5], tflag = h[3];
   const char* kind = realm == -1 ? "world file" : (tflag ? "turn file" : "orders file");
   printf("%s: %s\n", path, kind);
@@ -320,11 +331,63 @@ static int dumpgamefile(const char* path, FILE* f) {
   return 0;
 }
 
+// A message's text in double quotes, with backslash, quote and line end
+// escaped.
+static void printquoted(const char* t) {
+  putchar('"');
+  for (; *t; t++) {
+    if (*t == '\\' || *t == '"')
+      printf("\\%c", *t);
+    else if (*t == '\n')
+      printf("\\n");
+    else
+      putchar(*t);
+  }
+  putchar('"');
+}
+
+// vyr2tool dump --messages: the messages of a turn file, one line each; 0,
+// or 1 after the refusal.
+static int dumpmessages(const char* path) {
+  FILE* f = openforreading(path);
+  if (!f) return dumpfail(path, openreason);
+  fileversion = gamefileversion;
+  resetgame(1);
+  int turn = 0;
+  char pass[passlen], name[256];
+  int32_t realm = -1, tflag = 0;
+  if (readheaderstream(f, 0, -1, -1, &turn, pass, name, sizeof name)) {
+    int32_t h[headerwords];
+    readheaderwords(f, h);
+    tflag = h[3];
+    realm = h[5];
+  }
+  int r = 0;
+  if (!tflag || realm < 0 || realm >= maxplayers)
+    r = dumpfail(path, "not a turn file");
+  else if (!checkcrc(path))
+    r = dumpfail(path, "checksum does not hold");
+  else if (!getturndata(realm, f))
+    r = dumpfail(path, readfail);
+  fclose(f);
+  if (r) return r;
+  for (int m = 0; m <= highestmsg && m < maxmsgs; m++) {
+    const msg_t& g = msg[m];
+    if (g.kind == msg_free) continue;
+    printf("msg %d %u %u %u ", g.kind, g.mvalue, g.mquality, g.mthird);
+    printquoted(g.text);
+    putchar('\n');
+  }
+  return 0;
+}
+
 // vyr2tool dump: a replay, a temporary forces file or a game file
-// summarised; 0 when it reads whole, 1 on damage, 2 for usage.
+// summarised, or a turn file's messages; 0 when it reads whole, 1 on
+// damage, 2 for usage.
 int tool_dump(int argc, char** argv) {
+  if (argc == 3 && strcmp(argv[1], "--messages") == 0) return dumpmessages(argv[2]);
   if (argc != 2) {
-    fprintf(stderr, "usage: vyr2tool dump FILE\n");
+    fprintf(stderr, "usage: vyr2tool dump [--messages] FILE\n");
     return 2;
   }
   const char* path = argv[1];

@@ -6,6 +6,7 @@
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
+#include "tools/vyr2tool/gametools.h"
 #include "tools/vyr2tool/host.h"
 
 struct toolcommand {
@@ -25,9 +26,10 @@ static const toolcommand commands[] = {
      "Exit status: 0 written, 1 a bad game name, directory or scenario, 2 bad\n"
      "arguments.\n",
      tool_fixture},
-    {"dump", "print a readable summary of a game file", "FILE",
+    {"dump", "print a readable summary of a game file", "[--messages] FILE",
      "Prints the header, checksum and list counts of a world, turn or orders\n"
-     "file, or the battles of a replay or a temporary forces file.\n"
+     "file, or the battles of a replay or a temporary forces file. With\n"
+     "--messages, a turn file's messages: msg KIND SUBJECT SECOND THIRD \"TEXT\".\n"
      "Exit status: 0 it reads whole, 1 damaged (one line on stderr says why),\n"
      "2 bad arguments.\n",
      tool_dump},
@@ -37,6 +39,26 @@ static const toolcommand commands[] = {
      "2 bad arguments or a kind of file that carries no checksum (the world\n"
      "file ftherlnd, a replay, a temporary forces file).\n",
      tool_crc},
+    {"info", "print a game's turn, nations, scores and winner", "SAVEDIR/GAME",
+     "Reads the world file of SAVEDIR/GAME and prints \"turn T\", a line per\n"
+     "nation with a controller (lands owned, forts held, gold, living units,\n"
+     "commanders with a living unit, score: its Vyrlance provinces) and\n"
+     "\"winner W\" or \"winner none\".\n"
+     "Exit status: 0 printed, 1 the world file does not read, 2 bad arguments.\n",
+     tool_info},
+    {"orders", "play one nation's turn without screens",
+     "SAVEDIR/GAME NATION [--order CNR,CODE[,A1[,A2[,A3]]]]... [--move CNR,LAND]...\n"
+     "       [--gift TO,KIND,AMOUNT]... [--letter TO,TEXT]... [--raw]",
+     "Reads the nation's turn file (and its orders file of this turn, continuing\n"
+     "where it was left), applies the changes in the order given and writes its\n"
+     "orders file. --order gives an order through the order rules (menus\n"
+     "answer Cancel); --move is a click on the map with Ctrl; --gift (KIND 1\n"
+     "gold, 2 item, 10..16 gems, 17 blood slaves) and --letter take a letter\n"
+     "slot, a gift also its stock. --raw stores orders (with A1..A3), gifts and\n"
+     "letters as given, unchecked and taking nothing. Prints\n"
+     "\"com CNR order CODE A1 A2 A3\" for each commander of the nation.\n"
+     "Exit status: 0 written, 1 refused (nothing written), 2 bad arguments.\n",
+     tool_orders},
     {"battle", "fight a battle hidden from a seed, and replay it",
      "(--scenario S | --game SAVEDIR/GAME --land N) --seed N [--data DIR] [--replay]",
      "Fights a built-in battle scenario, or the battle in land N of a saved\n"
