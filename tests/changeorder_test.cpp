@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "core/rules.h"
 #include "host/changeorder.h"
 #include "host/orders.h"
 #include "host/selection.h"
@@ -141,6 +142,16 @@ TEST_F(ChangeOrder, RefusalsAndTheirMessages) {
         EXPECT_TRUE(shown.empty());
     }
   }
+}
+
+TEST_F(ChangeOrder, AMoveWithNoMoveCheckInstalledIsStored) {
+  const mapmovecheck_t kept = mapmovecheck;
+  mapmovecheck = nullptr;
+  com[c].ordercode = oc_move;
+  com[c].hosta1 = 2;
+  changeoneorder(c, oc_move);
+  EXPECT_EQ(com[c].ordercode, oc_move);
+  mapmovecheck = kept;
 }
 
 TEST_F(ChangeOrder, SiteMessagesAndScryingTarget) {
