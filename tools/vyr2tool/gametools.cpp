@@ -31,7 +31,7 @@
 
 // Points savepath at SAVEDIR of "SAVEDIR/GAME" and puts GAME into name: 1,
 // or 0 after the refusal.
-static int setgamedir(const char* cmd, const char* arg, std::string* name) {
+int setgamedir(const char* cmd, const char* arg, std::string* name) {
   const std::string g = arg;
   const size_t slash = g.find_last_of('/');
   const std::string dir =

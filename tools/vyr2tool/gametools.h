@@ -1,6 +1,12 @@
 // vyr2tool subcommands on a game directory. argv[0] is the command's name.
 #pragma once
 
+#include <string>
+
+// setpaths(), then savepath from SAVEDIR of arg "SAVEDIR/GAME" and GAME
+// into name: 1, or 0 after the refusal (naming cmd) on stderr.
+int setgamedir(const char* cmd, const char* arg, std::string* name);
+
 // info SAVEDIR/GAME: the world file's turn, each nation's holdings and
 // score, and the winner.
 int tool_info(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/capacity.h"
 #include "core/config.h"
@@ -16,6 +17,7 @@
 #include "core/runtime.h"
 #include "core/tempdir.h"
 #include "host/host.h"
+#include "tools/vyr2tool/gametools.h"
 
 namespace {
 
@@ -110,28 +112,11 @@ int tool_host(int argc, char** argv) {
   hostargs a;
   statfile = scoredump = comptrn = 0;
   if (!parse(argc, argv, &a)) return hostusage();
-  char dir[pathlen];
-  if (snprintf(dir, sizeof dir, "%s", a.game) >= (int)sizeof dir) {
-    fprintf(stderr, "vyr2tool host: %s\n", toolongtext(a.game));
-    return 1;
-  }
-  const char* game = a.game;
-  if (char* slash = strrchr(dir, '/')) {
-    game = a.game + (slash - dir) + 1;
-    *slash = 0;
-    if (!dir[0]) strcpy(dir, "/");
-  } else {
-    strcpy(dir, ".");
-  }
-  if (!validgamename(game)) {
-    fprintf(stderr, "vyr2tool host: not a game name: %s\n", game);
-    return 1;
-  }
   setfatalcatch(1);
   try {
-    setpaths();
+    std::string game;
+    if (!setgamedir("host", a.game, &game)) return 1;
     usebuiltdata();
-    snprintf(savepath, pathlen, "%s", dir);
     if (a.data && snprintf(datapath, pathlen, "%s", a.data) >= pathlen) {
       fprintf(stderr, "vyr2tool host: %s\n", toolongtext(a.data));
       return 1;
@@ -140,7 +125,7 @@ int tool_host(int argc, char** argv) {
     textonly = 1;
     superhost = 1;
     general_init();
-    const int rc = hostturns(game, a);
+    const int rc = hostturns(game.c_str(), a);
     cleantemp();
     return rc;
   } catch (const fatal_stop& e) {
