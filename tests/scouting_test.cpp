@@ -479,7 +479,7 @@ TEST_F(HostedScouting, TheTurnFileCarriesTheReports) {
                                     "The province is free from hostile military units. ",
                                     0),
             0u);
-  // Nation 1 learns of nation 0's lands beside it; the computer nation gets no reports.
+  // Nation 1's land 2 borders lands 1 and 3.
   messages(1);
   int32_t ones = 0;
   for (int32_t m = 0; m <= highestmsg; m++) ones += msg[m].recipient == 1 && msg[m].kind == msg_scout;
