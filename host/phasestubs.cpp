@@ -34,7 +34,6 @@ void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
 void host_hybrids() { dbgprint2("host: hybrids\n"); }
 void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
-void host_spy() { dbgprint2("host: spy\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
 void host_becomehero() { dbgprint2("host: becomehero\n"); }
