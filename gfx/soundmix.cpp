@@ -141,6 +141,8 @@ static void mixchannel(int32_t ch, int32_t frames, int32_t master) {
     if (c.rate > 0 && c.volume >= c.target) c.rate = 0.0f;
     else if (c.rate < 0 && c.volume <= c.target) stopafter = 1;
   }
+  // Each sample is scaled by master and volume; the side the pan leans to
+  // takes a 32nd of it, the other side pan / 4096 of it.
   const int32_t p = c.pan;
   for (int32_t i = 0; i < n; i++) {
     const int32_t s = src[i] * master * v / 256;

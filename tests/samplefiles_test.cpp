@@ -34,8 +34,9 @@ TEST(SampleFiles, RawAndRiffBodies) {
     const char* why = nullptr;
     ASSERT_EQ(decodesample(r.file.data(), (int32_t)r.file.size(), r.bits, r.rate, &out, &why), 1) << r.what;
     EXPECT_EQ(out, r.want) << r.what;
-    EXPECT_EQ((int32_t)out.size(), samplecount(r.bits, r.rate, (int32_t)r.file.size() - (isriff(r.file.data(), (int32_t)r.file.size()) ? riffheaderbytes : 0)))
-        << r.what;
+    const int32_t size = (int32_t)r.file.size();
+    const int32_t body = size - (isriff(r.file.data(), size) ? riffheaderbytes : 0);
+    EXPECT_EQ((int32_t)out.size(), samplecount(r.bits, r.rate, body)) << r.what;
   }
 }
 

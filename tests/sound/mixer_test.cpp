@@ -149,7 +149,9 @@ TEST_F(mixer, BadSampleFilesStopWithTheirMessages) {
     const char* message;
   };
   const row rows[] = {
-      {row_click, "rif sample to short"}, {row_impact, "cannot load sound file"}, {row_sword, "cannot load sound file"}};
+      {row_click, "rif sample to short"},
+      {row_impact, "cannot load sound file"},
+      {row_sword, "cannot load sound file"}};
   for (const row& r : rows) {
     try {
       sound_play(r.n, 255, 128, 0);

@@ -96,3 +96,22 @@ TEST_F(mixerdevice, DiskDriverWritesTheExactMix) {
   EXPECT_EQ(runs[1].right, 0);
   EXPECT_EQ(runs[1].frames, 600u);
 }
+
+// Without a usable driver sound stays off with the message, and every play
+// is refused at once.
+TEST_F(mixerdevice, NoDeviceRunsSilent) {
+  putconstant(row_impact, 1000, 100);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sound_init(1, dir.c_str()), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(said == "SDL_Init audio error\n" || said == "SDL_OpenAudio: No available audio device\n") << said;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(soundopen());
+  EXPECT_EQ(sound_play(row_impact, 255, 128, 0), -1);
+  EXPECT_EQ(samplestates[row_impact].state, ss_none);
+  EXPECT_FALSE(sound_isplaying(-1));
+  sound_fade(-1, -1, 0, -1.0f);
+  sound_stop(-1);
+}

@@ -48,7 +48,7 @@ struct mixerdevice : testing::Test {
   void put(int32_t row, const std::vector<uint8_t>& bytes) const {
     FILE* f = fopen(path(row).c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
   }
   void put16(int32_t row, const std::vector<int16_t>& s) const { put(row, encode16(s)); }

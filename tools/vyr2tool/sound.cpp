@@ -55,7 +55,8 @@ int tool_sound(int argc, char** argv) {
   char path[maxpath];
   if (snprintf(path, sizeof path, "%s/%s", datapath, row.file) >= (int)sizeof path) return soundfail(toolongtext(path));
   std::vector<uint8_t> bytes;
-  if (!readwhole(path, &bytes)) return soundfail(openfail[0] ? openfail : pathfailtext("cannot read", path, strerror(errno)));
+  if (!readwhole(path, &bytes))
+    return soundfail(openfail[0] ? openfail : pathfailtext("cannot read", path, strerror(errno)));
   if (bytes.empty()) return soundfail(pathfailtext("cannot load sound file", path, "empty"));
   std::vector<int16_t> s;
   const char* why = "";
