@@ -8,6 +8,7 @@
 #include "tools/vyr2tool/gamefiles.h"
 #include "tools/vyr2tool/gametools.h"
 #include "tools/vyr2tool/host.h"
+#include "tools/vyr2tool/sound.h"
 
 struct toolcommand {
   const char* name;
@@ -88,6 +89,13 @@ static const toolcommand commands[] = {
      "Exit status: 0 hosted (or \"game over\"), 1 a fatal stop (its message on\n"
      "stderr), 2 bad arguments.\n",
      tool_host},
+    {"sound", "write a sample of the sound table as a WAV file", "N OUT.wav [--data DIR]",
+     "Writes sample N (0..88) as the mixer plays it, mono 16-bit at 22050 Hz,\n"
+     "into the WAV file OUT, to listen to. --data is the directory of the\n"
+     "samples (build/gamedata; default $VYR2_DATA, else the current directory).\n"
+     "Exit status: 0 written, 1 the sample's file missing or refused or OUT not\n"
+     "written, 2 bad arguments.\n",
+     tool_sound},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
