@@ -212,7 +212,8 @@ int get_com(int32_t cnr, FILE* f) {
   const int32_t before = com[cnr].unr;
   if (!readcom(cnr, f)) return 0;
   const int32_t u = com[cnr].unr;
-  if (before >= 0 && before != u && unit[before].cnr == cnr) unit[before].cnr = -1;
+  // A refused read may have left any value in the record: only a real unit is let go.
+  if (before >= 0 && before < maxunits && before != u && unit[before].cnr == cnr) unit[before].cnr = -1;
   if (u < 0) return 1;
   const int32_t holder = unit[u].cnr;
   if (holder >= 0 && holder != cnr && holder < maxcoms && com[holder].unr == u) {
@@ -231,7 +232,7 @@ int get_godcom(int32_t cnr, FILE* f) {
   fatalif(cnr < 0 || cnr >= maxcoms, "get_godcom: bad cnr");
   const int32_t before = com[cnr].unr;
   int ok = readcom(cnr, f);
-  if (before >= 0 && unit[before].cnr == cnr) unit[before].cnr = -1;
+  if (before >= 0 && before < maxunits && unit[before].cnr == cnr) unit[before].cnr = -1;
   com[cnr].unr = -1;
   return ok;
 }
