@@ -22,6 +22,7 @@ void installservices() {
       .playsound = h.playsound,
       .showunitbox = h.showunitbox,
       .chooseunit = h.chooseunit,
+      .askleavebehind = h.askleavebehind,
       .showprogress = h.showprogress,
       .fadesounds = h.fadesounds,
       .drawbattle = h.drawbattle,
