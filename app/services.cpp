@@ -27,6 +27,7 @@ void installservices() {
       .playsound = playsample,
       .showunitbox = h.showunitbox,
       .chooseunit = h.chooseunit,
+      .askleavebehind = h.askleavebehind,
       .showprogress = h.showprogress,
       .fadesounds = fadeall,
       .drawbattle = h.drawbattle,

@@ -17,6 +17,7 @@ static void printmessage(const char* text, int) {
 static int nosample(int, int, int, int) { return -1; }
 static int nochoice(const char*, int, int, int, int, int, int, int, int) { return -1; }
 static void nosquarebox(const int16_t*, int) {}
+static int noleave(const char*, int) { return 0; }
 static void noprogress(int, const char*, const char*, float) {}
 static void nofade(float) {}
 
@@ -28,6 +29,7 @@ constexpr services headless = {
     .playsound = nosample,
     .showunitbox = noint,
     .chooseunit = nochoice,
+    .askleavebehind = noleave,
     .showprogress = noprogress,
     .fadesounds = nofade,
     .drawbattle = nothing,
@@ -61,6 +63,7 @@ void checkservices() {
       {"playsound", svc.playsound != nullptr},
       {"showunitbox", svc.showunitbox != nullptr},
       {"chooseunit", svc.chooseunit != nullptr},
+      {"askleavebehind", svc.askleavebehind != nullptr},
       {"showprogress", svc.showprogress != nullptr},
       {"fadesounds", svc.fadesounds != nullptr},
       {"drawbattle", svc.drawbattle != nullptr},

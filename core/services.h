@@ -35,6 +35,10 @@ struct services {
   // "Laboratory", -3 "Throw it away". Headless: -1.
   int (*chooseunit)(const char* title, int knr, int lnr, int coms, int leftout, int units,
                     int exitentry, int labentry, int throwentry);
+  // The menu of a move that part of the army cannot make: the line reason,
+  // an empty line, "remove unable units" when offerremove is set, and
+  // "cancel". 1 for "remove unable units", else 0. Headless: 0.
+  int (*askleavebehind)(const char* reason, int offerremove);
   // The waiting screen while a turn is hosted, the computer players think
   // or a world is created: progress_begin opens a new one, progress_frame
   // draws one frame with the title at opacity alpha (0..1) and the tip

@@ -1,5 +1,6 @@
 // The phases whose rules are not built yet: each writes its log line and
 // leaves the world as it is. The phases move out of here as they are built.
+#include "host/pathfind.h"
 #include "host/phases.h"
 
 #include "core/records.h"
@@ -64,13 +65,13 @@ int32_t fg(int32_t knr, int32_t turn) {
   (void)turn;
   return 0;
 }
-// Every move is allowed until the map movement rules check it.
-int32_t mapmove(int32_t cnr, int32_t target) {
-  (void)cnr;
-  (void)target;
-  return 1;
-}
 void writescorepage(const char* gamename, int32_t turn) {
   (void)gamename;
   (void)turn;
+}
+
+// Every commander is free until the computer players hand out their tasks.
+int32_t ai_comfree(int32_t cnr) {
+  (void)cnr;
+  return 1;
 }
