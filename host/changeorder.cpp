@@ -15,19 +15,19 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tables.h"
+#include "host/mapmove.h"
 #include "host/orders.h"
 
 // ---- headless screens -------------------------------------------------------------
 static int32_t nochoice(const char*, const std::vector<orderentry>&) { return menu_cancel; }
 static int32_t noland(const char*) { return -1; }
 static int32_t nospell(int32_t, const char*) { return -1; }
-static int32_t nosite(int32_t, int32_t) { return 0; }
-static int32_t nosneak(int32_t) { return 0; }
 static int32_t nocast(int32_t cnr, int32_t, int32_t) { return com[cnr].ordercode; }
 static int32_t noritual(int32_t, int32_t) { return -1; }
 static void noscreen(int32_t) {}
 
-const orderscreens headlessordscreens = {nochoice, noland, nospell, nosite, nosneak,
+// Entering a site and sneaking are answered by the movement rules.
+const orderscreens headlessordscreens = {nochoice, noland, nospell, ces, maysneak,
                                          nocast,   noritual, noscreen, noscreen, noscreen};
 orderscreens ordscreens = headlessordscreens;
 

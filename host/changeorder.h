@@ -46,7 +46,8 @@ struct orderscreens {
 };
 
 extern orderscreens ordscreens;
-// The headless answers above.
+// The headless answers above: no screen, each cancelled; entersite and
+// maysneak are the movement rules' ces and maysneak.
 extern const orderscreens headlessordscreens;
 
 // Gives commander cnr order or action code with all its checks, costs and
