@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/art.h"
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
@@ -51,6 +52,12 @@ static const toolcommand commands[] = {
      "lacks.\n"
      "Exit status: 0 done, 1 a placeholder is reachable, 2 bad arguments.\n",
      tool_content},
+    {"sprites", "write a contact sheet of a sprite file", "FILE.trs OUT.tga [COLUMNS]",
+     "Draws every sprite of the file on a grid (16 columns unless given), on a\n"
+     "grey checkerboard, and writes it as a 32-bit TGA image.\n"
+     "Exit status: 0 written, 1 a refused file or sprite, or the image cannot\n"
+     "be written, 2 bad arguments.\n",
+     tool_sprites},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
