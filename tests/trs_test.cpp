@@ -75,7 +75,7 @@ std::vector<uint8_t> packedfile(int w, int h, const std::vector<int>& words) {
   std::vector<uint8_t> f = {'T', 'C', 'S', 0, 0, 1, 0, 2, 0, 0, 0, 0};
   const int off = 24;
   const uint8_t e[12] = {(uint8_t)w, (uint8_t)h, 0, 0, 0, 0, 0, 0, 0, 0, 0, (uint8_t)off};
-  f.insert(f.end(), e, e + 12);
+  for (uint8_t b : e) f.push_back(b);
   for (int x : words) {
     f.push_back(static_cast<uint8_t>(x >> 8));
     f.push_back(static_cast<uint8_t>(x));
