@@ -145,7 +145,8 @@ std::vector<trssprite> makefontsprites() {
 // A cheap smooth noise in 0..1 from a position and a seed.
 static float noise(float x, float y, int seed) {
   auto h = [seed](int i, int j) {
-    uint32_t v = static_cast<uint32_t>(i * 374761393 + j * 668265263 + seed * 2246822519u);
+    uint32_t v = static_cast<uint32_t>(i) * 374761393u + static_cast<uint32_t>(j) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
     v = (v ^ (v >> 13)) * 1274126177u;
     return ((v ^ (v >> 16)) & 0xffff) / 65535.0f;
   };
