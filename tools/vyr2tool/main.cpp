@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/art.h"
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
@@ -96,6 +97,12 @@ static const toolcommand commands[] = {
      "Exit status: 0 written, 1 the sample's file missing or refused or OUT not\n"
      "written, 2 bad arguments.\n",
      tool_sound},
+    {"sprites", "write a contact sheet of a sprite file", "FILE.trs OUT.tga [COLUMNS]",
+     "Draws every sprite of the file on a grid (16 columns unless given), on a\n"
+     "grey checkerboard, and writes it as a 32-bit TGA image.\n"
+     "Exit status: 0 written, 1 a refused file or sprite, or the image cannot\n"
+     "be written, 2 bad arguments.\n",
+     tool_sprites},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
