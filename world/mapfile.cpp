@@ -283,7 +283,9 @@ int32_t loadmapfile(const char* name, int32_t mode) {
 }
 
 // ---- writer ----------------------------------------------------------------------
-int32_t cmf(const char* path, const char* imagename) {
+int32_t cmf(const char* path, const char* imagename) { return cmfwith(path, imagename, nullptr); }
+
+int32_t cmfwith(const char* path, const char* imagename, const char* tail) {
   FILE* f = openforkeeps(path);
   if (!f) {
     maprefuse("cmf: can't create file %s: %s", path, strerror(errno));
@@ -307,6 +309,7 @@ int32_t cmf(const char* path, const char* imagename) {
     for (int32_t j = 0; j < landnbrs && landgeo[a].nbrs[j]; j++)
       if (landgeo[a].nbrs[j] > a) fprintf(f, "#neighbour %d %d\n", a, landgeo[a].nbrs[j]);
   fputs("\n--\n", f);
+  if (tail) fputs(tail, f);
   if (ferror(f)) {
     abandonkeeps(f);
     maprefuse("cmf: error writing %s", path);

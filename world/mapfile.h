@@ -74,3 +74,5 @@ int32_t loadmapfile(const char* name, int32_t mode);
 // Writes the provinces 1..highestland as a map file for keeps (D2), with
 // the image name. 1, or 0 with maperror set when it cannot be written.
 int32_t cmf(const char* path, const char* imagename);
+// cmf with a text appended after the last line (null for none).
+int32_t cmfwith(const char* path, const char* imagename, const char* tail);
