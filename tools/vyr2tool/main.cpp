@@ -8,6 +8,7 @@
 #include "tools/vyr2tool/gamefiles.h"
 #include "tools/vyr2tool/gametools.h"
 #include "tools/vyr2tool/host.h"
+#include "tools/vyr2tool/maps.h"
 
 struct toolcommand {
   const char* name;
@@ -88,6 +89,19 @@ static const toolcommand commands[] = {
      "Exit status: 0 hosted (or \"game over\"), 1 a fatal stop (its message on\n"
      "stderr), 2 bad arguments.\n",
      tool_host},
+    {"mapgen", "write a generated world map and its image", "--provinces N --seed S OUTDIR/NAME",
+     "Writes OUTDIR/NAME.tga, one white pixel per province centre and red\n"
+     "borders, and OUTDIR/NAME.map with each province's terrain, its neighbours\n"
+     "and start provinces; N is 1..498, the same N and S give the same bytes.\n"
+     "Exit status: 0 written, 1 refused (nothing written), 2 bad arguments.\n",
+     tool_mapgen},
+    {"map", "check a map file and its image", "check FILE.map",
+     "Reads the map file and its image (beside it) as a new game does and\n"
+     "prints \"title T\", \"image NAME W H\", \"provinces N\", a line per province\n"
+     "\"land L x X y Y terrain T nbrs A B ...\" and \"starts A B ...\".\n"
+     "Exit status: 0 it reads, 1 refused (\"map FILE: REASON\" on stderr), 2 bad\n"
+     "arguments.\n",
+     tool_map},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
