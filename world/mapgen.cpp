@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "art/tga.h"
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/records.h"
@@ -260,29 +261,9 @@ int32_t mapgenbuild(int32_t n, int32_t seed, uint8_t** rgb, int32_t* w, int32_t*
 
 // A 24-bit TGA, top row first, written for keeps. 1, or 0 with maperror.
 static int32_t writetga24(const char* path, const uint8_t* rgb, int32_t w, int32_t h) {
-  FILE* f = openforkeeps(path);
-  if (!f) {
-    maprefuse("cannot create %s: %s", path, strerror(errno));
-    return 0;
-  }
-  const uint8_t head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 24, 0x20};
-  fwrite(head, 1, sizeof head, f);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-  for (int32_t y = 0; y < h; y++) {
-    const uint8_t* s = rgb + static_cast<size_t>(y) * w * 3;
-    for (int32_t x = 0; x < w; x++) {
-      row[x * 3] = s[x * 3 + 2];
-      row[x * 3 + 1] = s[x * 3 + 1];
-      row[x * 3 + 2] = s[x * 3];
-    }
-    fwrite(row.data(), 1, row.size(), f);
-  }
-  if (ferror(f) || !commitkeeps(f)) {
-    if (ferror(f)) abandonkeeps(f);
-    maprefuse("cannot write %s", path);
-    return 0;
-  }
-  return 1;
+  if (savetga24(rgb, w, h, path) == 1) return 1;
+  maprefuse("cannot write %s: %s", path, strerror(errno));
+  return 0;
 }
 
 int32_t mapgen(int32_t n, int32_t seed, const char* dir, const char* name) {
