@@ -1,18 +1,20 @@
 // World-map benchmark: mapgen at 498 provinces, then on that map the
-// discovery (centres and neighbours from the image) and the geometry pass.
+// discovery (centres and neighbours from the image), the geometry pass and
+// the new world's set-up with 25 victory points.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/config.h"
 #include "core/memory.h"
 #include "core/records.h"
+#include "core/rnd.h"
 #include "world/mapfile.h"
 #include "world/mapgen.h"
 #include "world/mapimage.h"
+#include "world/setupworld.h"
 
 static double nowms() {
   using namespace std::chrono;
@@ -40,8 +42,19 @@ int main() {
   for (int l = 1; l <= highestland; l++) landgeo[l].nbrs[0] = 0;
   t = nowms();
   if (loadmapfile("bench.map", 3) != 1) return fprintf(stderr, "geometry: %s\n", maperror), 1;
-  printf("geometry pass: %.1f ms\n", nowms() - t);
+  const double geo = nowms() - t;
+  printf("geometry pass: %.1f ms\n", geo);
+  vpcount[0] = 15;
+  vpcount[1] = 7;
+  vpcount[2] = 3;
+  seedrnd(25);
+  t = nowms();
+  setupworld();
+  const double setup = nowms() - t;
+  printf("setupworld (25 victory points): %.1f ms\n", setup);
+  printf("discovery, geometry and set-up together: %.1f ms\n", disc + geo + setup);
   FreeBigMap();
-  if (system((std::string("rm -rf ") + dir).c_str()) != 0) return 1;
+  for (const char* f : {"bench.map", "bench.tga"}) unlink((std::string(dir) + "/" + f).c_str());
+  rmdir(dir);
   return 0;
 }
