@@ -1,6 +1,7 @@
 // The scenario pass over map texts: one table of texts and what each does to
 // a small world, then the stops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "core/textutil.h"
 #include "core/turnfiles.h"
 #include "tests/fixture.h"
+#include "core/config.h"
+#include "world/mapfile.h"
 #include "world/scenario.h"
 
 namespace {
@@ -232,6 +235,24 @@ TEST_F(Scenario, TitleMakesTheResult) {
   EXPECT_EQ(readscenario("-- header\n#vyr2title A test map\n#landname 4 \"Ry\"\n", scen_all), 1);
   EXPECT_STREQ(land[4].name, "Ry");
   EXPECT_EQ(readscenario("", scen_all), 0);
+}
+
+// The map reader's scenario modes run this pass over the file.
+TEST_F(Scenario, TheMapReaderRunsThePassForItsScenarioModes) {
+  char dir[] = "/tmp/vyr2_scenmap_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string kept = mappath;
+  snprintf(mappath, pathlen, "%s", dir);
+  const std::string file = std::string(dir) + "/s.map";
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("#vyr2title A test map\n#landname 4 \"Ry\"\n", f);
+  fclose(f);
+  EXPECT_EQ(loadmapfile("s.map", scen_all), 1);
+  EXPECT_STREQ(land[4].name, "Ry");
+  unlink(file.c_str());
+  rmdir(dir);
+  snprintf(mappath, pathlen, "%s", kept.c_str());
 }
 
 // Before any commander or god line the commands act on the gang made last.

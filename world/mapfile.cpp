@@ -1,6 +1,7 @@
 // Map keyword files: header, description and geometry passes, the keyword
 // check and the writer.
 #include "world/mapfile.h"
+#include "world/scenario.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -277,7 +278,13 @@ int32_t loadmapfile(const char* name, int32_t mode) {
   int32_t len;
   char* text = loadmaptext(name, &len);
   if (!text) return -1;
-  const int32_t r = mode == 3 ? readmapgeo(text, len) : readmapdescr(text, len);
+  int32_t r;
+  if (mode == 3)
+    r = readmapgeo(text, len);
+  else if (mode == 0 || mode == 2)
+    r = readscenario(text, mode);
+  else
+    r = readmapdescr(text, len);
   myfree(text);
   return r;
 }

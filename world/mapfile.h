@@ -67,8 +67,8 @@ int32_t readmapgeo(const char* text, int32_t len);
 int32_t checkmaptext(const char* text, int32_t len, int32_t nprov);
 
 // Reads the named map file and runs one pass: mode 3 the geometry pass,
-// 1 (and any mode but 0, 2 and 3) the description pass. The pass's result,
-// -1 refused. The scenario modes 0 and 2 belong to readscenario.
+// 0 and 2 the scenario pass (readscenario), 1 (and any other mode) the
+// description pass. The pass's result, -1 refused.
 int32_t loadmapfile(const char* name, int32_t mode);
 
 // Writes the provinces 1..highestland as a map file for keeps (D2), with
