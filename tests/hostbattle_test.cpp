@@ -29,6 +29,7 @@
 #include "host/host.h"
 #include "host/phases.h"
 #include "tests/hostgame.h"
+#include "tools/vyr2tool/replays.h"
 
 namespace {
 
@@ -419,6 +420,44 @@ TEST_F(HostBattle, AKilledImmortalRisesInItsCapitalOnlyWhereItsVyrlanceRules) {
     EXPECT_EQ(unit[u].lnr, r.lnr);
     EXPECT_EQ(unit[u].hp > 0, r.lnr > 0);
     EXPECT_EQ(com[c].ordercode, 0);
+  }
+}
+
+// Turns hosted with battles in the battles phase: every replay of every
+// turn file fights again to the same checksums, and the host counts them.
+TEST_F(HostBattle, EveryReplayOfAHostedTurnFightsAgainAlike) {
+  for (int32_t t = 0; t < 3; t++) {
+    loadworld();
+    ownsquads();
+    army(0, open4, 4 + t);
+    army(1, open4, 12);
+    land[6].owner = land[6].fortholder = indepknr;  // independents hold land 6 again
+    army(indepknr, 6, 3);
+    army(0, 6, 10);
+    FILE* f = createfileheader(game, gamenbr, turn, 1, -1, worldfileword, 0);
+    putfather(f);
+    closegamefile(f, 0);
+    writeorders(0);
+    writeorders(1);
+    hostturn(20 + t);
+    EXPECT_GE(battlesfought, 2) << "turn " << turn;
+    for (int32_t k : {0, 1}) {
+      const std::string trn = turnfile(k);
+      const char* argv[] = {"replays", trn.c_str()};
+      testing::internal::CaptureStdout();
+      const int rc = tool_replays(2, const_cast<char**>(argv));
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(rc, 0) << out;
+      // Nation 0 fought in two lands, nation 1 in one.
+      EXPECT_EQ(out.find(k == 0 ? "replay 1 land 6 " : "replay 1 "), k == 0 ? out.find('\n') + 1 : std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("inconsistent"), std::string::npos) << out;
+    }
+    // The tool ran as its own program would: the paths and the temporary
+    // directory made again.
+    setpaths();
+    general_init();
+    turn++;
   }
 }
 

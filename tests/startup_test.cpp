@@ -266,7 +266,7 @@ class ToolCommandLine : public testing::Test {
 };
 
 TEST_F(ToolCommandLine, HelpListsEveryCommandOnALineAndEachHasItsUsage) {
-  const char* const names[] = {"fixture", "dump", "crc", "battle", "content", "host"};
+  const char* const names[] = {"fixture", "dump", "crc", "battle", "content", "host", "replays"};
   ASSERT_EQ(tool("--help"), 0);
   const std::string list = out;
   EXPECT_EQ(err, "");
