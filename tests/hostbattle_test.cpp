@@ -4,6 +4,7 @@
 // and the battles phase.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "core/rnd.h"
 #include "core/services.h"
 #include "core/spells.h"
+#include "core/tempdir.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
 #include "host/battles.h"
@@ -345,6 +347,29 @@ TEST_F(HostBattle, ParkedUnitsAndCommandersComeBackByteIdenticalAfterABattleWith
   for (int32_t u : parked) EXPECT_EQ(std::memcmp(&unit[u], &before[u], sizeof(unit_t)), 0) << "unit " << u;
   for (int32_t c : parkedcoms) EXPECT_EQ(std::memcmp(&com[c], &beforecom[c], sizeof(com_t)), 0) << "commander " << c;
   EXPECT_GE(highestunit, top);
+}
+
+// The temporary directory holds the parked forces and the replays: one
+// that went missing is made again under this process's own name, and only
+// then; otherwise the battle stops.
+TEST_F(HostBattle, AMissingTemporaryDirectoryIsMadeAgainOnlyWhenItIsOurs) {
+  const std::string tmp = temppath;
+  ASSERT_EQ(rmdir(tmp.c_str()), 0);
+  army(0, open4, 3);
+  army(1, open4, 6);
+  EXPECT_GT(host_battle(open4, hb_field, 1, open4), 0);
+  EXPECT_TRUE(direxists("%s", tmp.c_str()));
+  EXPECT_TRUE(fileexists("%s/tmp_fl", tmp.c_str()));
+
+  cleantemp();  // the directory is gone and no longer ours
+  army(0, open4, 3);
+  try {
+    host_battle(open4, hb_field, 1, open4);
+    ADD_FAILURE() << "fought without a temporary directory";
+  } catch (const fatal_stop& e) {
+    EXPECT_EQ(std::string(e.what()), "Can't create temp file: " + tmp + "/tmp_fl");
+  }
+  EXPECT_FALSE(direxists("%s", tmp.c_str()));
 }
 
 TEST_F(HostBattle, FortyOneBattlesInARowHaveDistinctNonZeroSeeds) {
