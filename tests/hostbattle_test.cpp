@@ -264,7 +264,7 @@ TEST_F(HostBattle, WatchersGetTheReplayAndAShortReport) {
   EXPECT_EQ(living(open4, 2), 1) << "the sneaker stood aside and is back";
 }
 
-TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWar) {
+TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWarAndLosesItsProphet) {
   const std::string two = nation[2].name, zero = nation[0].name;
   const struct {
     int32_t attacker;
@@ -281,10 +281,12 @@ TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWar) {
     const int32_t god = com[kingdom[2].king_cnr].unr;
     unit[god].lnr = open4;
     unit[god].hp = 1;
+    kingdom[2].prophet = kingdom[2].king_cnr;  // the god was its prophet too
     army(0, open4, 30);
     ASSERT_NE(host_battle(open4, hb_field, 1, open4), 0);
     EXPECT_LE(unit[god].hp, 0);
     EXPECT_EQ(warmatrix[2][0], 75);
+    EXPECT_EQ(kingdom[2].prophet, -6);
     std::vector<std::string> fromtwo;
     for (int32_t m = 0; m <= highestmsg; m++)
       if (msg[m].recipient == 0 && msg[m].sender == 2) fromtwo.push_back(msg[m].text);
