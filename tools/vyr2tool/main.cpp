@@ -11,6 +11,7 @@
 #include "tools/vyr2tool/host.h"
 #include "tools/vyr2tool/sound.h"
 #include "tools/vyr2tool/maps.h"
+#include "tools/vyr2tool/replays.h"
 
 struct toolcommand {
   const char* name;
@@ -117,6 +118,14 @@ static const toolcommand commands[] = {
      "Exit status: 0 it reads, 1 refused (\"map FILE: REASON\" on stderr), 2 bad\n"
      "arguments.\n",
      tool_map},
+    {"replays", "fight every replay of a turn or replay file again", "FILE",
+     "Fights each replay of FILE (a turn file: those after its body) as a\n"
+     "player's replay does and prints \"replay N land L seed S ok\" or\n"
+     "\"replay N land L seed S inconsistent R\" (R the first round that\n"
+     "differed). The battle maps are the built ones (or $VYR2_DATA).\n"
+     "Exit status: 0 every replay ok, 1 an inconsistent replay, a damaged\n"
+     "file or neither a turn file nor a replay, 2 bad arguments.\n",
+     tool_replays},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
