@@ -28,6 +28,7 @@ constexpr int32_t ench_eyesofgod = 15;
 constexpr int32_t uprisingspy = 20;                // a spy stirring up unrest sneaks worse
 constexpr int32_t stealthyfollower = 1, follower = 100;  // what each squad unit costs a sneaker
 constexpr int32_t flyerbonus = 30, patrolfx = 20;  // a patrolling unit's terms
+constexpr int32_t commanderweight = 2;             // a patrolling commander's unit counts twice
 constexpr int32_t militiafrom = 10, militiastep = 20;
 constexpr int32_t eyesbonus = 500;
 constexpr int32_t strdivisor = 20;
@@ -95,7 +96,8 @@ int32_t destealthstr(int32_t lnr, int32_t militia) {
     fatalif(x.cnr >= maxcoms, "destealthstr: bad cnr");
     const com_t& c = com[x.cnr];
     if (c.ordercode != oc_patrol || c.hosta1 == newpatrol) continue;
-    sum += flies ? 2 * (getprec(u) + flyerbonus) : 2 * getmaxap(u, 1) + patrolfx * getitemfx(x.cnr, ab_patrol, 1);
+    sum += flies ? commanderweight * (getprec(u) + flyerbonus)
+                 : commanderweight * getmaxap(u, 1) + patrolfx * getitemfx(x.cnr, ab_patrol, 1);
     patrolfound = 1;
   }
   if (militia && l.defence >= militiafrom) sum += (l.defence - militiafrom) * militiastep;
