@@ -175,11 +175,8 @@ void ensuretempdir() {
   dbgprint("  createdir %d\n", made);
 }
 
-// Everything outside the land written to the parked forces file, then
-// cleared from the tables.
-void park(int32_t lnr) {
-  dbgprint2("  saving unused units\n");
-  ensuretempdir();
+// The parked forces file created for writing; fatal when it cannot be.
+FILE* parkwriter() {
   char path[maxpath];
   parkpath(path, sizeof path);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -191,6 +188,15 @@ void park(int32_t lnr) {
     snprintf(m, sizeof m, "Can't create temp file: %s", path);
     fatal(m);
   }
+  return f;
+}
+
+// Everything outside the land written to the parked forces file, then
+// cleared from the tables.
+void park(int32_t lnr) {
+  dbgprint2("  saving unused units\n");
+  ensuretempdir();  // the replays need it too
+  FILE* f = parkwriter();
   sf(lnr, f);
   if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
   dbgprint2("  erase non participating units\n");

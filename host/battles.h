@@ -31,4 +31,3 @@ extern int32_t lastseedpos;
 // A battle seed for the next battle: non-zero and none of lastseeds; it
 // goes into the ring.
 int32_t drawbattleseed();
-

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int32_t maxunrest = 500;
 constexpr int32_t fulltax = 100;
+// Unrest after a battle: 2d6 (open ended) plus 5 at least in a conquered
+// land, 2d6 - 5 more where the defender held.
+constexpr int32_t unrestdie = 6, unrestdice = 2, conquestunrest = 5, heldunrest = -5;
 
 // A nation's name in the reports: the nation table's row of its number.
 const char* sidename(int32_t k) { return nation[k].name; }
@@ -94,7 +97,7 @@ void conquest(int32_t lnr, int32_t knr) {
     l.fort = 0;
     l.buildstate = 0;
   }
-  const int32_t least = openrollsum(6, 2) + 5;
+  const int32_t least = openrollsum(unrestdie, unrestdice) + conquestunrest;
   if (l.unrest < least) l.unrest = static_cast<int16_t>(std::min(least, maxunrest));
   l.qcom = 0;
   l.qlen = 0;
@@ -214,7 +217,7 @@ void battleresults(const battlereport& r) {
             sidename(att));
     else
       t2msg(dm, "There was a battle in %s.\n\n\nOur forces defeated the independent attacking force.\n", name);
-    addunrest(lnr, openrollsum(6, 2) - 5);
+    addunrest(lnr, openrollsum(unrestdie, unrestdice) + heldunrest);
   } else {
     t2msg(am, "There was a battle in %s.\n", name);
     t2msg(dm, "There was a battle in %s.\n", name);

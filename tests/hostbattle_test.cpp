@@ -4,6 +4,7 @@
 // and the battles phase.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "core/rnd.h"
 #include "core/services.h"
 #include "core/spells.h"
+#include "core/tempdir.h"
 #include "core/tables.h"
 #include "core/turnfiles.h"
 #include "host/battles.h"
@@ -29,6 +31,7 @@
 #include "host/host.h"
 #include "host/phases.h"
 #include "tests/hostgame.h"
+#include "tools/vyr2tool/replays.h"
 
 namespace {
 
@@ -261,7 +264,7 @@ TEST_F(HostBattle, WatchersGetTheReplayAndAShortReport) {
   EXPECT_EQ(living(open4, 2), 1) << "the sneaker stood aside and is back";
 }
 
-TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWar) {
+TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWarAndLosesItsProphet) {
   const std::string two = nation[2].name, zero = nation[0].name;
   const struct {
     int32_t attacker;
@@ -278,10 +281,12 @@ TEST_F(HostBattle, AComputerNationWhoseGodFallsSwearsWar) {
     const int32_t god = com[kingdom[2].king_cnr].unr;
     unit[god].lnr = open4;
     unit[god].hp = 1;
+    kingdom[2].prophet = kingdom[2].king_cnr;  // the god was its prophet too
     army(0, open4, 30);
     ASSERT_NE(host_battle(open4, hb_field, 1, open4), 0);
     EXPECT_LE(unit[god].hp, 0);
     EXPECT_EQ(warmatrix[2][0], 75);
+    EXPECT_EQ(kingdom[2].prophet, -6);
     std::vector<std::string> fromtwo;
     for (int32_t m = 0; m <= highestmsg; m++)
       if (msg[m].recipient == 0 && msg[m].sender == 2) fromtwo.push_back(msg[m].text);
@@ -344,6 +349,29 @@ TEST_F(HostBattle, ParkedUnitsAndCommandersComeBackByteIdenticalAfterABattleWith
   for (int32_t u : parked) EXPECT_EQ(std::memcmp(&unit[u], &before[u], sizeof(unit_t)), 0) << "unit " << u;
   for (int32_t c : parkedcoms) EXPECT_EQ(std::memcmp(&com[c], &beforecom[c], sizeof(com_t)), 0) << "commander " << c;
   EXPECT_GE(highestunit, top);
+}
+
+// The temporary directory holds the parked forces and the replays: one
+// that went missing is made again under this process's own name, and only
+// then; otherwise the battle stops.
+TEST_F(HostBattle, AMissingTemporaryDirectoryIsMadeAgainOnlyWhenItIsOurs) {
+  const std::string tmp = temppath;
+  ASSERT_EQ(rmdir(tmp.c_str()), 0);
+  army(0, open4, 3);
+  army(1, open4, 6);
+  EXPECT_GT(host_battle(open4, hb_field, 1, open4), 0);
+  EXPECT_TRUE(direxists("%s", tmp.c_str()));
+  EXPECT_TRUE(fileexists("%s/tmp_fl", tmp.c_str()));
+
+  cleantemp();  // the directory is gone and no longer ours
+  army(0, open4, 3);
+  try {
+    host_battle(open4, hb_field, 1, open4);
+    ADD_FAILURE() << "fought without a temporary directory";
+  } catch (const fatal_stop& e) {
+    EXPECT_EQ(std::string(e.what()), "Can't create temp file: " + tmp + "/tmp_fl");
+  }
+  EXPECT_FALSE(direxists("%s", tmp.c_str()));
 }
 
 TEST_F(HostBattle, FortyOneBattlesInARowHaveDistinctNonZeroSeeds) {
@@ -419,6 +447,44 @@ TEST_F(HostBattle, AKilledImmortalRisesInItsCapitalOnlyWhereItsVyrlanceRules) {
     EXPECT_EQ(unit[u].lnr, r.lnr);
     EXPECT_EQ(unit[u].hp > 0, r.lnr > 0);
     EXPECT_EQ(com[c].ordercode, 0);
+  }
+}
+
+// Turns hosted with battles in the battles phase: every replay of every
+// turn file fights again to the same checksums, and the host counts them.
+TEST_F(HostBattle, EveryReplayOfAHostedTurnFightsAgainAlike) {
+  for (int32_t t = 0; t < 3; t++) {
+    loadworld();
+    ownsquads();
+    army(0, open4, 4 + t);
+    army(1, open4, 12);
+    land[6].owner = land[6].fortholder = indepknr;  // independents hold land 6 again
+    army(indepknr, 6, 3);
+    army(0, 6, 10);
+    FILE* f = createfileheader(game, gamenbr, turn, 1, -1, worldfileword, 0);
+    putfather(f);
+    closegamefile(f, 0);
+    writeorders(0);
+    writeorders(1);
+    hostturn(20 + t);
+    EXPECT_GE(battlesfought, 2) << "turn " << turn;
+    for (int32_t k : {0, 1}) {
+      const std::string trn = turnfile(k);
+      const char* argv[] = {"replays", trn.c_str()};
+      testing::internal::CaptureStdout();
+      const int rc = tool_replays(2, const_cast<char**>(argv));
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(rc, 0) << out;
+      // Nation 0 fought in two lands, nation 1 in one.
+      EXPECT_EQ(out.find(k == 0 ? "replay 1 land 6 " : "replay 1 "), k == 0 ? out.find('\n') + 1 : std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("inconsistent"), std::string::npos) << out;
+    }
+    // The tool ran as its own program would: the paths and the temporary
+    // directory made again.
+    setpaths();
+    general_init();
+    turn++;
   }
 }
 
