@@ -452,8 +452,8 @@ TEST_F(HostBattle, AKilledImmortalRisesInItsCapitalOnlyWhereItsVyrlanceRules) {
 
 // Turns hosted with battles in the battles phase: every replay of every
 // turn file fights again to the same checksums, and the host counts them.
-TEST_F(HostBattle, EveryReplayOfAHostedTurnFightsAgainAlike) {
-  for (int32_t t = 0; t < 3; t++) {
+TEST_F(HostBattle, EveryReplayOfFiveHostedTurnsFightsAgainAlike) {
+  for (int32_t t = 0; t < 5; t++) {
     loadworld();
     ownsquads();
     army(0, open4, 4 + t);
