@@ -18,6 +18,11 @@ const char* const battlemapfiles[nbattlemaps] = {
     "hillfort.v3m", "fortcity.v3m", "citadel.v3m", "darkcit.v3m", "castle.v3m",   "arena.v3m",
     "mount.v3m",  "crater.v3m",   "swamp.v3m",   "plains.v3m"};
 
+const char* mapfilename(int32_t n) {
+  if (n == map_campfire) return "campfire.v3m";
+  return n >= 0 && n < nbattlemaps ? battlemapfiles[n] : nullptr;
+}
+
 namespace {
 
 // Ground kinds: colours and how hilly the ground is.
@@ -70,7 +75,7 @@ const seg castlew[] = {{8, -10, 8, -2}, {8, 2, 8, 10}, {8, -10, 13, -10}, {8, 10
 const pt castlet[] = {{8, -10}, {8, 10}, {8, -2}, {8, 2}, {13, -10}, {13, 10}};
 
 #define W(a) a, static_cast<int32_t>(sizeof(a) / sizeof(a[0]))
-const mapspec specs[nbattlemaps] = {
+const mapspec specs[map_plains + 1] = {
     // ground     hills rockseed rocks  walls            towers           crater pools
     {gr_sea,      1.0f, 0,   0,  nullptr, 0,       nullptr, 0,       0, 0},  // sea
     {gr_sea,      1.0f, 0,   0,  W(kelpfortw),     W(kelpfortt),     0, 0},  // kelpfort
@@ -214,23 +219,89 @@ void buildmap(int32_t n) {
   }
 }
 
+// The campfire's objects: model, x and z from the fire, yaw, scale.
+struct campobj {
+  int16_t model;
+  float dx, dz, yaw, scale;
+};
+constexpr int16_t cm_stump = 2, cm_pine = 5, cm_tent = 8, cm_fire = 9, cm_oak = 11, cm_birch = 12, cm_boulder = 0;
+const campobj campobjs[] = {
+    {cm_fire, 0, 0, 0, 1.0f},        {cm_tent, -4.5f, 3.0f, 30, 1.1f}, {cm_tent, 3.5f, 5.0f, -20, 1.0f},
+    {cm_tent, 5.5f, -3.5f, 80, 1.0f}, {cm_stump, -1.6f, -1.2f, 0, 0.8f}, {cm_stump, 1.7f, 1.0f, 40, 0.7f},
+    {cm_stump, -1.2f, 1.7f, 90, 0.75f}, {cm_boulder, -7.0f, -4.0f, 15, 0.8f}, {cm_boulder, 8.0f, 6.0f, 70, 0.6f},
+};
+
+// Height of the campfire terrain: a flat clearing rising to wooded hills.
+float campheight(int32_t x, int32_t z) {
+  const float d = std::hypot(static_cast<float>(x - campfirex), static_cast<float>(z - campfirez));
+  const float rise = std::max(d - 12.0f, 0.0f) * 0.08f;
+  return 8.0f + noise(x, z, 14, 161) * 1.5f + rise * (0.6f + noise(x, z, 30, 162));
+}
+
+// The campfire backdrop into the terrain, the cell flags and the scenery.
+void buildcampfire() {
+  terrw = campfirew;
+  terrd = campfired;
+  LHF();
+  std::memset(cellflags, 0, sizeof cellflags);
+  for (int32_t x = 0; x < terrw; x++)
+    for (int32_t z = 0; z < terrd; z++) terrheights[x][z] = campheight(x, z);
+  // Stored colours are drawn lit, so they are kept at half intensity.
+  for (int32_t x = 0; x < terrw; x++)
+    for (int32_t z = 0; z < terrd; z++) {
+      uint8_t* c = terrcol + (static_cast<size_t>(z) * terrw + x) * 4;
+      const float d = std::hypot(static_cast<float>(x - campfirex), static_cast<float>(z - campfirez));
+      const float n = noise(x, z, 3, 163), trodden = std::clamp(1 - d / 6, 0.0f, 1.0f);
+      c[0] = static_cast<uint8_t>((45 + 20 * n) * (1 - trodden) + 60 * trodden);
+      c[1] = static_cast<uint8_t>((58 + 22 * n) * (1 - trodden) + 48 * trodden);
+      c[2] = static_cast<uint8_t>((26 + 10 * n) * (1 - trodden) + 35 * trodden);
+      c[3] = 255;
+    }
+  highststatobj = -1;
+  auto put = [](int16_t model, float x, float z, float yaw, float scale) {
+    if (highststatobj + 1 >= maxstatobjs) return;
+    statobj_t& o = statobj[++highststatobj];
+    o.v[0] = x;
+    o.v[1] = terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)];
+    o.v[2] = z;
+    o.v[3] = yaw;    // turn in degrees
+    o.v[4] = 1.0f;   // brightness
+    o.v[5] = scale;
+    o.first = -1;
+    o.type = model;
+  };
+  for (const campobj& o : campobjs) put(o.model, campfirex + o.dx, campfirez + o.dz, o.yaw, o.scale);
+  // A ring of trees around the clearing, thicker farther out.
+  for (int32_t k = 0; k < 420; k++) {
+    const float a = (hash3(k, 1, 170) % 6283) / 1000.0f;
+    const float r = 13 + (hash3(k, 2, 170) % 7000) / 100.0f;
+    const float x = campfirex + std::cos(a) * r, z = campfirez + std::sin(a) * r;
+    if (x < 1 || z < 1 || x >= terrw - 1 || z >= terrd - 1) continue;
+    const int16_t kinds[3] = {cm_pine, cm_oak, cm_birch};
+    put(kinds[hash3(k, 3, 170) % 3], x, z, static_cast<float>(hash3(k, 4, 170) % 360),
+        0.8f + (hash3(k, 5, 170) % 50) / 100.0f);
+  }
+}
+
 }  // namespace
 
 // Map n built and written under a scratch name, renamed when complete: 1,
 // or 0 when it cannot be written.
 int32_t writebattlemap(const char* dir, int32_t n) {
-  if (n < 0 || n >= nbattlemaps) return 0;
-  buildmap(n);
+  if (!mapfilename(n)) return 0;
+  const int32_t cx = n == map_campfire ? campfirex : genmapcx, cz = n == map_campfire ? campfirez : genmapcz;
+  if (n == map_campfire) buildcampfire();
+  else buildmap(n);
   char path[2200];
-  snprintf(path, sizeof path, "%s/%s", dir, battlemapfiles[n]);
+  snprintf(path, sizeof path, "%s/%s", dir, mapfilename(n));
   // Written under a temporary name of its own and renamed when complete.
   FILE* f = openforkeeps(path);
   if (!f) return 0;
   writeterrain(f);
   fputint(battlemapmagic, f);
   fputint(1, f);
-  fputint(genmapcx, f);
-  fputint(genmapcz, f);
+  fputint(cx, f);
+  fputint(cz, f);
   fputint(1, f);
   fputint(highststatobj, f);
   for (int32_t k = 0; k <= highststatobj; k++) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "art/q3f.h"
 #include "art/tga.h"
 #include "art/trs.h"
 #include "core/gamefile.h"
@@ -21,11 +22,12 @@
 
 // battle: a world body as for world; when read, every battle is fought.
 // tga and trs: a whole image or sprite file, no version byte.
+// q3f: a whole model file into an empty store.
 enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_battle, fz_tga, fz_trs,
-                  fz_count };
+                  fz_q3f, fz_count };
 
 inline const char* const fuzzname[fz_count] = {"header", "world",  "turn", "orders", "replay",
-                                               "tmpfl",  "battle", "tga",  "trs"};
+                                               "tmpfl",  "battle", "tga",  "trs", "q3f"};
 
 // The largest image the tga target converts (the program would allocate it).
 constexpr int64_t fuzzmaxpixels = 1 << 22;
@@ -54,6 +56,17 @@ inline int fuzztrs(const uint8_t* data, size_t n) {
   return 1;
 }
 
+// The model reader over a whole file. A version the program refuses as
+// too new stops it by design, so such inputs are not read.
+inline int fuzzq3f(const uint8_t* data, size_t n) {
+  if (n >= 10 && static_cast<int32_t>(data[6] | data[7] << 8 | data[8] << 16 | static_cast<uint32_t>(data[9]) << 24) > q3fversion)
+    return 0;
+  clearqstore();
+  const int ok = readq3fmem(data, n);
+  clearqstore();
+  return ok;
+}
+
 // Reads the replays from the stream's position; stops at the first damaged one.
 inline void fuzzreplays(FILE* f) {
   for (int n = 0; n < 100 && findvcr(0, f); n++) {
@@ -70,6 +83,7 @@ inline void fuzzreplays(FILE* f) {
 inline int fuzzone(int target, const uint8_t* data, size_t n) {
   if (target == fz_tga) return fuzztga(data, n);
   if (target == fz_trs) return fuzztrs(data, n);
+  if (target == fz_q3f) return fuzzq3f(data, n);
   size_t skip = target == fz_header ? 0 : 1;
   if (n <= skip) return 0;
   if (skip) fileversion = oldestfileversion + data[0] % (gamefileversion - oldestfileversion + 1);

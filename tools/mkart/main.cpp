@@ -1,11 +1,12 @@
 // mkart DIR: writes the artwork into the data directory: the 22 sprite
-// files, the font and the TGA images, each written for keeps (a temporary
+// files, the font, the TGA images and the model file, each written for keeps (a temporary
 // beside it, renamed when whole).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "art/artwork.h"
+#include "art/models.h"
 #include "art/tga.h"
 #include "core/files.h"
 
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
       fprintf(stderr, "mkart: %s\n", pathfailtext("cannot write", target, strerror(errno ? errno : EIO)));
       return 1;
     }
+  }
+  char target[maxpath];
+  if (snprintf(target, sizeof target, "%s/%s", argv[1], "vyr2mod.q3f") >= (int)sizeof target) {
+    fprintf(stderr, "mkart: %s\n", toolongtext(target));
+    return 1;
+  }
+  if (!writekeeps(target, makemodelfile())) {
+    fprintf(stderr, "mkart: %s\n", pathfailtext("cannot write", target, strerror(errno ? errno : EIO)));
+    return 1;
   }
   return 0;
 }

@@ -21,10 +21,10 @@ static char scratch[maxpath];
 static void removescratch() {
   if (!scratch[0]) return;
   char p[maxpath + 100];
-  for (int32_t i = 0; i < nbattlemaps; i++) {
-    snprintf(p, sizeof p, "%s/%s", scratch, battlemapfiles[i]);
+  for (int32_t i = 0; i < nmapfiles; i++) {
+    snprintf(p, sizeof p, "%s/%s", scratch, mapfilename(i));
     unlink(p);
-    snprintf(p, sizeof p, "%s/%s.tmp", scratch, battlemapfiles[i]);
+    snprintf(p, sizeof p, "%s/%s.tmp", scratch, mapfilename(i));
     unlink(p);
   }
   rmdir(scratch);
@@ -51,13 +51,13 @@ static int readmade(const char* path, std::vector<unsigned char>* v) {
 // or 0 after its message.
 static int keepmap(const char* dir, int32_t i) {
   char made[maxpath + 100], target[maxpath];
-  snprintf(made, sizeof made, "%s/%s", scratch, battlemapfiles[i]);
-  if (snprintf(target, sizeof target, "%s/%s", dir, battlemapfiles[i]) >= (int)sizeof target) {
+  snprintf(made, sizeof made, "%s/%s", scratch, mapfilename(i));
+  if (snprintf(target, sizeof target, "%s/%s", dir, mapfilename(i)) >= (int)sizeof target) {
     fprintf(stderr, "mkdata: %s\n", toolongtext(target));
     return 0;
   }
   if (!writebattlemap(scratch, i)) {
-    fprintf(stderr, "mkdata: cannot make %s in %s\n", battlemapfiles[i], scratch);
+    fprintf(stderr, "mkdata: cannot make %s in %s\n", mapfilename(i), scratch);
     return 0;
   }
   std::vector<unsigned char> v;
@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
   }
   atexit(removescratch);
   int32_t n = 0;
-  for (int32_t i = 0; i < nbattlemaps; i++) n += keepmap(dir, i);
+  for (int32_t i = 0; i < nmapfiles; i++) n += keepmap(dir, i);
   removescratch();
-  if (n != nbattlemaps) {
-    fprintf(stderr, "mkdata: wrote %d of %d battle maps into %s\n", n, nbattlemaps, dir);
+  if (n != nmapfiles) {
+    fprintf(stderr, "mkdata: wrote %d of %d battle maps into %s\n", n, nmapfiles, dir);
     return 1;
   }
   return 0;
