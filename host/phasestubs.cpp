@@ -7,7 +7,6 @@
 #include "core/runtime.h"
 
 void host_winners() { dbgprint2("host: winners\n"); }
-void host_buildarmies() { dbgprint2("host: buildarmies\n"); }
 void host_research() { dbgprint2("host: research\n"); }
 void h_train() { dbgprint2("host: train\n"); }
 void host_makeitems() { dbgprint2("host: makeitems\n"); }
@@ -23,7 +22,6 @@ void host_assassin() { dbgprint2("host: assassin\n"); }
 void host_move() { dbgprint2("host: move\n"); }
 void host_magicitems() { dbgprint2("host: magicitems\n"); }
 void host_destealth() { dbgprint2("host: destealth\n"); }
-void build() { dbgprint2("host: build\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
 void h_inc() { dbgprint2("host: inc\n"); }
@@ -32,7 +30,6 @@ void host_upkeep() { dbgprint2("host: upkeep\n"); }
 void h_sd() { dbgprint2("host: spreadvyr\n"); }
 void host_scales() { dbgprint2("host: scales\n"); }
 void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
-void host_hybrids() { dbgprint2("host: hybrids\n"); }
 void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
