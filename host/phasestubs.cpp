@@ -43,7 +43,6 @@ void host_ench(int32_t turn) {
 void host_featfx() { dbgprint2("host: featfx (highestland %d)\n", highestland); }
 // Its line has no newline of its own.
 void host_deadeater() { dbgprint2("host: deadeater"); }
-void host_battles() {}
 void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");

@@ -449,6 +449,7 @@ TEST_F(HostedScouting, TheTurnFileCarriesTheReports) {
   ASSERT_GE(c, 0);
   mystrncpy(com[c].name, "Mirel", namelen);
   unit[com[c].unr].lnr = 2;
+  com[c].ordercode = 2;  // sneaking: no battle in Thornhold
   unit[com[c].unr].abkind[0] = 214;
   unit[com[c].unr].abval[0] = 1;
   com[c].armynr = 50;
