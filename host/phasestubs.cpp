@@ -26,7 +26,6 @@ void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
 void h_inc() { dbgprint2("host: inc\n"); }
 void host_starve() { dbgprint2("host: starve\n"); }
-void host_upkeep() { dbgprint2("host: upkeep\n"); }
 void h_sd() { dbgprint2("host: spreadvyr\n"); }
 void host_scales() { dbgprint2("host: scales\n"); }
 void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
@@ -47,13 +46,8 @@ void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");
 }
-void host_fortholders() {}
 void updateendstats(int32_t turn) { dbgprint2("host: updateendstats (turn %d)\n", turn); }
 void host_finalscores() {}
-void host_aftermath(int32_t turn) {
-  (void)turn;
-  dbgprint2("host: aftermath\n");
-}
 
 void ai_turn(int32_t knr) { (void)knr; }
 int32_t fg(int32_t knr, int32_t turn) {

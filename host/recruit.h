@@ -17,6 +17,8 @@ struct landunits {
   std::vector<int32_t> start;  // land l's units are list[start[l]] .. list[start[l + 1] - 1]
   std::vector<int32_t> list;
   void build(bool withdead = false);
-  const int32_t* begin(int32_t lnr) const { return list.data() + start[lnr]; }
-  const int32_t* end(int32_t lnr) const { return list.data() + start[lnr + 1]; }
+  // Land lnr's units; none for a land outside the index.
+  const int32_t* begin(int32_t lnr) const { return list.data() + (has(lnr) ? start[lnr] : 0); }
+  const int32_t* end(int32_t lnr) const { return list.data() + (has(lnr) ? start[lnr + 1] : 0); }
+  bool has(int32_t lnr) const { return lnr >= 0 && lnr + 1 < static_cast<int32_t>(start.size()); }
 };

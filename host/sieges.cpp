@@ -227,9 +227,9 @@ int32_t desiegestr(int32_t lnr) {
   return desiegestrin(nullptr, lnr);
 }
 
-int32_t nbrdefenders(int32_t lnr) {
+int32_t nbrdefenders(int32_t lnr, const landunits* idx) {
   fatalif(lnr < 0 || lnr >= maxlands, "nbrdefenders: bad lnr");
-  return defendersin(nullptr, lnr);
+  return defendersin(idx, lnr);
 }
 
 // The building orders, then the sieges of every land with a fort.
