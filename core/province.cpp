@@ -387,7 +387,7 @@ int32_t getresearch(int32_t cnr, int32_t extra) {
 }
 
 // Lands 1..highestland whose fort knr holds and that have a temple.
-static int32_t templecount(int32_t knr) {
+int32_t nbrtemples(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++)
     if (land[l].fortholder == knr && land[l].temple) n++;
@@ -399,7 +399,7 @@ int32_t getvyrstr(int32_t knr) {
   fatalif(knr < 0 || knr >= maxkingdoms, "getvyrstr: bad player");
   const int32_t g = kingdom[knr].king_cnr;
   fatalif(g < 0 || g >= maxcoms, "getvyrstr: bad god");
-  return com[g].vyrstr + templecount(knr) / 5;
+  return com[g].vyrstr + nbrtemples(knr) / 5;
 }
 
 // The path 0..7 of the commander's highest level (the first on ties, 0

@@ -64,6 +64,8 @@ int32_t rq(int32_t lnr);
 int32_t visinc(int32_t knr, int32_t path);
 // Research points of commander cnr, with extra added to its path levels.
 int32_t getresearch(int32_t cnr, int32_t extra);
+// Lands 1..highestland whose fort knr holds and that have a temple.
+int32_t nbrtemples(int32_t knr);
 // Vyrlance strength of the kingdom's god. Fatal "getvyrstr: bad player",
 // "getvyrstr: bad god".
 int32_t getvyrstr(int32_t knr);

@@ -32,6 +32,7 @@
 #include "host/host.h"
 #include "host/infolevel.h"
 #include "host/phases.h"
+#include "host/upkeep.h"
 
 int16_t battlewatcher = -1;
 int16_t arenafight = 0;
@@ -46,8 +47,6 @@ constexpr int32_t maxlandbattles = 30;   // host_battles' battles per land and p
 constexpr int32_t godwar = 75;           // a computer nation's war on its god's killer
 constexpr int16_t prophetdied = -6;      // kingdom_t::prophet after the prophet fell
 
-// The terrain shape changes of the economy phases: nothing until they are built.
-void terrainshapes() {}
 // A mercenary band's end: nothing until the mercenaries are built.
 void dissolvemerc(int32_t m) { (void)m; }
 

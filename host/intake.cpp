@@ -21,6 +21,7 @@
 #include "host/host.h"
 #include "host/orders.h"
 #include "host/phases.h"
+#include "host/recruitlists.h"
 
 namespace {
 
@@ -108,10 +109,13 @@ void tooshort(int32_t knr) {
 }
 
 // 1 when every list entry names a record the world gives to knr and the
-// file keeps it knr's; the records' orders pass the order table.
+// file keeps it knr's; the records' orders pass the order table and the
+// lands' queues the recruitment lists.
 int ownrecords(int32_t knr, const worldcopy& w) {
   for (int32_t l : bodyindices[list_lands])
-    if (l < 1 || l > w.highland || w.lands[l].owner != knr || land[l].owner != knr) return 0;
+    if (l < 1 || l > w.highland || w.lands[l].owner != knr || land[l].owner != knr ||
+        !queuesok(l, w.lands[l]))
+      return 0;
   for (int32_t k : bodyindices[list_kingdoms])
     if (k != knr) return 0;
   for (int32_t u : bodyindices[list_units]) {
@@ -167,13 +171,17 @@ int giftsok(int32_t knr, const worldcopy& w) {
   return 1;
 }
 
-// What of a taken body stays the world's: the map of its lands, where its
-// units stand, the unit and commander counts, who controls the nation, the
-// spellbook and research levels (research shares are the nation's).
+// What of a taken body stays the world's: the map of its lands and their
+// stored recruitment resources, where its units stand, the unit and
+// commander counts, who controls the nation, the spellbook and research
+// levels (research shares are the nation's).
 void keepworldfields(int32_t knr, const worldcopy& w) {
   kingdom[knr].controller = w.kingdoms[knr].controller;
   kingdom[knr].ailevel = w.kingdoms[knr].ailevel;
-  for (int32_t l : bodyindices[list_lands]) landgeo[l] = w.geo[l];
+  for (int32_t l : bodyindices[list_lands]) {
+    landgeo[l] = w.geo[l];
+    land[l].airesources = w.lands[l].airesources;
+  }
   for (int32_t u : bodyindices[list_units]) unit[u].lnr = w.units[u].lnr;
   highestunit = w.highunit;
   highestcom = w.highcom;

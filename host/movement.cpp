@@ -14,6 +14,7 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "host/phases.h"
+#include "host/upkeep.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr int32_t meetdie = 350;
 constexpr int32_t warfloor = 5, lastraised = 74;
 constexpr int32_t fleedeath = 9999;  // the damage that kills a unit with nowhere to run
 
-// The terrain shape changes of the economy phases: nothing until they are built.
-void terrainshapes() {}
 
 // 1 for the orders that move a commander to its a1: move, sneak, attack, move and patrol.
 int32_t moving(int32_t order) {

@@ -7,7 +7,6 @@
 #include "core/runtime.h"
 
 void host_winners() { dbgprint2("host: winners\n"); }
-void host_buildarmies() { dbgprint2("host: buildarmies\n"); }
 void host_research() { dbgprint2("host: research\n"); }
 void h_train() { dbgprint2("host: train\n"); }
 void host_makeitems() { dbgprint2("host: makeitems\n"); }
@@ -21,16 +20,13 @@ void luck() { dbgprint2("host: luck\n"); }
 void host_horrorattacks() { dbgprint2("host: horror attacks\n"); }
 void host_assassin() { dbgprint2("host: assassin\n"); }
 void host_magicitems() { dbgprint2("host: magicitems\n"); }
-void build() { dbgprint2("host: build\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
 void h_inc() { dbgprint2("host: inc\n"); }
 void host_starve() { dbgprint2("host: starve\n"); }
-void host_upkeep() { dbgprint2("host: upkeep\n"); }
 void h_sd() { dbgprint2("host: spreadvyr\n"); }
 void host_scales() { dbgprint2("host: scales\n"); }
 void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
-void host_hybrids() { dbgprint2("host: hybrids\n"); }
 void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
@@ -48,13 +44,8 @@ void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");
 }
-void host_fortholders() {}
 void updateendstats(int32_t turn) { dbgprint2("host: updateendstats (turn %d)\n", turn); }
 void host_finalscores() {}
-void host_aftermath(int32_t turn) {
-  (void)turn;
-  dbgprint2("host: aftermath\n");
-}
 
 void ai_turn(int32_t knr) { (void)knr; }
 int32_t fg(int32_t knr, int32_t turn) {

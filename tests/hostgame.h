@@ -34,6 +34,7 @@ class HostGameTest : public ScratchEnvTest {
     ASSERT_EQ(tool_fixture(3, const_cast<char**>(argv)), 0);
     setpaths();
     general_init();
+    resetgeneral();
   }
 
   std::string file(const char* name) const { return path("save") + "/" + game + "/" + name; }

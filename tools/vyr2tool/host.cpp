@@ -117,6 +117,7 @@ int tool_host(int argc, char** argv) {
     std::string game;
     if (!setgamedir("host", a.game, &game)) return 1;
     usebuiltdata();
+    resetgeneral();  // the game's general constants, as the program's start-up sets them
     if (a.data && snprintf(datapath, pathlen, "%s", a.data) >= pathlen) {
       fprintf(stderr, "vyr2tool host: %s\n", toolongtext(a.data));
       return 1;
