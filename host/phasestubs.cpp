@@ -26,12 +26,7 @@ void host_destealth() { dbgprint2("host: destealth\n"); }
 void build() { dbgprint2("host: build\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
-void h_inc() { dbgprint2("host: inc\n"); }
-void host_starve() { dbgprint2("host: starve\n"); }
 void host_upkeep() { dbgprint2("host: upkeep\n"); }
-void h_sd() { dbgprint2("host: spreadvyr\n"); }
-void host_scales() { dbgprint2("host: scales\n"); }
-void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
 void host_hybrids() { dbgprint2("host: hybrids\n"); }
 void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
@@ -43,7 +38,6 @@ void host_ench(int32_t turn) {
   (void)turn;
   dbgprint2("host: enchar\n");
 }
-void host_featfx() { dbgprint2("host: featfx (highestland %d)\n", highestland); }
 // Its line has no newline of its own.
 void host_deadeater() { dbgprint2("host: deadeater"); }
 void host_battles() {}
