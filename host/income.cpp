@@ -8,6 +8,7 @@
 #include "core/ordercodes.h"
 #include "core/province.h"
 #include "core/rnd.h"
+#include "core/squads.h"
 #include "core/tables.h"
 #include "host/phases.h"
 
@@ -21,6 +22,7 @@ constexpr int32_t maxunrest = 500;
 constexpr int32_t fastap = 15;        // action points of a fast pillager
 constexpr int32_t pillagebase = 300;  // per mille killed, before roll(50)
 constexpr int32_t calmunrest = 8;     // unrest left below which a land is orderly
+constexpr int32_t newpatrol = 666;    // a1 of a patrol started this turn
 
 // v held to lo..hi.
 int32_t held(int64_t v, int64_t lo, int64_t hi) { return (int32_t)std::clamp(v, lo, hi); }
@@ -32,11 +34,37 @@ void addcorpses(land_t& l, int64_t n) { l.corpses = (int16_t)held(l.corpses + n,
 // n more unrest, within the field.
 void addunrest(land_t& l, int64_t n) { l.unrest = (int16_t)held(l.unrest + n, -32768, 32767); }
 
+// Lands where a patrol may stand this turn: those of the patrolling
+// commanders (a patrol started this turn aside) and of their squads' units.
+// Elsewhere the patrol strength is 0 without being asked.
+std::vector<uint8_t> patrolled(maxlands);
+
+void markpatrols() {
+  std::fill(patrolled.begin(), patrolled.end(), 0);
+  std::vector<uint8_t> squads(sqnumbers, 0);
+  int32_t any = 0;
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    const com_t& k = com[c];
+    if (k.ordercode != oc_patrol || k.hosta1 == newpatrol || k.unr < 0 || k.unr >= maxunits) continue;
+    any = 1;
+    for (const int16_t q : k.squads)
+      if (q >= 0 && q < sqnumbers) squads[q] = 1;
+    const int32_t l = unit[k.unr].lnr;
+    if (l >= 0 && l < maxlands) patrolled[l] = 1;
+  }
+  if (!any) return;
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    const unit_t& x = unit[u];
+    if (x.hp >= 1 && x.snr >= 0 && x.snr < sqnumbers && squads[x.snr] && x.lnr >= 0 && x.lnr < maxlands)
+      patrolled[x.lnr] = 1;
+  }
+}
+
 // The strength with which the land's owner patrols it, without the defence
 // bonus. The movement rules' patrol strength is not built yet: no land is
 // patrolled.
 int32_t patrolstr(int32_t lnr) {
-  (void)lnr;
+  if (!patrolled[lnr]) return 0;
   return 0;
 }
 
@@ -197,6 +225,7 @@ void h_inc() {
     const int32_t ctl = kingdom[k].controller;
     if (ctl == ctl_human || ctl == ctl_computer) income(k);
   }
+  markpatrols();
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     const int32_t owner = land[l].owner;
     fatalif(owner >= maxkingdoms, "h_inc: bad land owner");
