@@ -1,6 +1,7 @@
 // Little-endian record I/O, the 6-byte float and the two string encodings.
 #include "core/recio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,7 +14,7 @@ void clearrecfail() { recfail = 0; }
 
 // One byte, or 0 with recfail set at the end of the file.
 static uint32_t getb(FILE* f) {
-  int c = fgetc(f);
+  int c = getc_unlocked(f);  // files are read and written from one thread
   if (c == EOF) {
     recfail = 1;
     return 0;
@@ -22,7 +23,7 @@ static uint32_t getb(FILE* f) {
 }
 
 // One byte: 1 written, 0 on a write error.
-static int32_t putb(uint32_t v, FILE* f) { return fputc(static_cast<int>(v & 255), f) == EOF ? 0 : 1; }
+static int32_t putb(uint32_t v, FILE* f) { return putc_unlocked(static_cast<int>(v & 255), f) == EOF ? 0 : 1; }
 
 // The low bytes of v, little-endian: the count written.
 static int32_t putle(uint32_t v, int bytes, FILE* f) {
@@ -83,18 +84,24 @@ int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
     fatal("putmany: bad size");
     return 0;
   }
+  // Encoded a block at a time: each value little-endian, as putle writes it.
   const unsigned char* p = static_cast<const unsigned char*>(buffer);
+  unsigned char block[4096];
   int32_t written = 0;
-  for (int32_t i = 0; i < n; i++, p += size) {
-    uint32_t v = 0;
-    if (size == 1) v = p[0];
-    if (size == 2) {
-      uint16_t h;
-      memcpy(&h, p, 2);
-      v = h;
+  for (int32_t i = 0; i < n;) {
+    int32_t k = 0;
+    for (; i < n && k + size <= static_cast<int32_t>(sizeof block); i++, p += size) {
+      uint32_t v = 0;
+      if (size == 1) v = p[0];
+      if (size == 2) {
+        uint16_t h;
+        memcpy(&h, p, 2);
+        v = h;
+      }
+      if (size == 4) memcpy(&v, p, 4);
+      for (int32_t b = 0; b < size; b++) block[k++] = static_cast<unsigned char>(v >> (8 * b));
     }
-    if (size == 4) memcpy(&v, p, 4);
-    written += putle(v, size, f);
+    written += static_cast<int32_t>(fwrite(block, 1, static_cast<size_t>(k), f));
   }
   return written;
 }
@@ -106,15 +113,29 @@ void getmany(void* buffer, int32_t size, int32_t n, FILE* f) {
     fatal("getmany: bad size");
     return;
   }
+  // Read a block at a time; bytes past the end of the file read as 0 with
+  // recfail set, as getle reads them.
   unsigned char* p = static_cast<unsigned char*>(buffer);
-  for (int32_t i = 0; i < n; i++, p += size) {
-    uint32_t v = getle(size, f);
-    if (size == 1) p[0] = static_cast<unsigned char>(v);
-    if (size == 2) {
-      uint16_t h = static_cast<uint16_t>(v);
-      memcpy(p, &h, 2);
+  unsigned char block[4096];
+  for (int32_t i = 0; i < n;) {
+    const int32_t want = std::min<int32_t>(n - i, static_cast<int32_t>(sizeof block) / size);
+    const size_t bytes = static_cast<size_t>(want) * size;
+    const size_t got = fread(block, 1, bytes, f);
+    if (got < bytes) {
+      memset(block + got, 0, bytes - got);
+      recfail = 1;
     }
-    if (size == 4) memcpy(p, &v, 4);
+    for (int32_t j = 0; j < want; j++, i++, p += size) {
+      const unsigned char* b = block + static_cast<size_t>(j) * size;
+      uint32_t v = 0;
+      for (int32_t k = 0; k < size; k++) v |= static_cast<uint32_t>(b[k]) << (8 * k);
+      if (size == 1) p[0] = static_cast<unsigned char>(v);
+      if (size == 2) {
+        uint16_t h = static_cast<uint16_t>(v);
+        memcpy(p, &h, 2);
+      }
+      if (size == 4) memcpy(p, &v, 4);
+    }
   }
 }
 

@@ -24,7 +24,8 @@ int32_t bodycount[maxbodylists];
 int32_t bodylists = 0;
 std::vector<int32_t> bodyindices[maxbodylists];
 
-constexpr int maxtrnvcrs = 100;
+// Every replay name crvcr gives (0..998) can be appended.
+constexpr int maxtrnvcrs = 999;
 
 void setfileversion(int32_t v) { fileversion = v; }
 

@@ -11,6 +11,7 @@
 #include "core/squads.h"
 #include "core/tables.h"
 #include "host/phases.h"
+#include "host/stealth.h"
 
 landunits econunits;
 
@@ -22,7 +23,7 @@ constexpr int32_t maxunrest = 500;
 constexpr int32_t fastap = 15;        // action points of a fast pillager
 constexpr int32_t pillagebase = 300;  // per mille killed, before roll(50)
 constexpr int32_t calmunrest = 8;     // unrest left below which a land is orderly
-constexpr int32_t newpatrol = 666;    // a1 of a patrol started this turn
+constexpr int32_t newpatrol = 666;    // a1 of a patrol started this turn, not counted
 
 // v held to lo..hi.
 int32_t held(int64_t v, int64_t lo, int64_t hi) { return (int32_t)std::clamp(v, lo, hi); }
@@ -61,10 +62,12 @@ void markpatrols() {
 }
 
 // The strength with which the land's owner patrols it, without the defence
-// bonus. The movement rules' patrol strength is not built yet: no land is
-// patrolled.
+// bonus: destealthstr where a patrol may stand; elsewhere its answer, 0,
+// with its log line, without its walk over the units.
 int32_t patrolstr(int32_t lnr) {
-  if (!patrolled[lnr]) return 0;
+  if (patrolled[lnr]) return destealthstr(lnr, 0);
+  patrolfound = 0;
+  dbgprint2("  destealth str in land %s = %d\n", land[lnr].name, 0);
   return 0;
 }
 

@@ -20,9 +20,7 @@ void host_b() { dbgprint2("host: blood\n"); }
 void luck() { dbgprint2("host: luck\n"); }
 void host_horrorattacks() { dbgprint2("host: horror attacks\n"); }
 void host_assassin() { dbgprint2("host: assassin\n"); }
-void host_move() { dbgprint2("host: move\n"); }
 void host_magicitems() { dbgprint2("host: magicitems\n"); }
-void host_destealth() { dbgprint2("host: destealth\n"); }
 void build() { dbgprint2("host: build\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
@@ -40,7 +38,6 @@ void host_ench(int32_t turn) {
 }
 // Its line has no newline of its own.
 void host_deadeater() { dbgprint2("host: deadeater"); }
-void host_battles() {}
 void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");

@@ -15,6 +15,7 @@
 #include "core/runtime.h"
 #include "core/spells.h"
 #include "core/tables.h"
+#include "host/movement.h"
 #include "host/phases.h"
 
 namespace {
@@ -63,20 +64,6 @@ int32_t vyrrules(int32_t lnr, int32_t knr) {
 // 1 for a human nation 0..16.
 int32_t humannation(int32_t knr) {
   return knr >= 0 && knr < maxplayers && kingdom[knr].controller == ctl_human;
-}
-
-// The living combatants of knr in lnr that are no illusions.
-int32_t combatants(int32_t lnr, int32_t knr) {
-  int32_t n = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& un = unit[u];
-    if (un.hp < 1 || un.lnr != lnr || un.owner != knr) continue;
-    fatalif(un.type < 0, "mc: bad m");
-    if (monster[un.type].flags & mf_illusion) continue;
-    if (noncombatant(u)) continue;
-    n++;
-  }
-  return n;
 }
 
 // The estimate of a true count n at inaccuracy q: off by up to q percent
@@ -298,7 +285,7 @@ void addscoutinfo(int32_t m, int32_t lnr, int32_t knr, int32_t q) {
   fatalif(knr < 0 || knr >= maxplayers, "addscoutinfo: bad player");
   const int32_t h = land[lnr].owner == knr ? land[lnr].fortholder : land[lnr].owner;
 
-  const int32_t n = estimate(combatants(lnr, h), q);
+  const int32_t n = estimate(mc(-1, lnr, h, 0), q);
   if (m >= 0 && m < maxmsgs) msg[m].mthird = static_cast<uint32_t>(n);
 
   if (n >= 1) {

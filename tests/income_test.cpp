@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/rnd.h"
 #include "host/income.h"
 #include "host/phases.h"
+#include "host/stealth.h"
 #include "tests/unitrules.h"
 
 namespace {
@@ -181,6 +183,46 @@ TEST_F(Income, NationsGetTheirIncomeAndPatrolsStartAfresh) {
   }
   EXPECT_EQ(com[c].hosta1, 0);
   EXPECT_EQ(land[1].lspare, 0);
+}
+
+// A patrol kills up to its strength of the unrest; the message says
+// whether the land is orderly now.
+TEST_F(Income, PatrolsKillTheUnruly) {
+  mktype(t_mon);
+  const int32_t c = army(20, oc_patrol);
+  kingdom[1].controller = kingdom[2].controller = ctl_none;
+  const int32_t p = destealthstr(4, 0);
+  ASSERT_GT(p, 2);
+  const std::string still =
+      " filthy brigands and trouble makers. There are still many unruly subjects in this land that "
+      "have to be eliminated.";
+  const std::string safe = " filthy brigands and trouble makers. This land is now safe and orderly.";
+  std::set<std::string> seen;
+  for (int32_t seed = 0; seed < 60; seed++) {
+    land_t& l = land[4];
+    l.unrest = 10;
+    l.population = 1000;
+    l.corpses = 0;
+    com[c].ordercode = oc_patrol;
+    clearmsgs();
+    seedrnd(seed);
+    h_inc();
+    const int32_t k = 10 - l.unrest;
+    EXPECT_LE(k, p);
+    EXPECT_EQ(l.corpses, k);
+    EXPECT_EQ(l.population, 1000 - (k + 4) / 5);
+    EXPECT_EQ(com[c].hosta1, 0);
+    const std::vector<std::string> t = texts(0);
+    if (k == 0) {
+      EXPECT_TRUE(t.empty());
+      continue;
+    }
+    const std::string want = "Patrolling troops in Dunmere have killed " + std::to_string(k) +
+                             (l.unrest >= 8 || k < 2 ? still : safe);
+    EXPECT_EQ(t, std::vector<std::string>{want}) << "seed " << seed;
+    seen.insert(l.unrest >= 8 || k < 2 ? "still" : "safe");
+  }
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 // The index walks exactly the living units of a land in table order, and a

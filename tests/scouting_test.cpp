@@ -13,6 +13,7 @@
 #include "core/abilities.h"
 #include "core/create.h"
 #include "core/msg.h"
+#include "core/ordercodes.h"
 #include "core/rnd.h"
 #include "core/tables.h"
 #include "core/textutil.h"
@@ -452,6 +453,8 @@ TEST_F(HostedScouting, TheTurnFileCarriesTheReports) {
   unit[com[c].unr].abkind[0] = 214;
   unit[com[c].unr].abval[0] = 1;
   com[c].armynr = 50;
+  com[c].ordercode = oc_sneak;  // hidden, so no battle takes the land
+  com[c].hosta1 = 0;
   FILE* f = createfileheader(game, gamenbr, turn, 1, -1, worldfileword, 0);
   putfather(f);
   closegamefile(f, 0);

@@ -182,18 +182,18 @@ TEST_F(TurnFiles, TurnFileWithChecksumAndReplays) {
   fclose(f);
 }
 
-TEST_F(TurnFiles, AtMostOneHundredReplays) {
-  for (int n = 0; n < 101; n++) {
+// Every name the replay writer gives (0..998) is appended; 999 is never given.
+TEST_F(TurnFiles, EveryReplayNameIsAppended) {
+  for (int n = 0; n <= 999; n++) {
     std::string p = dir + "/0_" + std::to_string(n) + ".vcr";
     FILE* f = fopen(p.c_str(), "wb");
     fputc('R', f);
     fclose(f);
   }
   bytes body = written([](FILE* f) { putturndata(0, f); });
-  remove((dir + "/0_100.vcr").c_str());
-  for (int n = 0; n < 100; n++) remove((dir + "/0_" + std::to_string(n) + ".vcr").c_str());
+  for (int n = 0; n <= 999; n++) remove((dir + "/0_" + std::to_string(n) + ".vcr").c_str());
   bytes bare = written([](FILE* f) { putturndata(0, f); });
-  EXPECT_EQ(body.size(), bare.size() + 100);
+  EXPECT_EQ(body.size(), bare.size() + 999);
 }
 
 TEST_F(TurnFiles, DamagedTurnBodiesAreRefused) {

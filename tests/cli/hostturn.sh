@@ -42,6 +42,7 @@ host: luck
 host: horror attacks
 host: assassin
 host: move
+host: fleeunits
 host: enchar
 host: magicitems
 host: destealth

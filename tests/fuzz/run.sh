@@ -26,7 +26,7 @@ if [ -f "$build/CMakeCache.txt" ] &&
   echo "fuzz: FAILED: $build is configured for another compiler; name a clang build directory" >&2
   exit 1
 fi
-targets="header world turn orders replay tmpfl battle"
+targets="header world turn orders replay tmpfl battle tga trs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -40,7 +40,7 @@ if ! grep -q '^VYR2_HAVE_LIBFUZZER:INTERNAL=1$' "$build/CMakeCache.txt"; then
   echo "fuzz: SKIP: clang++ cannot link -fsanitize=fuzzer (no libFuzzer)"
   exit 0
 fi
-list="fuzz_seeds fuzz_fixture"
+list="fuzz_seeds fuzz_fixture mkart"
 for t in $targets; do list="$list fuzz_$t"; done
 # shellcheck disable=SC2086
 if ! cmake --build "$build" -j "$(nproc)" --target $list > "$work/build.log" 2>&1; then
@@ -54,6 +54,11 @@ mkdir -p "$work/save" "$work/tmp"
 (cd "$work" && TMP=$work/tmp TEMP=$work/tmp "$bin/fuzz_fixture" "$work/save" seed > /dev/null)
 for t in $targets; do mkdir -p "$work/corpus/$t"; done
 "$bin/fuzz_seeds" "$work/save/seed" "$work/corpus"
+# The image and sprite targets start from the generated artwork's small files.
+mkdir -p "$work/art"
+"$build/tools/mkart" "$work/art"
+cp "$work/art"/guibar.tga "$work/art"/guihbar.tga "$work/art"/expl_white.tga "$work/corpus/tga/"
+cp "$work/art"/flag.trs "$work/art"/tree.trs "$work/art"/ship.trs "$work/corpus/trs/"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

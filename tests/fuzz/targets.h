@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "art/tga.h"
+#include "art/trs.h"
 #include "core/gamefile.h"
 #include "core/records.h"
 #include "core/replay.h"
@@ -18,10 +20,39 @@
 #include "tests/fuzz/battlefuzz.h"
 
 // battle: a world body as for world; when read, every battle is fought.
-enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_battle, fz_count };
+// tga and trs: a whole image or sprite file, no version byte.
+enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_battle, fz_tga, fz_trs,
+                  fz_count };
 
-inline const char* const fuzzname[fz_count] = {"header", "world",  "turn", "orders",
-                                               "replay", "tmpfl", "battle"};
+inline const char* const fuzzname[fz_count] = {"header", "world",  "turn", "orders", "replay",
+                                               "tmpfl",  "battle", "tga",  "trs"};
+
+// The largest image the tga target converts (the program would allocate it).
+constexpr int64_t fuzzmaxpixels = 1 << 22;
+
+// The image reader over a whole file, under an alpha mode from its length.
+inline int fuzztga(const uint8_t* data, size_t n) {
+  int w, h, start, bu;
+  const int32_t len = static_cast<int32_t>(n);
+  if (tgainfo(data, len, &w, &h, &start, &bu) < 0) return 0;
+  if (static_cast<int64_t>(w) * h > fuzzmaxpixels) return 0;
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  return tga2rgba32(data, len, out.data(), static_cast<int>(n % 6), &w, &h) > 0;
+}
+
+// The sprite reader: every sprite (up to 64) decoded and one pixel read.
+inline int fuzztrs(const uint8_t* data, size_t n) {
+  const int32_t len = static_cast<int32_t>(n);
+  const int count = sfs(data, len);
+  if (count < 0) return 0;
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < count && i < 64; i++) {
+    trsentry e;
+    trsrgba(data, len, i, &rgba, &e);
+    GSP(data, len, i, i, -i);
+  }
+  return 1;
+}
 
 // Reads the replays from the stream's position; stops at the first damaged one.
 inline void fuzzreplays(FILE* f) {
@@ -37,6 +68,8 @@ inline void fuzzreplays(FILE* f) {
 
 // Runs one reader over data. Returns 1 when the reader accepted it.
 inline int fuzzone(int target, const uint8_t* data, size_t n) {
+  if (target == fz_tga) return fuzztga(data, n);
+  if (target == fz_trs) return fuzztrs(data, n);
   size_t skip = target == fz_header ? 0 : 1;
   if (n <= skip) return 0;
   if (skip) fileversion = oldestfileversion + data[0] % (gamefileversion - oldestfileversion + 1);
@@ -70,6 +103,8 @@ inline int fuzzone(int target, const uint8_t* data, size_t n) {
       break;
     case fz_battle:
       ok = fuzzbattles(buf);
+      break;
+    default:
       break;
   }
   fclose(f);

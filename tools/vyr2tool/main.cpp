@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/art.h"
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
 #include "tools/vyr2tool/gamefiles.h"
 #include "tools/vyr2tool/gametools.h"
 #include "tools/vyr2tool/host.h"
 #include "tools/vyr2tool/sound.h"
+#include "tools/vyr2tool/maps.h"
+#include "tools/vyr2tool/replays.h"
 
 struct toolcommand {
   const char* name;
@@ -99,6 +102,33 @@ static const toolcommand commands[] = {
      "Exit status: 0 written, 1 the sample's file missing or refused or OUT not\n"
      "written, 2 bad arguments.\n",
      tool_sound},
+    {"sprites", "write a contact sheet of a sprite file", "FILE.trs OUT.tga [COLUMNS]",
+     "Draws every sprite of the file on a grid (16 columns unless given), on a\n"
+     "grey checkerboard, and writes it as a 32-bit TGA image.\n"
+     "Exit status: 0 written, 1 a refused file or sprite, or the image cannot\n"
+     "be written, 2 bad arguments.\n",
+     tool_sprites},
+    {"mapgen", "write a generated world map and its image", "--provinces N --seed S OUTDIR/NAME",
+     "Writes OUTDIR/NAME.tga, one white pixel per province centre and red\n"
+     "borders, and OUTDIR/NAME.map with each province's terrain, its neighbours\n"
+     "and start provinces; N is 1..498, the same N and S give the same bytes.\n"
+     "Exit status: 0 written, 1 refused (nothing written), 2 bad arguments.\n",
+     tool_mapgen},
+    {"map", "check a map file and its image", "check FILE.map",
+     "Reads the map file and its image (beside it) as a new game does and\n"
+     "prints \"title T\", \"image NAME W H\", \"provinces N\", a line per province\n"
+     "\"land L x X y Y terrain T nbrs A B ...\" and \"starts A B ...\".\n"
+     "Exit status: 0 it reads, 1 refused (\"map FILE: REASON\" on stderr), 2 bad\n"
+     "arguments.\n",
+     tool_map},
+    {"replays", "fight every replay of a turn or replay file again", "FILE",
+     "Fights each replay of FILE (a turn file: those after its body) as a\n"
+     "player's replay does and prints \"replay N land L seed S ok\" or\n"
+     "\"replay N land L seed S inconsistent R\" (R the first round that\n"
+     "differed). The battle maps are the built ones (or $VYR2_DATA).\n"
+     "Exit status: 0 every replay ok, 1 an inconsistent replay, a damaged\n"
+     "file or neither a turn file nor a replay, 2 bad arguments.\n",
+     tool_replays},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

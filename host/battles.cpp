@@ -1,0 +1,418 @@
+// Battles in the host: sides, parking, seeds, replays, the engine's run, and
+// the battles phase.
+#include "host/battles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "battle/driver.h"
+#include "battle/noncombat.h"
+#include "battle/setup.h"
+#include "battle/state.h"
+#include "core/config.h"
+#include "core/create.h"
+#include "core/files.h"
+#include "core/gamefile.h"
+#include "core/msg.h"
+#include "core/options.h"
+#include "core/ordercodes.h"
+#include "core/queries.h"
+#include "core/records.h"
+#include "core/replay.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/serial.h"
+#include "core/tables.h"
+#include "core/tempdir.h"
+#include "core/turnfiles.h"
+#include "host/conquest.h"
+#include "host/host.h"
+#include "host/infolevel.h"
+#include "host/phases.h"
+
+int16_t battlewatcher = -1;
+int16_t arenafight = 0;
+int32_t lastseeds[seedring];
+int32_t lastseedpos = 0;
+
+namespace {
+
+constexpr int32_t maxseed = 50000;       // seeds are rnd(maxseed)
+constexpr int32_t maxseeddraws = 1000;   // draws before the seed is searched for
+constexpr int32_t maxlandbattles = 30;   // host_battles' battles per land and pass
+constexpr int32_t godwar = 75;           // a computer nation's war on its god's killer
+constexpr int16_t prophetdied = -6;      // kingdom_t::prophet after the prophet fell
+
+// The terrain shape changes of the economy phases: nothing until they are built.
+void terrainshapes() {}
+// A mercenary band's end: nothing until the mercenaries are built.
+void dissolvemerc(int32_t m) { (void)m; }
+
+int32_t isnation(int32_t k) { return k >= 0 && k < maxplayers; }
+
+// 1 for a living unit in the land that takes part in its battles.
+int32_t fighter(int32_t u, int32_t lnr) {
+  return unit[u].hp > 0 && unit[u].lnr == lnr && !noncombatant(u);
+}
+
+// The order of the unit's own commander, -1 for a plain unit.
+int32_t ownorder(int32_t u) {
+  const int32_t c = unit2com(u);
+  return c >= 0 ? com[c].ordercode : -1;
+}
+
+// The order of the unit's leader (its commander or its squad's), -1 none.
+int32_t leaderorder(int32_t u) {
+  const int32_t c = unit2leader(u);
+  return c >= 0 ? com[c].ordercode : -1;
+}
+
+// The owner of the first fighter that belongs to neither a nor b and, with
+// order 0 or more, is a commander on that order; -1 none.
+int32_t firstother(int32_t lnr, int32_t a, int32_t b, int32_t order) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (!fighter(u, lnr) || unit[u].owner == a || unit[u].owner == b) continue;
+    if (order < 0 || ownorder(u) == order) return unit[u].owner;
+  }
+  return -1;
+}
+
+// 1 when a fighter of knr stands in the land (a commander on order, with
+// order 0 or more).
+int32_t present(int32_t lnr, int32_t knr, int32_t order) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (fighter(u, lnr) && unit[u].owner == knr && (order < 0 || ownorder(u) == order)) return 1;
+  return 0;
+}
+
+struct sides_t {
+  int32_t attacker, defender;
+};
+
+// Who defends and who attacks the land in this mode.
+sides_t findsides(int32_t lnr, int32_t mode) {
+  const land_t& l = land[lnr];
+  const int32_t owner = l.owner, holder = l.fortholder;
+  sides_t s{-1, -1};
+  if (mode == hb_storm) {
+    if (present(lnr, holder, -1)) s.defender = holder;
+    s.attacker = firstother(lnr, holder, holder, oc_stormcastle);
+  } else if (l.fort <= 0) {
+    if (l.defence > 0 || present(lnr, owner, -1)) s.defender = owner;
+    s.attacker = firstother(lnr, owner, owner, -1);
+  } else if (holder == owner) {
+    if (l.defence > 0 || present(lnr, owner, oc_patrol)) s.defender = owner;
+    s.attacker = firstother(lnr, owner, owner, -1);
+  } else {
+    if (present(lnr, owner, -1)) s.defender = owner;
+    s.attacker = mode == hb_forced ? firstother(lnr, owner, holder, -1)
+                                   : firstother(lnr, owner, owner, oc_breaksiege);
+  }
+  return s;
+}
+
+// 1 while nation k's god lives.
+int32_t godalive(int32_t k) {
+  if (!isnation(k)) return 0;
+  const int32_t c = kingdom[k].king_cnr;
+  if (c < 0 || c >= maxcoms) return 0;
+  const int32_t u = com[c].unr;
+  return u >= 0 && u < maxunits && unit[u].hp > 0;
+}
+
+// 1 when nation k gets the battle's replay.
+int16_t watches(int32_t k, int32_t lnr, int32_t att, int32_t def, int32_t extra) {
+  const int32_t c = kingdom[k].controller;
+  if (c != ctl_human && !(c == ctl_computer && comptrn)) return 0;
+  return k == att || k == def || k == extra || arenafight || (infolevel(lnr, k, 0) & il_defence);
+}
+
+// Units that do not fight stand aside (land -8); dead ones leave their lands.
+void sortunits(int32_t lnr, int32_t mode, int32_t att, int32_t def) {
+  const int32_t fortress = land[lnr].fort > 0, holder = land[lnr].fortholder;
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    unit_t& x = unit[u];
+    if (x.hp <= 0) {
+      x.lnr = -1;
+      continue;
+    }
+    if (x.lnr != lnr) continue;
+    const char* name = monster[x.type].name;
+    if (x.owner != att && x.owner != def) {
+      dbgprint2("  creature %s removed from combat\n", name);
+    } else if (noncombatant(u)) {
+      dbgprint2("  sneaker %s removed from combat\n", name);
+    } else if (fortress && mode == hb_storm) {
+      if (x.owner != att || leaderorder(u) == oc_stormcastle) continue;
+      dbgprint2("  non-sieger %s removed from combat\n", name);
+    } else if (fortress && x.owner == holder) {
+      const int32_t o = leaderorder(u);
+      if (o == oc_breaksiege || o == oc_patrol) continue;
+      dbgprint2("  coward %s removed from combat (c=%d)\n", name, unit2leader(u));
+    } else {
+      continue;
+    }
+    x.lnr = lnr_aside;
+  }
+}
+
+// ---- parking -----------------------------------------------------------------------
+
+// The parked forces file's path.
+void parkpath(char* out, size_t n) {
+  if (snprintf(out, n, "%s/tmp_fl", temppath) >= static_cast<int>(n)) fatal(toolongtext(temppath));
+}
+
+// The temporary directory made again when something removed it: only under
+// the name this process created.
+void ensuretempdir() {
+  if (direxists("%s", temppath)) return;
+  dbgprint("********** Warning: Temp directory doesn't exist, recreating it\n");
+  const int32_t made = tempdirowned() && mkdir(temppath, 0700) == 0;
+  dbgprint("  createdir %d\n", made);
+}
+
+// The parked forces file created for writing; fatal when it cannot be.
+FILE* parkwriter() {
+  char path[maxpath];
+  parkpath(path, sizeof path);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    perror("fopen");
+    if (fd >= 0) close(fd);
+    char m[maxpath + 40];
+    snprintf(m, sizeof m, "Can't create temp file: %s", path);
+    fatal(m);
+  }
+  return f;
+}
+
+// Everything outside the land written to the parked forces file, then
+// cleared from the tables.
+void park(int32_t lnr) {
+  dbgprint2("  saving unused units\n");
+  ensuretempdir();  // the replays need it too
+  FILE* f = parkwriter();
+  sf(lnr, f);
+  if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
+  dbgprint2("  erase non participating units\n");
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
+  dbgprint2("  erase non participating coms\n");
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+  dbgprint2("  recalc highcom highunit\n");
+  while (highestunit >= 0 && unit[highestunit].hp <= 0) highestunit--;
+  while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
+}
+
+// The parked forces read back into their slots.
+void unpark() {
+  setfileversion(gamefileversion);
+  char path[maxpath];
+  parkpath(path, sizeof path);
+  FILE* f = fopen(path, "rb");
+  if (!f) fatal("h_b: Cannot open tmp file");
+  const int ok = loadfor(f);
+  fclose(f);
+  if (!ok) {
+    char m[300];
+    snprintf(m, sizeof m, "h_b: bad tmp file: %s", readfail);
+    fatal(m);
+  }
+}
+
+// ---- before and after ------------------------------------------------------------
+
+// A land message to knr (when a nation).
+int32_t landmsg(int32_t knr, int32_t lnr) { return newmsg(-1, knr, msg_land, lnr); }
+
+// Nobody defends: the attacker takes the fortress, or the land.
+void undefended(int32_t lnr, int32_t mode, int32_t att) {
+  land_t& l = land[lnr];
+  if (mode == hb_storm) {
+    dbgprint("  Undefended castle conquered\n");
+    const int32_t former = l.fortholder;
+    l.fortholder = static_cast<int8_t>(att);
+    l.temple = 0;
+    t2msg(landmsg(att, lnr),
+          "We have now taken control of the fortress in %s. Our forces met no resistance.\n", l.name);
+    t2msg(landmsg(former, lnr), "Our undefended fortress in %s has been conquered by the enemy.\n", l.name);
+    return;
+  }
+  dbgprint2("  Undefended land %d was conqered by %d\n", lnr, att);
+  t2msg(landmsg(l.owner, lnr), "Our undefended province %s has been conquered by the enemy.\n\n", l.name);
+  const int32_t m = landmsg(att, lnr);
+  t2msg(m, "We have now taken control of the province %s. Our forces met no resistance.\n\n", l.name);
+  if (l.temple && l.fort <= 0) t2msg(m, "An enemy Temple was found and it was swiftly razed.\n\n");
+  conquest(lnr, att);
+}
+
+// A computer nation whose god fell declares its war on the other side.
+void godfell(int32_t side, int32_t other, int32_t before, int32_t attacker) {
+  if (!before || godalive(side) || !isnation(side) || !isnation(other)) return;
+  if (kingdom[side].controller != ctl_computer) return;
+  const int32_t m = newmsg(side, other, msg_plain, 0);
+  if (attacker)
+    t2msg(m,
+          "A message from %s\n\nYou killed our God!\n\nThis war will not end until everyone of your people "
+          "are dead!",
+          nation[side].name);
+  else
+    t2msg(m,
+          "A message from %s\n\nYou killed our God!\n\nThis war will not end until the nation of %s is "
+          "annihilated!",
+          nation[side].name, nation[other].name);
+  warmatrix[side][other] = static_cast<int8_t>(godwar);
+}
+
+// Mercenaries whose boss fell, squads without leaders and fallen prophets.
+void settleleaders() {
+  for (int32_t m = 0; m < maxmercs; m++) {
+    const int32_t c = merc[m].mcnr;
+    if (c < 0 || c >= maxcoms) continue;
+    const int32_t boss = com[c].unr;
+    if (boss >= 0 && unit[boss].hp > 0) continue;
+    dbgprint("  merc boss dead for %s (cnr%d unr%d)\n", merc[m].mname, c, boss);
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+      const unit_t& x = unit[u];
+      if (x.hp <= 0 || x.home != home_merc || x.cnr >= 0) continue;
+      const int32_t leader = findsquadcom(x.snr);
+      if (leader >= 0 && leader != c) continue;
+      dbgprint("Merc %s was killed due to dead boss\n", monster[x.type].name);
+      unitkiller(u);
+    }
+    dissolvemerc(m);
+  }
+  fixunitsquads();
+  for (int32_t k = 0; k < maxplayers; k++) {
+    const int32_t ctl = kingdom[k].controller, p = kingdom[k].prophet;
+    if ((ctl != ctl_human && ctl != ctl_computer) || p < 0) continue;
+    if (p < maxcoms && com[p].unr >= 0 && unit[com[p].unr].hp > 0) continue;
+    kingdom[k].prophet = prophetdied;
+    dbgprint("  Disciple for kingdom %d has died\n", k);
+  }
+}
+
+// An empty hidden message to nation 0 that a report takes later.
+int32_t reserveslot() { return newmsg(-1, 0, msg_other, 0); }
+
+}  // namespace
+
+// A seed none of the last 40 battles had, never 0.
+int32_t drawbattleseed() {
+  auto taken = [](int32_t s) {
+    if (s == 0) return 1;
+    for (int32_t x : lastseeds)
+      if (x == s) return 1;
+    return 0;
+  };
+  int32_t s = rnd(maxseed);
+  for (int32_t n = 1; taken(s); n++) {
+    if (n >= maxseeddraws) {
+      while (taken(s)) s = s % (maxseed - 1) + 1;
+      dbgprint("*** Warning: drawbattleseed: %d draws all taken, using %d\n", n, s);
+      break;
+    }
+    s = rnd(maxseed);
+  }
+  lastseeds[lastseedpos] = s;
+  lastseedpos = (lastseedpos + 1) % seedring;
+  return s;
+}
+
+// The battle in lnr from the sides to the reports.
+int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland) {
+  fatalif(lnr < 0 || lnr >= maxlands, "host_battle: bad lnr");
+  const int32_t extra = battlewatcher;
+  battlewatcher = -1;
+  if (mode == hb_storm && land[lnr].fort <= 0) return 0;
+  const sides_t s = findsides(lnr, mode);
+  dbgprint2("host_battle att %d def %d\n", s.attacker, s.defender);
+  if (s.attacker < 0) return 0;
+  const int32_t att = s.attacker, def = s.defender;
+  if (def < 0) {
+    // Land 0 holds only special battles, which always have both sides.
+    if (lnr == 0) return 0;
+    undefended(lnr, mode, att);
+    settleleaders();
+    return -1;
+  }
+
+  const int32_t attgod = godalive(att), defgod = godalive(def);
+  const int32_t lsatt = lnr == 0, lsdef = mode == hb_storm || lnr == 0;
+  dbgprint("  %d vs %d in lnr %d (castlemode %d) laststand_att%d laststand_def%d\n", att, def, lnr, mode,
+           lsatt, lsdef);
+  int16_t watch[maxplayers];
+  for (int32_t k = 0; k < maxplayers; k++) watch[k] = watches(k, lnr, att, def, extra);
+  terrainshapes();
+  sortunits(lnr, mode, att, def);
+
+  int32_t seed = -1, winner = -1, slot1 = -1, slot2 = -1;
+  {
+    // Nothing made during the battle may take a parked slot.
+    const allocfloorscope floor(highestunit, highestcom);
+    park(lnr);
+    countcombatants(att, lnr, cg_attbefore);
+    countcombatants(def, lnr, cg_defbefore);
+    clearbtlchecks();
+    slot1 = reserveslot();
+    slot2 = reserveslot();
+    FILE* vcr[maxplayers] = {};
+    if (gameinfo.replays && gameinfo.gametype > 0) {
+      seed = drawbattleseed();
+      seedrnd(seed);
+      for (int32_t k = 0; k < maxplayers; k++) {
+        if (!watch[k]) continue;
+        dbgprint("  createvcr to%d lnr%d def%d att%d cstlmode%d seed%d\n", k, lnr, def, att, mode, seed);
+        vcr[k] = crvcr(k, lnr, def, att, mode, seed, lsatt, lsdef, showland);
+      }
+    }
+    dbgprint2("  setup battle\n");
+    const unitkiller_t killer = unitkiller;
+    const int32_t shown = showbattle;
+    initbtl(lnr, def, att, mode, lsdef, lsatt);
+    if (dbglevel >= 2) dbgprint2("  setup done, checksum %d\n", static_cast<int32_t>(battlechecksum()));
+    winner = dobatl(def, att, gameinfo.gametype == 2 ? 1 : 0, 0, showland);
+    unitkiller = killer;
+    showbattle = shown;
+    battlesfought++;
+    countcombatants(att, lnr, cg_attafter);
+    countcombatants(def, lnr, cg_defafter);
+    for (FILE* f : vcr)
+      if (f) {
+        writechecksums(f);
+        closegamefile(f, 0);
+      }
+    unpark();
+  }
+
+  battleresults({lnr, mode, att, def, winner, seed, showland, report, slot1, slot2, watch});
+  killedimmortals();
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == lnr_aside) unit[u].lnr = static_cast<int16_t>(lnr);
+  seedrndtime();
+  godfell(att, def, attgod, 1);
+  godfell(def, att, defgod, 0);
+  settleleaders();
+  return seed;
+}
+
+// Every battle left in every land, then the storming of the fortresses.
+void host_battles() {
+  const int32_t down = rnd(2) == 0;
+  auto fightall = [](int32_t l, int32_t mode) {
+    for (int32_t n = 1; host_battle(l, mode, 1, l) != 0; n++)
+      if (n >= maxlandbattles) {
+        dbgprint("*** Warning: host_battles: land %d mode %d still fought after %d battles, moving on\n", l,
+                 mode, n);
+        return;
+      }
+  };
+  for (int32_t i = 1; i <= highestland; i++) fightall(down ? highestland + 1 - i : i, hb_field);
+  for (int32_t l = 1; l <= highestland; l++) fightall(l, hb_storm);
+}
