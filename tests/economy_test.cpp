@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/general.h"
 #include "core/tables.h"
 #include "tests/hostgame.h"
+#include "tools/vyr2tool/gametools.h"
 
 namespace {
 
@@ -68,6 +70,32 @@ TEST_F(EconomyGame, TenTurnsKeepScalesUnrestAndTheFirstCapitals) {
     }
   }
   EXPECT_LT(land[greywater].population, 800 / 2);  // pillaged every turn
+}
+
+// info --lands: a line per land 0..the highest, after the nations.
+TEST_F(EconomyGame, InfoListsEveryLand) {
+  const std::string g = path("save") + "/" + game;
+  std::vector<std::string> args = {"info", g, "--lands"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(tool_info(3, argv.data()), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\nwinner none\nland 0 owner 25 holder 25 fort 0 "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nland 5 owner 1 holder 1 fort 0 walls 0 temple 0 lab 0 pop 0 unrest 0 defence 0 "
+                     "vyrlance 0 0 scales 0 0 0 0 0 0 siege 0 corpses 0 0 units 5\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nland 6 owner 0 holder 25 fort 1 walls 25 temple 0 lab 0 pop 800 unrest 0 defence 0 "
+                     "vyrlance 0 0 scales 0 0 0 0 0 0 siege 0 corpses 0 0 units 24\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.substr(out.rfind("\nland ") + 1, 7), "land 6 ");
+  args[2] = "--land";
+  for (size_t i = 0; i < args.size(); i++) argv[i] = args[i].data();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(tool_info(3, argv.data()), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: vyr2tool info SAVEDIR/GAME [--lands]\n");
 }
 
 }  // namespace
