@@ -22,11 +22,6 @@ void host_assassin() { dbgprint2("host: assassin\n"); }
 void host_magicitems() { dbgprint2("host: magicitems\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
 void comstuff() { dbgprint2("host: comstuff\n"); }
-void h_inc() { dbgprint2("host: inc\n"); }
-void host_starve() { dbgprint2("host: starve\n"); }
-void h_sd() { dbgprint2("host: spreadvyr\n"); }
-void host_scales() { dbgprint2("host: scales\n"); }
-void host_vyrlancefx() { dbgprint2("host: vyrlancefx\n"); }
 void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
@@ -37,7 +32,6 @@ void host_ench(int32_t turn) {
   (void)turn;
   dbgprint2("host: enchar\n");
 }
-void host_featfx() { dbgprint2("host: featfx (highestland %d)\n", highestland); }
 // Its line has no newline of its own.
 void host_deadeater() { dbgprint2("host: deadeater"); }
 void hostm(int32_t turn) {

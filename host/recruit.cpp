@@ -11,6 +11,7 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "host/income.h"
 #include "host/phases.h"
 
 namespace {
@@ -80,36 +81,18 @@ bool recruitqueues(int32_t L, int32_t k, int32_t& stored, int32_t& h) {
 
 // What is left after the queues emptied mends broken armour of k's units in
 // the land, in unit order.
-void repairarmour(const landunits& idx, int32_t L, int32_t k, int32_t left) {
-  for (const int32_t* p = idx.begin(L); p != idx.end(L); p++) {
-    unit_t& u = unit[*p];
-    if (u.hp < 1 || u.lnr != L || u.owner != k || !(u.aff & ua_brokenarmor)) continue;
+void repairarmour(int32_t L, int32_t k, int32_t left) {
+  econunits.each(L, [&](int32_t x) {
+    unit_t& u = unit[x];
+    if (u.owner != k || !(u.aff & ua_brokenarmor)) return;
     const int32_t cost = (monster[u.type].rcost + 1) / 2;
-    if (cost > left) continue;
+    if (cost > left) return;
     u.aff &= ~ua_brokenarmor;
     left -= cost;
-  }
+  });
 }
 
 }  // namespace
-
-// The index from one pass over the unit table (a counting sort by land).
-void landunits::build(bool withdead) {
-  const int32_t n = std::min(highestland, maxlands - 1) + 1;
-  start.assign(n + 1, 0);
-  list.clear();
-  auto counts = [&](int32_t u) {
-    const int32_t l = unit[u].lnr;
-    return l >= 0 && l < n && (withdead || unit[u].hp > 0);
-  };
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (counts(u)) start[unit[u].lnr + 1]++;
-  for (int32_t l = 0; l < n; l++) start[l + 1] += start[l];
-  list.resize(start[n]);
-  std::vector<int32_t> fill(start.begin(), start.end() - 1);
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (counts(u)) list[fill[unit[u].lnr]++] = u;
-}
 
 int32_t randhybrid() { return mon_hybrid + rnd(hybridtypes); }
 
@@ -117,8 +100,7 @@ int32_t randhybrid() { return mon_hybrid + rnd(hybridtypes); }
 // resources (the land's airesources), which carry over while anything waits.
 void host_buildarmies() {
   dbgprint2("host: buildarmies\n");
-  landunits idx;
-  idx.build();
+  const landunitsscope index;
   for (int32_t L = 1; L <= highestland && L < maxlands; L++) {
     land_t& l = land[L];
     const int32_t k = l.fortholder;
@@ -133,7 +115,7 @@ void host_buildarmies() {
       recruitqueues(L, k, stored, h);
     }
     if (l.qcom == 0 && l.qlen == 0) {
-      if (k >= 0) repairarmour(idx, L, k, stored);
+      if (k >= 0) repairarmour(L, k, stored);
       stored = 0;
     }
     l.airesources = static_cast<int16_t>(stored);

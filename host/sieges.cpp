@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
+#include "host/income.h"
 #include "host/phases.h"
 #include "host/recruit.h"
 
@@ -31,13 +32,12 @@ struct landform {
 };
 constexpr landform landforms[] = {{16, 1}, {17, 6}, {18, 9}};
 
-// Calls f(u) for the units standing in lnr: from the index when there is
-// one, else from the whole table.
+// Calls f(u) for the units standing in lnr: from the per-land index while
+// it is on, else from the whole table.
 template <class F>
-void eachinland(const landunits* idx, int32_t lnr, F f) {
-  if (idx) {
-    for (const int32_t* p = idx->begin(lnr); p != idx->end(lnr); p++)
-      if (unit[*p].lnr == lnr) f(*p);
+void eachinland(int32_t lnr, F f) {
+  if (econunits.active()) {
+    econunits.each(lnr, f);
     return;
   }
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -54,10 +54,10 @@ int32_t leaderof(int32_t unr) {
   return unit[unr].snr >= 0 ? squad2com(unit[unr].snr) : -1;
 }
 
-int32_t siegestrin(const landunits* idx, int32_t lnr) {
+int32_t siegestrin(int32_t lnr) {
   int64_t sum = 0;
   const int32_t owner = land[lnr].owner;
-  eachinland(idx, lnr, [&](int32_t u) {
+  eachinland(lnr, [&](int32_t u) {
     if (unit[u].hp < 1 || unit[u].owner != owner) return;
     const int32_t c = leaderof(u);
     if (c >= 0 && c < maxcoms && com[c].ordercode == oc_defend) sum += unitsiegestr(u);
@@ -67,10 +67,10 @@ int32_t siegestrin(const landunits* idx, int32_t lnr) {
   return s;
 }
 
-int32_t desiegestrin(const landunits* idx, int32_t lnr) {
+int32_t desiegestrin(int32_t lnr) {
   int64_t sum = 0;
   const int32_t holder = land[lnr].fortholder;
-  eachinland(idx, lnr, [&](int32_t u) {
+  eachinland(lnr, [&](int32_t u) {
     if (unit[u].hp < 1 || unit[u].owner != holder) return;
     const int32_t c = unit[u].cnr;
     if (c < 0 || (c < maxcoms && com[c].ordercode == oc_defend)) sum += unitdefstr(u);
@@ -80,10 +80,10 @@ int32_t desiegestrin(const landunits* idx, int32_t lnr) {
   return d;
 }
 
-int32_t defendersin(const landunits* idx, int32_t lnr) {
+int32_t defendersin(int32_t lnr) {
   int32_t n = 0;
   const int32_t owner = land[lnr].owner;
-  eachinland(idx, lnr, [&](int32_t u) {
+  eachinland(lnr, [&](int32_t u) {
     n += unit[u].hp > 0 && unit[u].owner == owner && !noncombatant(u);
   });
   return n;
@@ -175,24 +175,24 @@ void tell(int32_t L, int32_t knr, const char* text) {
 
 // The besiegers wear the walls down, the holders mend them; a fort its
 // owner holds is whole again.
-void siege(const landunits& idx, int32_t L) {
+void siege(int32_t L) {
   land_t& l = land[L];
   const int32_t full = fortrow(l.fort, "build: bad fort").def;
   if (l.owner == l.fortholder) {
     l.siegedef = static_cast<int16_t>(full);
     return;
   }
-  const int32_t s = siegestrin(&idx, L), d = desiegestrin(&idx, L);
+  const int32_t s = siegestrin(L), d = desiegestrin(L);
   const int32_t left = std::clamp(l.siegedef - s + d, 0, full);
   l.siegedef = static_cast<int16_t>(left);
   const int32_t att = l.owner, def = l.fortholder;
-  if (left == 0 && defendersin(&idx, L) > 0) {
+  if (left == 0 && defendersin(L) > 0) {
     tell(L, att, breached_att);
     tell(L, def, breached_def);
   } else if (left == full) {
     tell(L, att, unharmed_att);
     tell(L, def, unharmed_def);
-  } else if (defendersin(&idx, L) > 0) {
+  } else if (defendersin(L) > 0) {
     tell(L, att, d < s ? gaining_att : repaired_att);
     tell(L, def, damaged_def);
   }
@@ -219,25 +219,24 @@ int32_t unitdefstr(int32_t unr) {
 
 int32_t siegestr(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "siegestr: bad lnr");
-  return siegestrin(nullptr, lnr);
+  return siegestrin(lnr);
 }
 
 int32_t desiegestr(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "desiegestr: bad lnr");
-  return desiegestrin(nullptr, lnr);
+  return desiegestrin(lnr);
 }
 
-int32_t nbrdefenders(int32_t lnr, const landunits* idx) {
+int32_t nbrdefenders(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "nbrdefenders: bad lnr");
-  return defendersin(idx, lnr);
+  return defendersin(lnr);
 }
 
 // The building orders, then the sieges of every land with a fort.
 void build() {
   dbgprint2("host: build\n");
   buildorders();
-  landunits idx;
-  idx.build();
+  const landunitsscope index;
   for (int32_t L = 1; L <= highestland && L < maxlands; L++)
-    if (land[L].fort > 0) siege(idx, L);
+    if (land[L].fort > 0) siege(L);
 }

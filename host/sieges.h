@@ -17,7 +17,6 @@ int32_t unitdefstr(int32_t unr);
 // The fort holder's plain units and commanders on Defend in the land:
 // their unitdefstr summed, / 10. Logged.
 int32_t desiegestr(int32_t lnr);
-struct landunits;
 // The land owner's living units in the land that fight (not noncombatant),
-// found through idx when given. Fatal "nbrdefenders: bad lnr".
-int32_t nbrdefenders(int32_t lnr, const landunits* idx = nullptr);
+// found through the per-land index while it is on. Fatal "nbrdefenders: bad lnr".
+int32_t nbrdefenders(int32_t lnr);

@@ -20,6 +20,7 @@
 #include "core/squads.h"
 #include "core/tables.h"
 #include "host/conquest.h"
+#include "host/income.h"
 #include "host/mapmove.h"
 #include "host/orders.h"
 #include "host/phases.h"
@@ -230,12 +231,11 @@ void drownings() {
 // Every province whose owner has no fighting troops left in it goes back to
 // the holder of its fort.
 void host_fortholders() {
-  landunits idx;
-  idx.build();
+  const landunitsscope index;
   for (int32_t L = 1; L <= highestland && L < maxlands; L++) {
     const land_t& l = land[L];
     if (l.fortholder == l.owner) continue;
-    const int32_t d = nbrdefenders(L, &idx);
+    const int32_t d = nbrdefenders(L);
     dbgprint2("  land %s has %d defenders\n", l.name, d);
     if (d == 0) conquest(L, l.fortholder);
   }

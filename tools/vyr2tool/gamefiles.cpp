@@ -144,6 +144,45 @@ static void buildfixture() {
   mystrncpy(masterpass, "ringmaster", passlen);
 }
 
+// A commander of nation owner leading a squad of count spearmen in lnr,
+// with order code; its cnr.
+static int addarmy(const char* name, int lnr, int owner, int armynr, int count, int code) {
+  constexpr int leadertype = 2, spearman = 1;
+  const int c = addcom(name, leadertype, lnr, owner, armynr);
+  com[c].ordercode = (int8_t)code;
+  if (count > 0) {
+    const int squad = newsquadnr(owner);
+    com[c].squads[0] = (int16_t)squad;
+    for (int i = 0; i < count; i++) unit[addunit(spearman, lnr, owner, 10)].snr = (int16_t)squad;
+  }
+  return c;
+}
+
+// The economy set-up: the default world with a pillager in Greywater, a
+// fort being ordered in Redcliff, nation 1's unfed troops in a Lowmeadow
+// without people, nation 0's siege of the independents' Fortress in Ashen
+// Barrens, and a nation 1 without gold but with many troops and a queue.
+static void buildeconomy() {
+  constexpr int greywater = 1, thornhold = 2, redcliff = 4, lowmeadow = 5, ashen = 6;
+  constexpr int pillage = 30, buildfort = 20, defend = 0, fortress = 1, walls = 25;
+  buildfixture();
+  addarmy("Reaver", greywater, 0, 2, 20, pillage);
+  com[addarmy("Mason", redcliff, 0, 3, 0, buildfort)].hosta1 = fortress;
+  land[lowmeadow].owner = land[lowmeadow].fortholder = 1;
+  land[lowmeadow].population = 0;
+  addarmy("Forager", lowmeadow, 1, 3, 4, defend);
+  land[ashen].owner = 0;
+  land[ashen].fort = fortress;
+  land[ashen].siegedef = walls;
+  addarmy("Sapper", ashen, 0, 4, 20, defend);
+  kingdom[1].gold = 0;
+  for (int i = 0; i < 100; i++) addunit(1, thornhold, 1, 10);
+  land[thornhold].qcom = 1;
+  land[thornhold].qcomtype = 2;
+  land[thornhold].qlen = 1;
+  land[thornhold].queue[0] = 3;
+}
+
 // The fixture's set-ups by name; the first is the default.
 struct fixturescenario {
   const char* name;
@@ -151,6 +190,7 @@ struct fixturescenario {
 };
 static const fixturescenario fixturescenarios[] = {
     {"default", buildfixture},
+    {"economy", buildeconomy},
 };
 
 // The set-up named name, null when there is none.

@@ -90,12 +90,24 @@ static void infoline(int32_t knr) {
          coms, vyrlands(knr));
 }
 
+// Land lnr's line of the info report's --lands part, with units living
+// units there.
+static void landline(int32_t lnr, int32_t units) {
+  const land_t& l = land[lnr];
+  printf("land %d owner %d holder %d fort %d walls %d temple %d lab %d pop %d unrest %d defence %d"
+         " vyrlance %d %d scales %d %d %d %d %d %d siege %d corpses %d %d units %d\n",
+         lnr, l.owner, l.fortholder, l.fort, l.siegedef, l.temple, l.lab, l.population, l.unrest,
+         l.defence, l.vyrstrength, l.vyrowner, l.scales[0], l.scales[1], l.scales[2], l.scales[3],
+         l.scales[4], l.scales[5], l.siegeturns, l.corpses, l.corpses2, units);
+}
+
 // vyr2tool info: the world file's turn, a line per nation with a
-// controller, and the winner; 0, 1 when the world file does not read, 2
-// for usage.
+// controller, and the winner, then with --lands a line per land; 0, 1 when
+// the world file does not read, 2 for usage.
 int tool_info(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: vyr2tool info SAVEDIR/GAME\n");
+  const bool lands = argc == 3 && strcmp(argv[2], "--lands") == 0;
+  if (argc != 2 && !lands) {
+    fprintf(stderr, "usage: vyr2tool info SAVEDIR/GAME [--lands]\n");
     return 2;
   }
   std::string game;
@@ -121,6 +133,12 @@ int tool_info(int argc, char** argv) {
     printf("winner %d\n", gameinfo.winner);
   else
     printf("winner none\n");
+  if (lands) {
+    std::vector<int32_t> units(maxlands, 0);
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+      if (unit[u].hp >= 1 && unit[u].lnr >= 0 && unit[u].lnr < maxlands) units[unit[u].lnr]++;
+    for (int32_t l = 0; l <= highestland && l < maxlands; l++) landline(l, units[l]);
+  }
   return 0;
 }
 

@@ -7,8 +7,8 @@
 // into name: 1, or 0 after the refusal (naming cmd) on stderr.
 int setgamedir(const char* cmd, const char* arg, std::string* name);
 
-// info SAVEDIR/GAME: the world file's turn, each nation's holdings and
-// score, and the winner.
+// info SAVEDIR/GAME [--lands]: the world file's turn, each nation's
+// holdings and score, the winner, and with --lands every land's state.
 int tool_info(int argc, char** argv);
 
 // orders SAVEDIR/GAME NATION [changes]: one nation's turn played without

@@ -43,11 +43,14 @@ static const toolcommand commands[] = {
      "2 bad arguments or a kind of file that carries no checksum (the world\n"
      "file ftherlnd, a replay, a temporary forces file).\n",
      tool_crc},
-    {"info", "print a game's turn, nations, scores and winner", "SAVEDIR/GAME",
+    {"info", "print a game's turn, nations, scores and winner", "SAVEDIR/GAME [--lands]",
      "Reads the world file of SAVEDIR/GAME and prints \"turn T\", a line per\n"
      "nation with a controller (lands owned, forts held, gold, living units,\n"
      "commanders with a living unit, score: its Vyrlance provinces) and\n"
-     "\"winner W\" or \"winner none\".\n"
+     "\"winner W\" or \"winner none\". With --lands, then a line per land 0..the\n"
+     "highest: land L owner O holder H fort F walls W temple T lab B pop P\n"
+     "unrest U defence D vyrlance V VO scales S0..S5 siege N corpses C1 C2\n"
+     "units X (the living units there).\n"
      "Exit status: 0 printed, 1 the world file does not read, 2 bad arguments.\n",
      tool_info},
     {"orders", "play one nation's turn without screens",

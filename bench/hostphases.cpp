@@ -1,0 +1,224 @@
+// Host phase benchmark: the economy phases on a full world of 498 lands
+// (six neighbours each), 17 nations and 30,000 units, with forts, temples,
+// laboratories, sites, Vyrlance, themes, pillagers, sacrifices and queues.
+// Each phase runs five times on the same world and prints
+// "phase NAME ms M", the median milliseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/capacity.h"
+#include "core/create.h"
+#include "core/general.h"
+#include "core/msg.h"
+#include "core/ordercodes.h"
+#include "core/paths.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+#include "host/phases.h"
+
+namespace {
+
+constexpr int rows = 6, cols = 83;  // 498 lands
+static_assert(rows * cols == 498);
+constexpr int nations = 17, units = 30000, runs = 5;
+constexpr int spearman = 1, leader = 2, godtype = 3;
+// Themes with land effects: swamp fever, the ghost legion, the spectres,
+// unrest, healing.
+constexpr int themes[] = {22, 25, 26, 41, 43};
+
+int landat(int r, int c) { return 1 + ((r + rows) % rows) * cols + (c + cols) % cols; }
+
+// A living unit of type in the next slot; its unr.
+int addunit(int type, int lnr, int owner) {
+  const int u = highestunit + 1;
+  clearunit(u);
+  unit[u].type = (int16_t)type;
+  unit[u].hp = (int16_t)std::max<int>(1, monster[type].hp);
+  unit[u].lnr = unit[u].home = (int16_t)lnr;
+  unit[u].owner = (int8_t)owner;
+  highestunit = u;
+  return u;
+}
+
+// A commander of type with its unit in the next slots; its cnr.
+int addcom(int type, int lnr, int owner) {
+  const int c = highestcom + 1;
+  const int u = addunit(type, lnr, owner);
+  com[c] = com_t{};
+  clearcom(c);
+  snprintf(com[c].name, namelen, "Lord %d", c);
+  com[c].unr = (int16_t)u;
+  com[c].armynr = (int16_t)(c + 1);
+  for (int16_t& s : com[c].script) s = -1;
+  unit[u].cnr = c;
+  highestcom = c;
+  return c;
+}
+
+// The world: nation k holds a band of columns, every land is fortified,
+// templed, sited and in someone's Vyrlance in a fixed pattern, and the units
+// stand in armies of a commander and a squad across the map.
+void buildworld() {
+  resetgame(1);
+  resetgeneral();
+  seedrnd(4711);
+  gameinfo.richness = 2;
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < cols; c++) {
+      const int l = landat(r, c);
+      landgeo_t& g = landgeo[l];
+      g = {};
+      const int nb[6][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {-1, 1}, {1, -1}};
+      for (int i = 0; i < 6; i++) g.nbrs[i] = (int16_t)landat(r + nb[i][0], c + nb[i][1]);
+      g.terrain = l % 9 == 0 ? ter_sea : l % 5 == 0 ? ter_forest : l % 7 == 0 ? ter_mountain : 0;
+      land_t& d = land[l];
+      snprintf(d.name, namelen, "Land %d", l);
+      const int owner = c * nations / cols;
+      d.owner = d.fortholder = (int8_t)(l % 13 == 0 ? indepknr : owner);
+      if (l % 17 == 0) d.fortholder = (int8_t)((owner + 1) % nations);
+      d.population = (uint16_t)(500 + (l * 37) % 3000);
+      d.poptype = 25;
+      d.tax = (int16_t)(80 + (l % 5) * 10);
+      d.unrest = (int16_t)(l % 60);
+      d.fort = (int8_t)(l % 4 == 0 ? 1 + l % 20 : 0);
+      d.siegedef = 20;
+      d.temple = (int8_t)(l % 6 == 0);
+      d.lab = (int8_t)(l % 8 == 0);
+      d.vyrowner = (int8_t)((owner + l % 3) % nations);
+      d.vyrstrength = (int16_t)(l % 5);
+      for (int i = 0; i < 6; i++) d.scales[i] = (int8_t)((l + i) % 7 - 3);
+      if (l % 3 == 0) d.sites[0] = (int16_t)(1 + (l * 7) % 460);
+      if (l % 10 == 0) d.sites[1] = (int16_t)(1 + (l * 11) % 460);
+      d.victorypoints = (uint16_t)(l % 25 == 0 ? 1 : 0);
+      d.qlen = (int16_t)(l % 7 == 0 ? 3 : 0);
+      for (int i = 0; i < d.qlen; i++) d.queue[i] = spearman;
+      d.corpses = (int16_t)(l % 40);
+    }
+  highestland = rows * cols;
+  for (int k = 0; k < nations; k++) {
+    kingdom_t& kd = kingdom[k];
+    kd.nation = (int16_t)k;
+    kd.controller = ctl_human;
+    kd.gold = 1000;
+    const int cap = landat(k % rows, k * cols / nations + 1);
+    kd.capital = (int16_t)cap;
+    land[cap].owner = land[cap].fortholder = (int8_t)k;
+    land[cap].fort = 1;
+    land[cap].temple = 1;
+    const int god = addcom(godtype, cap, k);
+    unit[com[god].unr].ben2 |= ben2_god;
+    com[god].vyrstr = (int8_t)(3 + k % 3);
+    kd.king_cnr = (int16_t)god;
+    vyr[k].specvyr = themes[k % 5];
+    for (int i = 0; i < 6; i++) vyr[k].scales[i] = (int8_t)((k + i) % 5 - 2);
+    const int prophet = addcom(leader, landat((k + 2) % rows, k * cols / nations + 2), k);
+    kd.prophet = (int16_t)prophet;
+    kd.kgems[7] = 50;
+  }
+  // Armies of a commander and 39 troops, spread over each nation's lands.
+  int army = 0;
+  while (highestunit + 40 < units) {
+    const int l = 1 + (army * 131) % highestland;
+    const int k = land[l].owner == indepknr ? indepknr : land[l].owner;
+    const int c = addcom(leader, l, k);
+    const int snr = newsquadnr(k);
+    com[c].squads[0] = (int16_t)snr;
+    if (k < nations && army % 11 == 0) com[c].ordercode = (int8_t)oc_pillage;
+    if (k < nations && army % 23 == 0) {
+      com[c].ordercode = (int8_t)oc_sacrifice;
+      com[c].gems[7] = 5;
+      com[c].paths[path_holy] = 2;
+    }
+    if (k < nations && army % 7 == 0) com[c].ordercode = (int8_t)oc_patrol;
+    for (int i = 0; i < 39; i++) unit[addunit(spearman, l, k)].snr = (int16_t)snr;
+    army++;
+  }
+  while (highestunit + 1 < units) addunit(spearman, 1 + highestunit % highestland, indepknr);
+}
+
+// The world's records kept aside, so that every run starts from the same.
+struct worldcopy {
+  unit_t u[maxunits];
+  com_t c[maxcoms];
+  land_t l[maxlands];
+  kingdom_t k[maxkingdoms];
+  vyr_t v[maxvyr];
+  int32_t hu, hc;
+};
+
+void keep(worldcopy& w) {
+  memcpy(w.u, unit, sizeof unit);
+  memcpy(w.c, com, sizeof com);
+  memcpy(w.l, land, sizeof land);
+  memcpy(w.k, kingdom, sizeof kingdom);
+  memcpy(w.v, vyr, sizeof vyr);
+  w.hu = highestunit;
+  w.hc = highestcom;
+}
+
+void restore(const worldcopy& w) {
+  memcpy(unit, w.u, sizeof unit);
+  memcpy(com, w.c, sizeof com);
+  memcpy(land, w.l, sizeof land);
+  memcpy(kingdom, w.k, sizeof kingdom);
+  memcpy(vyr, w.v, sizeof vyr);
+  highestunit = w.hu;
+  highestcom = w.hc;
+  clearmsgs();
+}
+
+double nowms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The median of five runs of the phase, each from the kept world.
+double median(void (*phase)(), const worldcopy& w) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; i++) {
+    restore(w);
+    seedrnd(1000 + i);
+    const double t0 = nowms();
+    phase();
+    t.push_back(nowms() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  return t[runs / 2];
+}
+
+}  // namespace
+
+int main() {
+  buildworld();
+  auto w = std::make_unique<worldcopy>();
+  keep(*w);
+  struct row {
+    const char* name;
+    void (*run)();
+  };
+  const row phases[] = {
+      {"h_inc", h_inc},
+      {"host_starve", host_starve},
+      {"h_sd", h_sd},
+      {"host_scales", host_scales},
+      {"host_vyrlancefx", host_vyrlancefx},
+      {"host_featfx", host_featfx},
+  };
+  std::printf("%d lands, %d nations, %d units, %d commanders; median of %d runs\n", highestland,
+              nations, highestunit + 1, highestcom + 1, runs);
+  double total = 0;
+  for (const row& p : phases) {
+    const double ms = median(p.run, *w);
+    total += ms;
+    std::printf("phase %s ms %.2f\n", p.name, ms);
+  }
+  std::printf("all ms %.2f\n", total);
+  return 0;
+}
