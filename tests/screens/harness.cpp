@@ -225,12 +225,18 @@ void reloadall() { loadguitex(datapath); }
 }  // namespace
 
 void start() {
-  static int started = 0;
+  static int started = 0, opened = 0;
+  if (started && !opened) throw std::runtime_error("harness: no window");
   if (started) return;
   started = 1;
   initticks();
   snprintf(datapath, sizeof datapath, "%s/gamedata", VYR2_BINARY_DIR);
-  if (InitVideo("screen harness", 800, 600, -1, 1, 1, 0) != 1) throw std::runtime_error("harness: no window");
+  // The virtual X server may still be coming up: a few tries.
+  for (int i = 0; i < 20 && !opened; i++) {
+    opened = InitVideo("screen harness", 800, 600, -1, 1, 1, 0) == 1;
+    if (!opened) mysleep(250);
+  }
+  if (!opened) throw std::runtime_error("harness: no window");
   attachgui();
   frameclock = fakeclock;
   framesleep = fakesleep;
