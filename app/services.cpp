@@ -4,7 +4,9 @@
 #include "host/progress.h"
 #include "gfx/sound.h"
 #include "gfx/video.h"
+#include "gui/dialogs.h"
 #include "gui/display.h"
+#include "gui/gui.h"
 
 // Sounds and fades through the mixer.
 static int playsample(int n, int volume, int pan, int loop) { return sound_play(n, volume, pan, loop); }
@@ -17,13 +19,14 @@ static void closeclient() {
 }
 
 void installservices() {
-  // The display's boxes, screens and battle view are not built yet: those
-  // entries stay headless.
+  // The unit boxes, the progress screen and the battle view are not built
+  // yet: those entries stay headless. The frame function runs the GUI.
+  attachgui();
   const services& h = headlessservices;
   svc = services{
-      .showerror = h.showerror,
+      .showerror = guierror,
       .closedisplay = closeclient,
-      .showmessage = h.showmessage,
+      .showmessage = guimessage,
       .playsound = playsample,
       .showunitbox = h.showunitbox,
       .chooseunit = h.chooseunit,

@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tempdir.h"
+#include "gfx/frame.h"
 #include "gfx/sound.h"
 #include "gfx/video.h"
 #include "gui/display.h"

@@ -8,11 +8,11 @@
 
 #include "art/trs.h"
 #include "core/rnd.h"
+#include "gfx/frame.h"
 #include "gfx/sprites.h"
 #include "gfx/terrain.h"
 #include "gfx/texture.h"
 
-float camx = 0, camy = 0, camz = 0, camlookx = 0, camlookz = 0, camheight = 0, camrx = 0, camry = 0;
 leaf_t leaves[maxleaves];
 int32_t highleaf = -1;
 

@@ -1,13 +1,11 @@
 // The sky wall behind the battlefield and the falling leaves (or snow) of
-// the title background and the battle view. Also the camera the sky centres
-// on and particles and leaves face.
+// the title background and the battle view. The sky centres on, and
+// particles and leaves face, the frame function's camera (gfx/frame.h).
 #pragma once
 
 #include <cstdint>
 
-// The camera: position, the look offset, height above the path, pitch and
-// yaw in degrees.
-extern float camx, camy, camz, camlookx, camlookz, camheight, camrx, camry;
+#include "gfx/frame.h"
 
 constexpr int32_t maxleaves = 25000;
 constexpr int32_t leafsprite = 73;  // the spinning leaf of the misc file

@@ -178,15 +178,6 @@ int InitVideo(const char* caption, int width, int height, int bits, int depthbuf
   return 1;
 }
 
-void InitGLStuff() {
-  dbgprint("-- InitGLStuff --\n");
-  glClearColor(0, 0, 0, 1);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-}
-
 void quitsdl() { SDL_Quit(); }
 
 int isfullscreen() { return windowstate != ws_window; }

@@ -17,9 +17,6 @@ int InitVideo(const char* caption, int width, int height, int bits, int depthbuf
 void setfullscreensize(int width, int height);
 void setwindowsize(int width, int height);
 
-// Loads the graphics resources: for now the GL defaults.
-void InitGLStuff();
-
 // Shuts the video and audio layer down.
 void quitsdl();
 
