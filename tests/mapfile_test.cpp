@@ -81,13 +81,15 @@ TEST_F(MapFiles, PassesReadTheirKeywords) {
   const std::string head = "#vyr2title T\n#imagefile t.tga\n";
   // the geometry pass
   landgeo[5].terrain = ter_nostart;
-  ASSERT_EQ(readmapgeo((head + "#neighbour 3 7\n#neighbor 7 3\n#terrain 5 16\n-- see #nostart 4\n#terrain 0 8\n").c_str(), 200), 1);
+  // The pass reads exactly the text's length.
+  auto geo = [](const std::string& t) { return readmapgeo(t.c_str(), static_cast<int32_t>(t.size())); };
+  ASSERT_EQ(geo(head + "#neighbour 3 7\n#neighbor 7 3\n#terrain 5 16\n-- see #nostart 4\n#terrain 0 8\n"), 1);
   EXPECT_EQ(nbrcount(3), 1);
   EXPECT_EQ(nbrcount(7), 1);
   EXPECT_EQ(landgeo[5].terrain, 0x210u);
   EXPECT_EQ(landgeo[4].terrain, ter_nostart);
   EXPECT_EQ(readmapgeo("#neighbour 3 4", 14), 0);
-  EXPECT_EQ(readmapgeo((head + "#vyrversion 215\n").c_str(), 50), -1);
+  EXPECT_EQ(geo(head + "#vyrversion 215\n"), -1);
   EXPECT_STREQ(maperror, "Duzovodoz version is too old");
 
   // the header scan, from after the title to the next one
