@@ -10,6 +10,7 @@
 
 #include "core/general.h"
 #include "core/tables.h"
+#include "host/sieges.h"
 #include "tests/hostgame.h"
 #include "tools/vyr2tool/gametools.h"
 
@@ -99,3 +100,85 @@ TEST_F(EconomyGame, InfoListsEveryLand) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t thornhold = 2, redcliff = 4, ashen = 6;
+
+// Living units of kingdom k, and its commanders of type t in land l.
+int32_t livingof(int32_t k) {
+  int32_t n = 0;
+  for (int32_t u = 0; u <= highestunit; u++) n += unit[u].hp > 0 && unit[u].owner == k;
+  return n;
+}
+int32_t comsin(int32_t k, int32_t l) {
+  int32_t n = 0;
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    n += u >= 0 && unit[u].hp > 0 && unit[u].owner == k && unit[u].lnr == l;
+  }
+  return n;
+}
+int32_t unitsin(int32_t k, int32_t l, int32_t type) {
+  int32_t n = 0;
+  for (int32_t u = 0; u <= highestunit; u++)
+    n += unit[u].hp > 0 && unit[u].owner == k && unit[u].lnr == l && unit[u].type == type && unit[u].cnr < 0;
+  return n;
+}
+// The first message of knr that starts with head, "" none.
+std::string startingwith(const std::vector<std::string>& m, const std::string& head) {
+  for (const std::string& s : m)
+    if (s.rfind(head, 0) == 0) return s;
+  return "";
+}
+
+}  // namespace
+
+// Four hosted turns of the economy fixture: the siege of Ashen Barrens,
+// the fort built in Redcliff, nation 1's upkeep it cannot pay (gold 0), and
+// the commander and unit queued in Thornhold, which its income pays for in
+// the third and fourth turns.
+TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
+  loadworld();
+  const int32_t walls = land[ashen].siegedef;
+  const int32_t s = siegestr(ashen), d = desiegestr(ashen);
+  const int32_t units1 = livingof(1), coms1 = comsin(1, thornhold), spear3 = unitsin(1, thornhold, 3);
+  ASSERT_GT(s, d);
+
+  hostturn(7);
+  std::vector<std::string> m0 = messages(0), m1 = messages(1);
+  loadworld();
+  EXPECT_EQ(land[ashen].siegedef, std::max(0, walls - s + d));
+  if (land[ashen].siegedef > 0)
+    EXPECT_TRUE(has(m0, "We have started to destroy the gate at the fort in Ashen Barrens. But we need "
+                        "more time to succeed."));
+  EXPECT_EQ(land[redcliff].fort, -1);
+  const std::string upkeep = startingwith(m1, "Upkeep cost for the troops was ");
+  ASSERT_NE(upkeep, "");
+  EXPECT_EQ(kingdom[1].gold, 0);
+  int32_t deserted = 0, cost = 0;
+  if (sscanf(upkeep.c_str(), "Upkeep cost for the troops was %d gold this season. You couldn't afford this and %d",
+             &cost, &deserted) == 2)
+    EXPECT_EQ(livingof(1), units1 - deserted);
+
+  hostturn(8);
+  m0 = messages(0);
+  loadworld();
+  EXPECT_EQ(land[ashen].siegedef, 0);
+  EXPECT_TRUE(has(m0, "The entrance to the fortification in Ashen Barrens has been breached. We can storm "
+                      "the fort any time now."));
+  EXPECT_EQ(land[redcliff].fort, -2);
+
+  EXPECT_EQ(comsin(1, thornhold), coms1);
+
+  hostturn(9);
+  loadworld();
+  EXPECT_EQ(land[redcliff].fort, 1);
+  EXPECT_EQ(land[redcliff].siegedef, fort[1].def);
+  EXPECT_EQ(comsin(1, thornhold), coms1 + 1);  // the queued commander, in the third turn
+  EXPECT_EQ(unitsin(1, thornhold, 3), spear3);
+
+  hostturn(10);
+  loadworld();
+  EXPECT_EQ(unitsin(1, thornhold, 3), spear3 + 1);  // its unit, in the fourth
+}
