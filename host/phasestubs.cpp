@@ -59,11 +59,6 @@ void host_aftermath(int32_t turn) {
 }
 
 void ai_turn(int32_t knr) { (void)knr; }
-int32_t fg(int32_t knr, int32_t turn) {
-  (void)knr;
-  (void)turn;
-  return 0;
-}
 void writescorepage(const char* gamename, int32_t turn) {
   (void)gamename;
   (void)turn;
