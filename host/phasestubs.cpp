@@ -42,11 +42,6 @@ void updateendstats(int32_t turn) { dbgprint2("host: updateendstats (turn %d)\n"
 void host_finalscores() {}
 
 void ai_turn(int32_t knr) { (void)knr; }
-int32_t fg(int32_t knr, int32_t turn) {
-  (void)knr;
-  (void)turn;
-  return 0;
-}
 void writescorepage(const char* gamename, int32_t turn) {
   (void)gamename;
   (void)turn;

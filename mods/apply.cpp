@@ -3,3 +3,4 @@
 // No mod language yet: the compiled-in tables stand as they are.
 void EnableGameInfoMods() {}
 void applymods() {}
+void EM2GI() {}

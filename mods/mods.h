@@ -6,3 +6,5 @@
 void EnableGameInfoMods();
 // Applies the enabled mods when the list differs from the one last applied.
 void applymods();
+// Records the enabled mods in the game's settings (new-game creation).
+void EM2GI();

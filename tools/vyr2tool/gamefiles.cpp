@@ -21,6 +21,8 @@
 #include "core/tempdir.h"
 #include "core/textutil.h"
 #include "core/turnfiles.h"
+#include "core/tables.h"
+#include "world/godfile.h"
 
 // ---- fixture ----------------------------------------------------------------------
 
@@ -331,6 +333,29 @@ static int dumpbody(const char* path, FILE* f, int realm, int tflag) {
   return 0;
 }
 
+// A god file's body: form, name, strength, paths, scales, theme and fort;
+// 0, or 1 after the refusal.
+static int dumpgodbody(const char* path, FILE* f, int realm) {
+  clearreadfail();
+  clearrecfail();
+  const int ok = get_unit(0, f) && get_godcom(0, f) && get_vyr(realm, f);
+  const int32_t fortnr = fgetint(f), mark = fgetint(f);
+  if (!ok || recfail) return dumpfail(path, readfail[0] ? readfail : "it ends early");
+  if (mark != godfilemark) return dumpfail(path, "no end mark 123");
+  const unit_t& u = unit[0];
+  const vyr_t& v = vyr[realm];
+  printf("form %d \"%s\"\n", u.type, monster[u.type].name);
+  printf("name \"%s\" title \"%s\"\n", com[0].name, v.godtitle);
+  printf("strength %d\n", com[0].vyrstr);
+  printf("paths");
+  for (int p = 0; p < 10; p++) printf(" %d", com[0].paths[p]);
+  printf("\nscales");
+  for (int s = 0; s < 6; s++) printf(" %d", v.scales[s]);
+  printf("\ntheme %d \"%s\"\n", v.specvyr, specvyr[v.specvyr].name ? specvyr[v.specvyr].name : "");
+  printf("fort %d \"%s\"\n", fortnr, fortnr >= 0 && fortnr < maxforts && fort[fortnr].name ? fort[fortnr].name : "?");
+  return 0;
+}
+
 // Prints a world, turn or orders file: its header, checksum and body; 0 when
 // all of it reads and the checksum holds, else 1 after the refusal.
 static int dumpgamefile(const char* path, FILE* f) {
@@ -350,7 +375,8 @@ static int dumpgamefile(const char* path, FILE* f) {
   int32_t h[headerwords];
   readheaderwords(f, h);
   int realm = h[5], tflag = h[3];
-  const char* kind = realm == -1 ? "world file" : (tflag ? "turn file" : "orders file");
+  const int godfile = !tflag && h[4] == godfilegame && strcmp(name, goddir) == 0;
+  const char* kind = realm == -1 ? "world file" : godfile ? "god file" : (tflag ? "turn file" : "orders file");
   printf("%s: %s\n", path, kind);
   printf("header: version %d turn %d game %d realm %d turnfile %d name \"%s\" password %s"
          " master password %s\n",
@@ -366,7 +392,7 @@ static int dumpgamefile(const char* path, FILE* f) {
     printf("checksum: none (world file)\n");
   }
   resetgame(1);
-  if (dumpbody(path, f, realm, tflag)) return 1;
+  if (godfile ? dumpgodbody(path, f, realm) : dumpbody(path, f, realm, tflag)) return 1;
   if (!crcok) return dumpfail(path, "checksum does not hold");
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "tools/vyr2tool/host.h"
 #include "tools/vyr2tool/sound.h"
 #include "tools/vyr2tool/maps.h"
+#include "tools/vyr2tool/newgame.h"
 #include "tools/vyr2tool/replays.h"
 
 struct toolcommand {
@@ -129,6 +130,23 @@ static const toolcommand commands[] = {
      "Exit status: 0 every replay ok, 1 an inconsistent replay, a damaged\n"
      "file or neither a turn file nor a replay, 2 bad arguments.\n",
      tool_replays},
+    {"newgame", "create a new game from a map without screens",
+     "SAVEDIR GAME --map FILE.map --nations LIST|all --ai LEVEL --seed S\n"
+     "       [--human LIST] [--comptrn] [setting=value...]",
+     "Creates SAVEDIR/GAME as the text-only game creation does: the map is\n"
+     "FILE.map (its image beside it), LIST is nation numbers 0..16 with commas\n"
+     "(or all), played by the computer at LEVEL 1..4; --human nations read\n"
+     "their gods from SAVEDIR/newlords. The settings are the new-game option\n"
+     "names without \"--\" (totalvp=9, capitalvp=1, masterpass=x). The same\n"
+     "seed gives the same files. Prints \"newgame GAME provinces P nations N\".\n"
+     "Exit status: 0 written, 1 refused (an existing game, a bad setting, map\n"
+     "or god file: the reason on stderr, nothing written), 2 bad arguments.\n",
+     tool_newgame},
+    {"god", "write a random god as a nation's god file", "SAVEDIR NATION --seed S [--password P]",
+     "Designs a random god of 500 points for NATION (0..16) and writes it as\n"
+     "SAVEDIR/newlords/STEM.2h, with the password when given.\n"
+     "Exit status: 0 written, 1 refused, 2 bad arguments.\n",
+     tool_god},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
