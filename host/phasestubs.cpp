@@ -38,7 +38,6 @@ void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");
 }
-void updateendstats(int32_t turn) { dbgprint2("host: updateendstats (turn %d)\n", turn); }
 void host_finalscores() {}
 
 void ai_turn(int32_t knr) { (void)knr; }
