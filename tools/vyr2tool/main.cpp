@@ -11,6 +11,7 @@
 #include "tools/vyr2tool/host.h"
 #include "tools/vyr2tool/sound.h"
 #include "tools/vyr2tool/maps.h"
+#include "tools/vyr2tool/mods.h"
 #include "tools/vyr2tool/replays.h"
 
 struct toolcommand {
@@ -126,6 +127,15 @@ static const toolcommand commands[] = {
      "Exit status: 0 every replay ok, 1 an inconsistent replay, a damaged\n"
      "file or neither a turn file nor a replay, 2 bad arguments.\n",
      tool_replays},
+    {"mod", "check mod files as a game applies them", "check FILE... [--changes]",
+     "Applies the mod files in order as a game's enabled mods (their directory\n"
+     "is the mods directory), then restores the tables. Prints each file's\n"
+     "\"NAME, version V\", then every problem by line as \"FILE:LINE: error: TEXT\"\n"
+     "(the game refuses the mods) or \"FILE:LINE: warning: TEXT\" (it ignores or\n"
+     "bends the command), then \"errors E warnings W\". With --changes and no\n"
+     "error, one line \"TABLE ROW FIELD VALUE\" per changed value.\n"
+     "Exit status: 0 no error, 1 an error, 2 bad arguments.\n",
+     tool_mod},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 
