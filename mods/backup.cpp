@@ -3,6 +3,8 @@
 #include "mods/backup.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "core/general.h"
 #include "core/memory.h"
@@ -52,6 +54,12 @@ int32_t nameend[maxnamelists];
 
 // The clear step done in this application, per table.
 bool weaponsdone, armorsdone, monstersdone;
+// The end records' rows while known (-1 unknown).
+int monsterend = -1, weaponend = -1;
+// The description lines by text (the first of each) and the ":end" line,
+// while known (descrendline -1 unknown); only looked up, never walked.
+std::unordered_map<std::string, int> descrindex;
+int descrendline = -1;
 
 const char endtext[] = "end";
 const char descrendtext[] = ":end";
@@ -77,6 +85,9 @@ int endrow(const T* table, int cap, End isend) {
 
 void newapplication() {
   weaponsdone = armorsdone = monstersdone = false;
+  monsterend = weaponend = -1;
+  descrindex.clear();
+  descrendline = -1;
   for (int32_t& e : nameend) e = -1;
 }
 
@@ -147,6 +158,14 @@ void clearmonstertable(monster_t* m) {
 }
 
 int weaponscleared() { return weaponsdone; }
+int modmonsterend() {
+  if (monsterend < 0) monsterend = nbrofmonsters();
+  return monsterend;
+}
+int modweaponend() {
+  if (weaponend < 0) weaponend = endrow(weapon, maxweapons, [](const weapon_t& r) { return r.dmg == weaponenddmg; });
+  return weaponend;
+}
 int armorscleared() { return armorsdone; }
 int monsterscleared() { return monstersdone; }
 
@@ -154,6 +173,7 @@ void prepweapons() {
   weaponbak.take(weapon);
   if (!weaponsdone) clearweapontable(weapon);
   weaponsdone = true;
+  weaponend = maxweapons - 1;
 }
 
 void preparmors() {
@@ -167,6 +187,7 @@ void prepmonsters() {
   magicbak.take(magicskill);
   if (!monstersdone) clearmonstertable(monster);
   monstersdone = true;
+  monsterend = maxmonsters - 1;
 }
 
 void prepspells() { spellbak.take(spell); }
@@ -234,25 +255,40 @@ static void setdescrline(int i, const char* text, int32_t max) {
   descrowned[i] = true;
 }
 
+// Fills the description index up to the ":end" line.
+static void indexdescr() {
+  if (descrendline >= 0) return;
+  int i = 0;
+  for (; i < maxdescr && descr[i] && strcmp(descr[i], descrendtext) != 0; i++) descrindex.emplace(descr[i], i);
+  descrendline = i;
+}
+
 // Key and text lines at the key's line or at the end line.
 int adddescr(const char* key, const char* text) {
   if (!descrmade) {
     memcpy(descrbak, descr, sizeof descrbak);
     descrmade = true;
   }
-  int i = 0;
-  while (i < maxdescr && descr[i] && strcmp(descr[i], key) != 0 && strcmp(descr[i], descrendtext) != 0) i++;
+  indexdescr();
+  const auto found = descrindex.find(key);
+  const int i = found != descrindex.end() ? found->second : descrendline;
   dbgprint2("  Adding descr%d (%s) originalend %d\n", i, key, shippeddescr);
   if (i >= maxdescr - 2 || !descr[i]) return 0;
-  const bool atend = strcmp(descr[i], descrendtext) == 0;
+  const bool atend = i == descrendline;
+  const auto old = descr[i + 1] ? descrindex.find(descr[i + 1]) : descrindex.end();
+  const bool textwasindexed = old != descrindex.end() && old->second == i + 1;
+  if (textwasindexed) descrindex.erase(old);
   setdescrline(i, key, 52);
   setdescrline(i + 1, text, 1000);
+  descrindex.emplace(descr[i], i);
+  descrindex.emplace(descr[i + 1], i + 1);
   if (atend) {
     if (descrowned[i + 2]) {
       myfree(const_cast<char*>(descr[i + 2]));
       descrowned[i + 2] = false;
     }
     descr[i + 2] = descrendtext;
+    descrendline = i + 2;
   }
   return 1;
 }

@@ -29,6 +29,10 @@ void cleararmortable(armor_t* a);
 void clearmonstertable(monster_t* m);
 // 1 when the table had its clear step in this application.
 int weaponscleared();
+// The row of the monster and weapon end records (cached for the
+// application).
+int modmonsterend();
+int modweaponend();
 int armorscleared();
 int monsterscleared();
 

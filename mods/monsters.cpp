@@ -189,14 +189,10 @@ struct monentry {
 };
 
 // The monster's number of the highest valid type (below the end record).
-int lastmonster() { return nbrofmonsters() - 1; }
+int lastmonster() { return modmonsterend() - 1; }
 
-// A weapon row other than the end record or past it: 1..end-1.
-int weaponrows() {
-  int n = 0;
-  while (n < maxweapons && weapon[n].dmg != weaponenddmg) n++;
-  return n;
-}
+// The weapon rows before the end record.
+int weaponrows() { return modweaponend(); }
 
 // The shapes, by name or number.
 int monsterbyname(const char* name) { return name2mon(name); }

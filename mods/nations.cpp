@@ -68,7 +68,7 @@ const monref monrefs[] = {
 };
 
 int monsterbyname(const char* name) { return name2mon(name); }
-int lastmonster() { return nbrofmonsters() - 1; }
+int lastmonster() { return modmonsterend() - 1; }
 
 int selectnation(modtext& t, int32_t h, int, const char* args, int32_t*) {
   int32_t n = -1;
