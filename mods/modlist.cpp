@@ -33,8 +33,26 @@ void markquoted(modtext& t, const char* from, const char* to) {
   for (const char* p = from; p < to && p < t.text + t.len; p++) (*t.marks)[static_cast<size_t>(p - t.text)] |= mark_quoted;
 }
 
+// The description's quoted text, which may span lines: its quotes are
+// looked for to the end of the file, and once none is left no more.
+void readdescription(modtext& t, int32_t h, const char* args, modinfo_t* mi, int32_t* noquote, int32_t* next) {
+  if (h >= *noquote) return;
+  const char* end = t.text + t.len;
+  const char* open = static_cast<const char*>(memchr(args, '"', static_cast<size_t>(end - args)));
+  const char* close = open ? static_cast<const char*>(memchr(open + 1, '"', static_cast<size_t>(end - open - 1))) : nullptr;
+  if (!close) *noquote = open ? static_cast<int32_t>(open - t.text) : h;
+  if (!open) return;
+  trimquoted(open, mi->description, sizeof mi->description);
+  if (!close) modwarn(t, h, "unclosed text");
+  const char* stop = close ? close + 1 : end;
+  markquoted(t, open + 1, stop);
+  *next = static_cast<int32_t>(stop - t.text);
+  if (!mi->description[0]) mystrncpy(mi->description, nodescription, sizeof mi->description);
+}
+
 // The header commands wherever they stand: the entry's fields.
 void scanheader(modtext& t, modinfo_t* mi) {
+  int32_t noquote = INT32_MAX;  // no quote pair opens from here on
   for (int32_t h = nexthash(t, 0); h >= 0;) {
     const char* at = t.text + h + 1;
     int32_t chars = 0, next = h + 1;
@@ -48,15 +66,7 @@ void scanheader(modtext& t, modinfo_t* mi) {
       } else if (code == h_icon) {
         argquoted(t, h, args, mi->icon, sizeof mi->icon, &next);
       } else if (code == h_description) {
-        const char* open = strchr(args, '"');
-        if (open && trimquoted(args, mi->description, sizeof mi->description) >= 0) {
-          const char* close = strchr(open + 1, '"');
-          if (!close) modwarn(t, h, "unclosed text");
-          const char* end = close ? close + 1 : t.text + t.len;
-          markquoted(t, open + 1, end);
-          next = static_cast<int32_t>(end - t.text);
-          if (!mi->description[0]) mystrncpy(mi->description, nodescription, sizeof mi->description);
-        }
+        readdescription(t, h, args, mi, &noquote, &next);
       } else {
         char line[restoflinesize];
         int major = 0, minor = 0;

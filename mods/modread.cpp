@@ -179,23 +179,29 @@ int argint(modtext& t, int32_t hash, const char* args, int32_t* v) {
   return arg_read;
 }
 
-int hasquote(const char* args) {
-  while (!islineend(*args) && *args != '"') args++;
-  return *args == '"';
+// The opening quote on the rest of the line at args (looked for over at
+// most restoflinesize characters), null when none.
+static const char* openquote(const char* args) {
+  for (int32_t n = 0; n < restoflinesize && !islineend(args[n]); n++)
+    if (args[n] == '"') return args + n;
+  return nullptr;
 }
 
+int hasquote(const char* args) { return openquote(args) != nullptr; }
+
 int32_t argquoted(modtext& t, int32_t hash, const char* args, char* dst, int32_t max, int32_t* next) {
-  const int32_t n = getquoted(args, dst, max);
-  const char* open = args;
-  while (!islineend(*open) && *open != '"') open++;
-  if (*open != '"') {
+  dst[0] = 0;
+  const char* open = openquote(args);
+  if (!open) {
     *next = static_cast<int32_t>(args - t.text);
     return 0;
   }
+  const int32_t n = getquoted(open, dst, max);
   const char* body = open + 1;
-  const char* close = strchr(body, '"');
-  const char* nl = strpbrk(body, "\n\r");
-  if (!close || (nl && nl < close)) {
+  const char* end = t.text + t.len;
+  const char* close = static_cast<const char*>(memchr(body, '"', static_cast<size_t>(end - body)));
+  const size_t span = static_cast<size_t>((close ? close : end) - body);
+  if (!close || memchr(body, '\n', span) || memchr(body, '\r', span)) {
     modwarn(t, hash, "unclosed text");
     *next = static_cast<int32_t>(body + n - t.text);
   } else {
