@@ -3,6 +3,7 @@
 #include "core/services.h"
 #include "host/progress.h"
 #include "gfx/sound.h"
+#include "gfx/sprites.h"
 #include "gfx/video.h"
 #include "gui/dialogs.h"
 #include "gui/display.h"
@@ -44,5 +45,6 @@ void installservices() {
       .playbattlemusic = h.playbattlemusic,
       .showsquarebox = h.showsquarebox,
       .refreshwait = refreshwaitscreen,
+      .replacedsprites = flushsprites,
   };
 }

@@ -43,6 +43,7 @@ constexpr services headless = {
     .playbattlemusic = noint,
     .showsquarebox = nosquarebox,
     .refreshwait = nothing,
+    .replacedsprites = nothing,
 };
 
 const services headlessservices = headless;
@@ -77,6 +78,7 @@ void checkservices() {
       {"playbattlemusic", svc.playbattlemusic != nullptr},
       {"showsquarebox", svc.showsquarebox != nullptr},
       {"refreshwait", svc.refreshwait != nullptr},
+      {"replacedsprites", svc.replacedsprites != nullptr},
   };
   static_assert(sizeof rows / sizeof rows[0] == sizeof(services) / sizeof(anyentry),
                 "checkservices: one row per entry");

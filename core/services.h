@@ -72,6 +72,11 @@ struct services {
   void (*showsquarebox)(const int16_t* units, int count);
   // Refreshes the hosting progress screen while a hidden battle runs.
   void (*refreshwait)();
+
+  // ---- mods -----------------------------------------------------------------
+  // The replacement sprites changed: every sprite texture is to be made
+  // again on its next use. Headless: nothing.
+  void (*replacedsprites)();
 };
 
 extern services svc;

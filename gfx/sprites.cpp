@@ -32,14 +32,6 @@ struct variant {
 };
 static variant variants[nsprfiles][sprpertable][sprvariants];
 
-// A replacement: a TGA file standing for one sprite.
-struct replacement {
-  int file, sprite, flags;  // file -1 free
-  char* path;
-};
-static replacement reps[maxreplacements];
-static int highestrep = -1;
-
 // Virtual screen size.
 constexpr float virtw = 800, virth = 600;
 
@@ -97,13 +89,6 @@ const uint8_t* trsbuffer(int file, int32_t* len) {
   return nullptr;
 }
 
-// The replacement registered for (file, sprite), -1 none.
-static int findrep(int file, int sprite) {
-  for (int i = 0; i <= highestrep; i++)
-    if (reps[i].file == file && reps[i].sprite == sprite) return i;
-  return -1;
-}
-
 // The texture maker's modes for a key: alpha mode, colour mode, brightness.
 static void keymodes(int key, int* alpha, int* colour, int* bright) {
   *alpha = key, *colour = 0, *bright = 100;
@@ -117,12 +102,12 @@ static void buildvariant(int file, int sprite, int key, int repeat, variant& v) 
   int alpha, colour, bright;
   keymodes(key, &alpha, &colour, &bright);
   int flags = 0;
-  const int r = findrep(file, sprite);
+  const int r = findRS(file, sprite);
   if (r >= 0) {
-    int32_t len = filesize("%s", reps[r].path);
+    int32_t len = filesize("%s", RSpath(r));
     std::vector<uint8_t> head(tgaheadlen + 255 + 1);
     int w = 0, h = 0, start, bu;
-    FILE* f = len > 0 ? openforreading(reps[r].path) : nullptr;
+    FILE* f = len > 0 ? openforreading(RSpath(r)) : nullptr;
     const size_t got = f ? fread(head.data(), 1, head.size(), f) : 0;
     if (f) fclose(f);
     // The header alone: the pixels are checked when CrTex reads the file.
@@ -131,11 +116,11 @@ static void buildvariant(int file, int sprite, int key, int repeat, variant& v) 
       v.tex = greytex();
       w = h = 1;
     } else {
-      v.tex = CrTex(reps[r].path, alpha, bright, repeat);
+      v.tex = CrTex(RSpath(r), alpha, bright, repeat);
     }
     v.width = static_cast<int16_t>(w);
     v.height = static_cast<int16_t>(h);
-    flags = reps[r].flags;
+    flags = RSflags(r);
   } else {
     const int slot = loadtrs(file);
     fatalif(!slots[slot].bytes, "fsa: bug");
@@ -274,64 +259,6 @@ void flushsprites() {
         v.tex = 0;
         v.width = v.height = -1;
       }
-}
-
-// 1 when a mod's replacement path may be opened: the file name passes the
-// game-name rule and no part of the path is "..".
-static int safereppath(const char* path) {
-  const char* base = strrchr(path, '/');
-  base = base ? base + 1 : path;
-  for (const char* p = path; (p = strstr(p, "..")); p += 2) {
-    const int startpart = p == path || p[-1] == '/';
-    const int endpart = p[2] == 0 || p[2] == '/';
-    if (startpart && endpart) return 0;
-  }
-  return validgamename(base);
-}
-
-int RS(int file, int sprite, int flags, const char* path) {
-  dbgprint("Replacing sprite %d %d\n", file, sprite);
-  if (file < 0 || file >= nsprfiles || sprite < 0) return -1;
-  ConvArmyNbr(&file, &sprite);
-  if (sprite >= sprpertable) return -1;
-  if (path && !safereppath(path)) {
-    dbgprint("*** Warning: replacement sprite refused: %s\n", path);
-    return -1;
-  }
-  int i = findrep(file, sprite);
-  if (i >= 0) {
-    myfree(reps[i].path);
-    reps[i] = {-1, 0, 0, nullptr};
-  } else {
-    i = highestrep + 1;
-    if (i >= maxreplacements) return -1;
-  }
-  if (path) {
-    const size_t n = strlen(path) + 1;
-    reps[i].path = static_cast<char*>(mymalloc(static_cast<int32_t>(n)));
-    fatalif(!reps[i].path, "RS: out of mem");
-    memcpy(reps[i].path, path, n);
-    reps[i].file = file;
-    reps[i].sprite = sprite;
-    reps[i].flags = flags;
-    if (i > highestrep) highestrep = i;
-  }
-  flushsprites();
-  return i;
-}
-
-void clearRS() {
-  dbgprint("Clearing replacment sprites\n");
-  int freed = 0;
-  for (int i = 0; i <= highestrep; i++) {
-    if (reps[i].path) {
-      myfree(reps[i].path);
-      freed = 1;
-    }
-    reps[i] = {-1, 0, 0, nullptr};
-  }
-  highestrep = -1;
-  if (freed) flushsprites();
 }
 
 int GetSpritePix(int file, int sprite, int x, int y) {

@@ -8,11 +8,11 @@
 #include <GL/gl.h>
 
 #include "art/trs.h"
+#include "mods/replsprites.h"
 
 constexpr int trsslots = 10;
 constexpr int32_t trsbudget = 1000000;
 constexpr int sprvariants = 3;
-constexpr int maxreplacements = 1000;
 
 // Empties the cache and every variant; dir is the data directory.
 void initsprites(const char* dir);
@@ -44,11 +44,8 @@ void drawsprpart(int file, int sprite, int key, float x, float y, float w, float
 void drawsprquad(int file, int sprite, int key, float x, float y, float z, float w, float h);
 void drawsprrot(int file, int sprite, int key, float x, float y, float w, float h, float angle);
 
-// Registers a TGA file to stand for (file, sprite) (null removes); its file
-// name must pass the game-name rule and no part of the path may be "..".
-// The entry, or -1.
-int RS(int file, int sprite, int flags, const char* path);
-void clearRS();
+// The replacements (RS, clearRS) are the mod library's table; the program's
+// top hands flushsprites to it as the services' replacedsprites.
 // Deletes every variant texture.
 void flushsprites();
 

@@ -2,7 +2,7 @@
 # Holds the headers to the library graph: a file of a library may include
 # only headers of its own library and of the libraries below it.
 #   data, core <- (battle, mods) <- host <- world
-#   core <- art <- world (the image formats, headless)
+#   core <- art <- (mods, world) (the image formats, headless)
 #   world <- gfx <- gui <- net <- app
 # Prints file:line for every include that goes up or sideways and exits 1
 # when there is one. Usage: checkincludes.sh SRCDIR
@@ -16,7 +16,7 @@ data   data core
 core   core data
 art    art core data
 battle battle core data
-mods   mods core data
+mods   mods art core data
 host   host battle mods core data
 world  world art host battle mods core data
 gfx    gfx world art host battle mods core data

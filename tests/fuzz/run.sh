@@ -26,7 +26,7 @@ if [ -f "$build/CMakeCache.txt" ] &&
   echo "fuzz: FAILED: $build is configured for another compiler; name a clang build directory" >&2
   exit 1
 fi
-targets="header world turn orders replay tmpfl battle tga trs"
+targets="header world turn orders replay tmpfl battle tga trs q3f mod"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

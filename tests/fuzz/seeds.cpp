@@ -23,7 +23,7 @@ static void seed(const std::string& out, int target, const char* name,
   std::string path = out + "/" + fuzzname[target] + "/" + name;
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return;
-  if (target != fz_header) fputc(gamefileversion - oldestfileversion, f);
+  if (target != fz_header && target != fz_mod) fputc(gamefileversion - oldestfileversion, f);
   if (to > from) fwrite(v.data() + from, 1, to - from, f);
   fclose(f);
 }
@@ -147,5 +147,18 @@ int main(int argc, char** argv) {
     if (w.empty()) return 1;
     seed(out, fz_battle, name.c_str(), w, 0, w.size());
   }
+  // A mod that keeps every reader busy.
+  const std::string mod =
+      "#modname \"Seed\"\n#version 1.2\n#description \"A seed\"\n"
+      "#newweapon 600\n#name \"Club\"\n#dmg 5\n#range 3\n#flyspr 3 2\n#end\n"
+      "#newarmor 200\n#prot 4\n#type 4\n#end\n"
+      "#newmonster 1500\n#name \"Beast\"\n#hp 20 #mr 12\n#weapon \"Club\"\n#armor \"Nothing\"\n"
+      "#fireres 50\n#magicskill 2 3\n#gemprod 1 2\n#shapechange 5\n#descr \"Big\"\n#goodleader\n#end\n"
+      "#selectspell \"Nothing\"\n#end\n#selectitem \"No Item\"\n#end\n"
+      "#selectnametype 100\n#addname \"Zed\"\n#clear\n#end\n"
+      "#selectnation 1\n#name \"N\"\n#color 0.1 0.2 0.3\n#clearrec\n#addrecunit 1500\n#addreccom 5\n"
+      "#startsite \"x\"\n#defmult1 30\n#end\n#poppergold 300\n";
+  const std::vector<unsigned char> mv(mod.begin(), mod.end());
+  seed(out, fz_mod, "all", mv, 0, mv.size());
   return 0;
 }

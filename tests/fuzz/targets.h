@@ -9,25 +9,31 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "art/q3f.h"
 #include "art/tga.h"
 #include "art/trs.h"
+#include "core/config.h"
 #include "core/gamefile.h"
 #include "core/records.h"
 #include "core/replay.h"
+#include "core/tables.h"
 #include "core/turnfiles.h"
+#include "mods/modread.h"
+#include "mods/mods.h"
 #include "tests/fuzz/battlefuzz.h"
 
 // battle: a world body as for world; when read, every battle is fought.
 // tga and trs: a whole image or sprite file, no version byte.
 // q3f: a whole model file into an empty store.
+// mod: a mod file's text, every reader over it as the check runs them.
 enum fuzztarget { fz_header, fz_world, fz_turn, fz_orders, fz_replay, fz_tmpfl, fz_battle, fz_tga, fz_trs,
-                  fz_q3f, fz_count };
+                  fz_q3f, fz_mod, fz_count };
 
 inline const char* const fuzzname[fz_count] = {"header", "world",  "turn", "orders", "replay",
-                                               "tmpfl",  "battle", "tga",  "trs", "q3f"};
+                                               "tmpfl",  "battle", "tga",  "trs", "q3f", "mod"};
 
 // The largest image the tga target converts (the program would allocate it).
 constexpr int64_t fuzzmaxpixels = 1 << 22;
@@ -67,6 +73,32 @@ inline int fuzzq3f(const uint8_t* data, size_t n) {
   return ok;
 }
 
+// Every mod reader over the text (cut at a NUL byte, as the loader
+// refuses those), in the check's mode, then the tables restored.
+inline int fuzzmod(const uint8_t* data, size_t n) {
+  std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), n));
+  snprintf(modpath, sizeof modpath, "%s", "/nonexistent-mods");
+  modcheckmode = 1;
+  restoremods();
+  clearmodproblems();
+  std::vector<uint8_t> marks(text.size() + 1);
+  modtext t;
+  t.name = "fuzz.vm";
+  t.text = text.c_str();
+  t.len = static_cast<int32_t>(text.size());
+  t.marks = &marks;
+  modhighspr = 0;
+  for (int m = 0; m < maxmonsters && monster[m].spr1 != monsterendspr; m++)
+    if (monster[m].spr1 > modhighspr) modhighspr = monster[m].spr1;
+  for (void (*read)(modtext&) : {modweapons, modarmors, modunits, modspells, moditems, modnames, modnations, modgeneral})
+    read(t);
+  const int ok = !moderrors();
+  restoremods();
+  clearmodproblems();
+  modcheckmode = 0;
+  return ok;
+}
+
 // Reads the replays from the stream's position; stops at the first damaged one.
 inline void fuzzreplays(FILE* f) {
   for (int n = 0; n < 100 && findvcr(0, f); n++) {
@@ -84,6 +116,7 @@ inline int fuzzone(int target, const uint8_t* data, size_t n) {
   if (target == fz_tga) return fuzztga(data, n);
   if (target == fz_trs) return fuzztrs(data, n);
   if (target == fz_q3f) return fuzzq3f(data, n);
+  if (target == fz_mod) return fuzzmod(data, n);
   size_t skip = target == fz_header ? 0 : 1;
   if (n <= skip) return 0;
   if (skip) fileversion = oldestfileversion + data[0] % (gamefileversion - oldestfileversion + 1);

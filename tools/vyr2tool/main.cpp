@@ -12,6 +12,7 @@
 #include "tools/vyr2tool/sound.h"
 #include "tools/vyr2tool/maps.h"
 #include "tools/vyr2tool/newgame.h"
+#include "tools/vyr2tool/mods.h"
 #include "tools/vyr2tool/replays.h"
 
 struct toolcommand {
@@ -147,6 +148,15 @@ static const toolcommand commands[] = {
      "SAVEDIR/newlords/STEM.2h, with the password when given.\n"
      "Exit status: 0 written, 1 refused, 2 bad arguments.\n",
      tool_god},
+    {"mod", "check mod files as a game applies them", "check FILE... [--changes]",
+     "Applies the mod files in order as a game's enabled mods (their directory\n"
+     "is the mods directory), then restores the tables. Prints each file's\n"
+     "\"NAME, version V\", then every problem by line as \"FILE:LINE: error: TEXT\"\n"
+     "(the game refuses the mods) or \"FILE:LINE: warning: TEXT\" (it ignores or\n"
+     "bends the command), then \"errors E warnings W\". With --changes and no\n"
+     "error, one line \"TABLE ROW FIELD VALUE\" per changed value.\n"
+     "Exit status: 0 no error, 1 an error, 2 bad arguments.\n",
+     tool_mod},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

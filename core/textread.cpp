@@ -1,5 +1,5 @@
 // Text readers of the keyword files.
-#include "world/maptext.h"
+#include "core/textread.h"
 
 #include <cstdio>
 #include <cstring>
