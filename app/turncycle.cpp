@@ -33,7 +33,7 @@ void readgamesettings(const char* game) {
   }
   if (!read) return;
   EnableGameInfoMods();
-  applymods();
+  if (!applymods()) fatal(moderrorline);
 }
 
 // A user command run through the shell; a failure to start it is shown and

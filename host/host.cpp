@@ -180,7 +180,8 @@ void host(const char* gamename, int32_t turn) {
 
   refreshwaitscreen();
   EnableGameInfoMods();
-  applymods();
+  // A mod the game carries is refused: the turn is not hosted, nothing is written.
+  if (!applymods()) fatal(moderrorline);
   clearmsgs();
   for (int32_t k = 0; k < maxplayers; k++)
     kdvbefore[k] = kingdom[k].controller == ctl_human ? kdv(k) : 0;

@@ -204,7 +204,12 @@ void unitcheck(int32_t flag) {
 // The whole creation: mods, the map, the world, every nation, the files.
 int32_t cng(const char* name, int32_t net) {
   newgameerror[0] = 0;
-  applymods();
+  if (!applymods()) {
+    // A mod the game would carry is refused: no game is made with it.
+    mystrncpy(newgameerror, moderrorline, sizeof newgameerror);
+    resetgame(1);
+    return ng_refused;
+  }
   if (!name) {
     resetgame(1);
     return ng_cancelled;  // the nation selection is a screen

@@ -133,13 +133,14 @@ static const toolcommand commands[] = {
      tool_replays},
     {"newgame", "create a new game from a map without screens",
      "SAVEDIR GAME --map FILE.map --nations LIST|all --ai LEVEL --seed S\n"
-     "       [--human LIST] [--comptrn] [setting=value...]",
+     "       [--human LIST] [--comptrn] [--enablemod NAME]... [setting=value...]",
      "Creates SAVEDIR/GAME as the text-only game creation does: the map is\n"
      "FILE.map (its image beside it), LIST is nation numbers 0..16 with commas\n"
      "(or all), played by the computer at LEVEL 1..4; --human nations read\n"
      "their gods from SAVEDIR/newlords. The settings are the new-game option\n"
-     "names without \"--\" (totalvp=9, capitalvp=1, masterpass=x). The same\n"
-     "seed gives the same files. Prints \"newgame GAME provinces P nations N\".\n"
+     "names without \"--\" (totalvp=9, capitalvp=1, masterpass=x). --enablemod\n"
+     "enables a mod file of the mods directory for the game (repeatable). The\n"
+     "same seed gives the same files. Prints \"newgame GAME provinces P nations N\".\n"
      "Exit status: 0 written, 1 refused (an existing game, a bad setting, map\n"
      "or god file: the reason on stderr, nothing written), 2 bad arguments.\n",
      tool_newgame},

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/files.h"
+#include "core/gamefile.h"
+#include "core/general.h"
 #include "core/options.h"
 #include "core/records.h"
 #include "core/rnd.h"
@@ -109,12 +112,13 @@ struct newgameargs {
   int havenations = 0;
   long long ai = 0, seed = -1;
   int comptrn = 0;
+  std::vector<const char*> mods;  // --enablemod, in order
 };
 
 int newgameusage() {
   fprintf(stderr,
           "usage: vyr2tool newgame SAVEDIR GAME --map FILE.map --nations LIST|all --ai LEVEL --seed S\n"
-          "                        [--human LIST] [--comptrn] [setting=value...]\n");
+          "                        [--human LIST] [--comptrn] [--enablemod NAME]... [setting=value...]\n");
   return 2;
 }
 
@@ -135,6 +139,8 @@ int parsenewgame(int argc, char** argv, newgameargs* a, int* firstsetting) {
       if (!number(argv[++i], 1, 4, &a->ai)) return 0;
     } else if (!strcmp(w, "--seed") && more) {
       if (!number(argv[++i], 0, INT_MAX, &a->seed)) return 0;
+    } else if (!strcmp(w, "--enablemod") && more) {
+      a->mods.push_back(argv[++i]);
     } else if (!strcmp(w, "--comptrn")) a->comptrn = 1;
     else if (w[0] != '-' && !a->savedir) a->savedir = w;
     else if (w[0] != '-' && !a->game) a->game = w;
@@ -193,6 +199,12 @@ int runnewgame(const newgameargs& a, int argc, char** argv, int first) {
     return 1;
   }
   general_init();
+  hem = -1;
+  for (const char* m : a.mods)
+    if (!validgamename(m) || !enablemod(m)) {
+      fprintf(stderr, "vyr2tool newgame: cannot enable the mod %s\n", m);
+      return 1;
+    }
   for (int32_t k = 0; k < maxplayers; k++) {
     const uint32_t bit = 1u << k;
     kingdom[k].controller = (a.humans & bit) ? ctl_human : (a.nations & bit) ? ctl_computer : ctl_none;
