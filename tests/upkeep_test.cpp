@@ -188,9 +188,10 @@ TEST_F(Upkeep, AnArmyAtSeaThatCannotSwimLosesItsSquadsAndItsLandUnitsDrown) {
   const int32_t fish = fx_unit(2004, open4, nation1);
   unit[fish].snr = 700;
   const int32_t ashore = fx_unit(2004, 5, nation1);  // aquatic on land
+  const int32_t admiral = com[c].unr;  // a drowned commander lets its unit go
   clearmsgs();
   drownings();
-  EXPECT_LT(unit[com[c].unr].hp, 1);
+  EXPECT_LT(unit[admiral].hp, 1);
   EXPECT_LT(unit[first].hp, 1);
   EXPECT_LT(unit[first + 1].hp, 1);
   EXPECT_GT(unit[fish].hp, 0);
