@@ -32,9 +32,7 @@ int main(int argc, char** argv) {
   bgw = 40;
   bgh = 30;
   clearscenery();
-  LoadBattleMap("castle.v3m");
-  regridscenery();
-  sunside = lightsign;
+  showbattlemap("castle.v3m");
   seedrnd(11);
   createscenery(mapoffx, mapoffz, 40, 30, 0, 0, land_forest);
   colourterrain(40);

@@ -73,10 +73,8 @@ class Battlefield : public testing::Test {
     bgw = 40;
     bgh = 30;
     clearscenery();
-    clearterrmarks();
-    LoadBattleMap(name);
-    regridscenery();
-    sunside = lightsign;
+    clearterrainmarks();
+    showbattlemap(name);
     const int stored = std::strcmp(name, "arena.v3m") == 0 || std::strcmp(name, "campfire.v3m") == 0 ||
                        std::strcmp(name, "plains.v3m") == 0;
     if (stored) return;

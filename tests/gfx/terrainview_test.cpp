@@ -121,7 +121,7 @@ TEST(TerrainMarks, UndoNewestFirstAndTheThousandFirstIgnored) {
   EXPECT_EQ(hterrmark, -1);
   EXPECT_EQ(terrcol[(3 * 64 + 2) * 4 + 2], 100);
   markterr(1, 1, 1, 1, 1);
-  clearterrmarks();
+  clearterrainmarks();
   EXPECT_EQ(hterrmark, -1);
   EXPECT_EQ(terrcol[(1 * 64 + 1) * 4], 255);
 }
