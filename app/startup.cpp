@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <GL/gl.h>
+
+#include <cstdio>
+
 #include "app/services.h"
 #include "app/start.h"
 #include "core/clock.h"
@@ -10,8 +14,15 @@
 #include "core/runtime.h"
 #include "core/services.h"
 #include "core/tempdir.h"
+#include "gfx/font.h"
 #include "gfx/frame.h"
+#include "gfx/models.h"
+#include "gfx/particles.h"
+#include "gfx/sky.h"
 #include "gfx/sound.h"
+#include "gfx/sprites.h"
+#include "gfx/terrain.h"
+#include "gfx/texture.h"
 #include "gfx/video.h"
 #include "gui/display.h"
 #include "gui/gui.h"
@@ -32,6 +43,39 @@ void storemeasurement(double f) {
   writeconfig();
 }
 
+// Every graphics resource released before the window is re-created.
+static void releasegraphics() {
+  flushopengl();
+  if (textonly) return;
+  unbindtex();
+  DeinitQuorvelModel();
+  freeguitex();
+  DeinitPrint();
+  freeexpltex();
+  freeskybox();
+  flushsprites();
+  freetiletex();
+  glFlush();
+}
+
+// The default GL state and the resources again after the re-creation;
+// sprite textures come back on first use.
+static void reloadgraphics() {
+  if (textonly) return;
+  dbgprint("reloadopengl\n");
+  glFlush();
+  initglstate();
+  loadexpltex(datapath);
+  loadskybox(datapath);
+  InitPrint(datapath);
+  loadguitex(datapath);
+  loadtiletex(datapath, filtering >= 2);
+  InitQmodStates();
+  char path[pathlen + 100];
+  snprintf(path, sizeof path, "%s/%s", datapath, "vyr2mod.q3f");
+  LoadQuorvel(path);
+}
+
 // The window, its OpenGL context and the graphics resources.
 static void opendisplay() {
   const int w = fullscreen ? fsw : winw;
@@ -40,6 +84,8 @@ static void opendisplay() {
   setfullscreensize(fsw, fsh);
   setwindowsize(winw, winh);
   InitGLStuff();
+  videoflush = releasegraphics;
+  videoreload = reloadgraphics;
 }
 
 // Sound, the network layer and the settings the GUI and the battle view

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/files.h"
 #include "core/recio.h"
@@ -151,6 +152,81 @@ void wall(const seg& s) {
   }
 }
 
+// Object record fields as the display reads them.
+constexpr int32_t so_x = 0, so_y = 1, so_z = 2, so_yaw = 3, so_bright = 4, so_scale = 5;
+// Fort models of the model file.
+constexpr int16_t fm_wall = 4, fm_gate = 6, fm_tower = 7;
+constexpr float wallpiece = 4.0f;   // a wall model's length
+constexpr float gatewidth = 4.4f;   // a gatehouse's width
+constexpr int32_t gatemin = 3, gatemax = 6;  // a gap between wall ends that holds a gate
+
+// Appends an object: model, position, yaw in degrees and scale, at full
+// brightness.
+void putobj(int16_t model, float x, float y, float z, float yaw, float scale) {
+  if (highststatobj + 1 >= maxstatobjs) return;
+  statobj_t& o = statobj[++highststatobj];
+  o.v[so_x] = x;
+  o.v[so_y] = y;
+  o.v[so_z] = z;
+  o.v[so_yaw] = yaw;
+  o.v[so_bright] = 1.0f;
+  o.v[so_scale] = scale;
+  o.first = -1;
+  o.type = model;
+}
+
+// One fort object on the current ground.
+statobj_t fortobj(int16_t model, float x, float z, float yaw, float scale) {
+  statobj_t o{};
+  o.v[so_x] = x;
+  o.v[so_y] = terrheight(x, z);
+  o.v[so_z] = z;
+  o.v[so_yaw] = yaw;
+  o.v[so_bright] = 1.0f;
+  o.v[so_scale] = scale;
+  o.first = -1;
+  o.type = model;
+  return o;
+}
+
+// The fort's walls in pieces along each segment, its towers, and a gate in
+// each short gap between two wall ends on one line.
+std::vector<statobj_t> fortobjects(const mapspec& m) {
+  std::vector<statobj_t> out;
+  for (int32_t i = 0; i < m.nwalls; i++) {
+    const seg& s = m.walls[i];
+    const float dx = static_cast<float>(s.x1 - s.x0), dz = static_cast<float>(s.z1 - s.z0);
+    const float len = std::hypot(dx, dz);
+    const int32_t pieces = std::max(1, static_cast<int32_t>(std::ceil(len / wallpiece)));
+    const float yaw = static_cast<float>(std::atan2(-dz, dx) * 180 / 3.141592653589793);
+    for (int32_t k = 0; k < pieces; k++) {
+      const float t = (k + 0.5f) / pieces;
+      out.push_back(fortobj(fm_wall, genmapcx + s.x0 + dx * t, genmapcz + s.z0 + dz * t, yaw, 1.0f));
+    }
+  }
+  for (int32_t i = 0; i < m.nwalls; i++)
+    for (int32_t j = i + 1; j < m.nwalls; j++) {
+      const seg &a = m.walls[i], &b = m.walls[j];
+      // Two walls on one line along z (or x): the gap between their facing ends.
+      const int alongz = a.x0 == a.x1 && b.x0 == b.x1 && a.x0 == b.x0;
+      const int alongx = a.z0 == a.z1 && b.z0 == b.z1 && a.z0 == b.z0;
+      if (!alongz && !alongx) continue;
+      const int32_t alo = alongz ? std::min(a.z0, a.z1) : std::min(a.x0, a.x1);
+      const int32_t ahi = alongz ? std::max(a.z0, a.z1) : std::max(a.x0, a.x1);
+      const int32_t blo = alongz ? std::min(b.z0, b.z1) : std::min(b.x0, b.x1);
+      const int32_t bhi = alongz ? std::max(b.z0, b.z1) : std::max(b.x0, b.x1);
+      const int32_t from = std::min(ahi, bhi), to = std::max(alo, blo), gap = to - from;
+      if (gap < gatemin || gap > gatemax) continue;
+      const float mid = (from + to) / 2.0f, scale = std::min(1.0f, (gap - 1) / gatewidth);
+      if (alongz) out.push_back(fortobj(fm_gate, static_cast<float>(genmapcx + a.x0), genmapcz + mid, 90, scale));
+      else out.push_back(fortobj(fm_gate, genmapcx + mid, static_cast<float>(genmapcz + a.z0), 0, scale));
+    }
+  for (int32_t i = 0; i < m.ntowers; i++)
+    out.push_back(fortobj(fm_tower, static_cast<float>(genmapcx + m.towers[i].x),
+                          static_cast<float>(genmapcz + m.towers[i].z), 0, 1.0f));
+  return out;
+}
+
 // Builds map n into the terrain, the cell flags and the scenery table.
 void buildmap(int32_t n) {
   const mapspec& m = specs[n];
@@ -190,6 +266,8 @@ void buildmap(int32_t n) {
         if (v > 0.86f) setcell(x, z, cell_obstacle);
       }
   }
+  // The fort's models stand on the ground as it was before the walls rose.
+  std::vector<statobj_t> fort = fortobjects(m);
   for (int32_t i = 0; i < m.nwalls; i++) wall(m.walls[i]);
   for (int32_t i = 0; i < m.ntowers && i < 10; i++)
     setcell(genmapcx + m.towers[i].x, genmapcz + m.towers[i].z, cell_tower);
@@ -199,24 +277,19 @@ void buildmap(int32_t n) {
       groundcolour(m.gr, noise(x, z, 4, n + 7), c);
       if (cellflags[x][z] & cell_obstacle) c[0] = c[1] = c[2] = 90;
     }
-  // Scenery: bushes and stones beside the field.
+  // Scenery: bushes and stones beside the field, then the fort.
   highststatobj = -1;
   if (m.gr != gr_sand) {
     for (int32_t k = 0; k < 24; k++) {
-      statobj_t& o = statobj[k];
       const float x = static_cast<float>(hash3(n, k, 11) % genmapw);
       const float z = static_cast<float>(hash3(n, k, 12) % genmapd);
-      o.v[0] = x;
-      o.v[1] = terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)];
-      o.v[2] = z;
-      o.v[3] = 1.0f;
-      o.v[4] = static_cast<float>(hash3(n, k, 13) % 360);
-      o.v[5] = 0.0f;
-      o.first = -1;
-      o.type = static_cast<int16_t>(hash3(n, k, 14) % 4);
-      highststatobj = k;
+      const float yaw = static_cast<float>(hash3(n, k, 13) % 360);
+      const int16_t type = static_cast<int16_t>(hash3(n, k, 14) % 4);
+      putobj(type, x, terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)], z, yaw, 1.0f);
     }
   }
+  for (const statobj_t& o : fort)
+    putobj(o.type, o.v[so_x], o.v[so_y], o.v[so_z], o.v[so_yaw], o.v[so_scale]);
 }
 
 // The campfire's objects: model, x and z from the fire, yaw, scale.
@@ -259,16 +332,7 @@ void buildcampfire() {
     }
   highststatobj = -1;
   auto put = [](int16_t model, float x, float z, float yaw, float scale) {
-    if (highststatobj + 1 >= maxstatobjs) return;
-    statobj_t& o = statobj[++highststatobj];
-    o.v[0] = x;
-    o.v[1] = terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)];
-    o.v[2] = z;
-    o.v[3] = yaw;    // turn in degrees
-    o.v[4] = 1.0f;   // brightness
-    o.v[5] = scale;
-    o.first = -1;
-    o.type = model;
+    putobj(model, x, terrheights[static_cast<int32_t>(x)][static_cast<int32_t>(z)], z, yaw, scale);
   };
   for (const campobj& o : campobjs) put(o.model, campfirex + o.dx, campfirez + o.dz, o.yaw, o.scale);
   // A ring of trees around the clearing, thicker farther out.

@@ -16,6 +16,7 @@ float* terrtc = nullptr;
 float* terrnorm = nullptr;
 uint8_t* terrcol = nullptr;
 static void* terrblock = nullptr;
+constexpr int32_t minterrain = 2;  // grid points per axis
 
 statobj_t statobj[maxstatobjs];
 int32_t highststatobj = -1;
@@ -93,7 +94,14 @@ void readterrain(FILE* f) {
   fatalif(f == nullptr, "readterrain: bad file");
   clearrecfail();
   const int32_t w = fgetint(f), d = fgetint(f);
-  fatalif(recfail || w < 1 || d < 1 || w > maxterrain || d > maxterrain, "readterrain: bad size");
+  fatalif(recfail, "readterrain: bad size");
+  // Heights interpolate between two points on each axis, so a side of one
+  // point is refused like one beyond the table.
+  if (w < minterrain || d < minterrain || w > maxterrain || d > maxterrain) {
+    dbgprint("readterrain: bad size %d x %d\n", w, d);
+    initterrain();
+    return;
+  }
   static uint8_t row[maxterrain * 4];  // one column of heights, read at once
   for (int32_t x = 0; x < w && !recfail; x++) {
     if (fread(row, 4, static_cast<size_t>(d), f) != static_cast<size_t>(d)) recfail = 1;

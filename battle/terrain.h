@@ -22,8 +22,9 @@ extern uint8_t* terrcol;
 // Empties the terrain; 1.
 int32_t initterrain();
 // Reads a terrain block at the file's position and rebuilds the arrays.
-// Fatal "readterrain: bad size" for a width or depth outside 1..1024 and
-// "readterrain: short file" when the block ends early.
+// A width or depth outside 2..1024 is refused ("readterrain: bad size %d x
+// %d\n", no terrain); fatal "readterrain: short file" when the block ends
+// early.
 void readterrain(FILE* f);
 // Writes the terrain block of the current terrain.
 void writeterrain(FILE* f);

@@ -1,4 +1,5 @@
-// Drawing the castle battlefield with its full scenery at 1024 x 768: the
+// Drawing the castle battlefield with its full scenery at 1024 x 768 as the
+// frame function does (its projection, the visible ground rectangle): the
 // milliseconds per frame of terrain, scenery and sky, against the 20 ms
 // frame budget. Needs a display (run it under xvfb-run on llvmpipe).
 #include <GL/gl.h>
@@ -12,6 +13,7 @@
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/rnd.h"
+#include "gfx/frame.h"
 #include "gfx/models.h"
 #include "gfx/scenery.h"
 #include "gfx/sky.h"
@@ -32,9 +34,7 @@ int main(int argc, char** argv) {
   bgw = 40;
   bgh = 30;
   clearscenery();
-  LoadBattleMap("castle.v3m");
-  regridscenery();
-  sunside = lightsign;
+  showbattlemap("castle.v3m");
   seedrnd(11);
   createscenery(mapoffx, mapoffz, 40, 30, 0, 0, land_forest);
   colourterrain(40);
@@ -43,25 +43,23 @@ int main(int argc, char** argv) {
   uint32_t t[3] = {0, 0, 0};
   long objects = 0, patches = 0;
   for (int f = 0; f < frames; f++) {
+    // The frame function's projection, camera and visible ground.
     glViewport(0, 0, screenwidth, screenheight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1024.0 / 768, 0.5, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setperspective();
     glRotatef(20, 1, 0, 0);
     glRotatef(static_cast<float>(f), 0, 1, 0);
     glTranslatef(-cx, -cy, -cz);
-    camx = cx, camy = cy, camz = cz, camry = static_cast<float>(f);
+    camx = cx, camy = cy, camz = cz, camrx = 20, camry = static_cast<float>(f), camheight = 0;
+    visiblerect(terrlow, terrhigh);
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     uint32_t a = getticks();
-    drawterrain(cx, 0, cz, 0, 0, terrw - 1, terrd - 1);
+    drawterrain(cx, 0, cz, visx0, visz0, visx1, visz1);
     glFinish();
     uint32_t b = getticks();
     t[0] += b - a;
-    drawscenery(cx, 0, cz, 0, 0, terrw - 1, terrd - 1);
+    drawscenery(cx, 0, cz, visx0, visz0, visx1, visz1);
     glFinish();
     a = getticks();
     t[1] += a - b;

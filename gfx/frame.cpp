@@ -3,17 +3,24 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "battle/battlemap.h"
 #include "battle/grid.h"
+#include "battle/mapgen.h"
 #include "battle/terrain.h"
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/options.h"
+#include "core/rnd.h"
 #include "core/runtime.h"
 #include "gfx/font.h"
+#include "gfx/models.h"
+#include "gfx/particles.h"
+#include "gfx/scenery.h"
+#include "gfx/sky.h"
 #include "gfx/sprites.h"
 #include "gfx/terrain.h"
 #include "gfx/texture.h"
@@ -41,12 +48,16 @@ framescenehooks framescene;
 constexpr uint32_t maxanimms = 500;   // the animation step's cap
 constexpr uint32_t presimms = 20;     // the step of a pre-simulated pass
 constexpr uint32_t sparkms = 100;     // campfire sparks
+constexpr uint32_t cloudms = 1400;    // a new cloud of scene 2
+constexpr uint32_t leafms = 200;      // new leaves of scene 5
+constexpr float gridalpha = 0.25f;
 constexpr int mapstrips = 5;
 constexpr float virtw = 800, virth = 600;
 
 static GLbitfield pendingclear = 0;
 static int mapstrip = 0;
 static uint32_t lastspark = 0;
+static uint32_t cloudclock = 0, leafclock = 0;  // ms since the last cloud, the last leaves
 
 // The battle scenes: terrain, scenery and sky.
 static int fieldscene(int s) { return s == scene_battle || s == scene_campath || s == scene_campfire; }
@@ -150,12 +161,14 @@ static void freezescreen() {
 // The start of a scene (step 2); the scene it becomes and its passes
 // without drawing.
 static int startscene(int scene, int* presim) {
-  if (framescene.startscene) framescene.startscene();
+  clearleaves();
+  clearparticles();
+  cloudclock = leafclock = 0;
   fogon = 0;
   mapbright = scene == scene_mapdark ? 0.9f : 1.0f;
   if (scene == scene_campfire) {
     if (fastgrx == 0 && animback) {
-      LoadBattleMap("campfire.v3m");
+      showbattlemap("campfire.v3m");
       setcampath(3);
       fogon = 1;
       fogcolour[0] = fogcolour[1] = fogcolour[2] = 0, fogcolour[3] = 1;
@@ -170,7 +183,7 @@ static int startscene(int scene, int* presim) {
   camheight = camlookx = camlookz = camrx = camry = camrz = 0;
   if (scene == scene_clouds) *presim = cloudpresim;
   if (scene == scene_leaves) {
-    if (framescene.leaves) framescene.leaves(0, 1);
+    setleaves(10, leafsprite, 0.01f, -0.5f, 0, 20);
     *presim = leafpresim;
     camy = 5;
   }
@@ -190,6 +203,70 @@ static void clearpass(int scene, int pass) {
   if (scene == scene_black) bits = fastgrx == 0 ? GL_COLOR_BUFFER_BIT : 0;
   if (scene == scene_map || scene == scene_mapdark) bits = 0;
   if (bits) glClear(bits);
+}
+
+// The battlefield's square grid in faint white.
+static void drawsquaregrid() {
+  glDisable(GL_LIGHTING);
+  unbindtex();
+  glEnable(GL_BLEND);
+  glColor4f(1, 1, 1, gridalpha);
+  drawgrid(static_cast<int32_t>(mapoffx) + 1, static_cast<int32_t>(mapoffz) + 1, bgw - 2, bgh - 2, 1, -0.5f);
+  glColor4f(1, 1, 1, 1);
+}
+
+// A red particle over every obstacle square, in place of all others.
+static void showobstacles() {
+  clearparticles();
+  for (int32_t x = 0; x <= bgw && x < bgcols; x++)
+    for (int32_t y = 0; y < bgh; y++) {
+      if (!bgobst[x][y]) continue;
+      const float px = mapoffx + x, pz = mapoffz + y;
+      addparticle(px, terrheight(px, pz) + 0.5f, pz, 0, 0, 1, 0.5f, 0, 1, 0.2f, 0.2f);
+    }
+}
+
+// One spark rising from the campfire.
+static void campfirespark() {
+  const float x = static_cast<float>(campfirex + (crndf() - 0.5) * 0.1);
+  const float z = static_cast<float>(campfirez + (crndf() - 0.5) * 0.1);
+  const float y = static_cast<float>(terrheight(x, z) + crndf() * 0.4);
+  addparticle(x, y, z, 0.1f, -1, 0.5f, 0.5f, 0, 1, 0.5f, 0.2f);
+}
+
+// Scene 2's clouds: those the camera passed freed, the rest faded in by
+// distance, and a new cloud ahead every 1400 ms.
+static void driftclouds() {
+  const float c = camz;
+  for (int32_t i = 0; i <= highparticle; i++) {
+    particle_t& p = particles[i];
+    if (p.size == 0) continue;
+    if (p.z >= c - 1.25f) freeparticle(i);
+    else if (p.z > c - 2.25f) p.a = std::max(0.0f, c - 1.25f - p.z);
+    else if (p.z > c - 12) p.a = 1;
+    else p.a = (p.z - (c - 14.01f)) * 0.5f;
+  }
+  cloudclock += framedt;
+  if (cloudclock < cloudms) return;
+  cloudclock -= cloudms;
+  const float x = static_cast<float>(camx + (crndf() - 0.5) * 4);
+  const float y = static_cast<float>(camy + (crndf() - 0.5) * 4);
+  const float r = static_cast<float>(0.4 + crndf() * 0.25);
+  const float g = static_cast<float>(0.4 + crndf() * 0.25);
+  const float b = static_cast<float>(0.4 + crndf() * 0.25);
+  addcloud(x, y, camz - 14, r, g, b, 15, 1);
+}
+
+// Scene 5's leaves: moved, and every 200 ms one more near the eye and
+// twenty farther.
+static void fallleaves(float dt) {
+  moveleaves(dt);
+  leafclock += framedt;
+  if (leafclock < leafms) return;
+  leafclock -= leafms;
+  addleaves(1, -5, 9.5f, -2.5f, 10, 1, -4.5f);
+  setleaves(10, leafsprite, 0.01f, -0.5f, 0, 24);
+  addleaves(20, -12, 12, -7, 24, 1, -5);
 }
 
 // The 3D part of a pass.
@@ -220,31 +297,27 @@ static void draw3d(int scene, int pass) {
   const GLfloat dir[] = {0.1f, 1, -1, 0};
   glLightfv(GL_LIGHT0, GL_POSITION, dir);
   if (field) {
-    // The terrain view draws here.
-    if (showterrain && framescene.drawterrain)
-      framescene.drawterrain(camx, camheight, camz, visx0, visz0, visx1, visz1);
-    if (showgrid && framescene.drawgrid) framescene.drawgrid();
-    if (showobst && framescene.showobstacles) framescene.showobstacles();
+    if (showterrain) drawterrain(camx, camheight, camz, visx0, visz0, visx1, visz1);
+    if (showgrid) drawsquaregrid();
+    if (showobst) showobstacles();
     const uint32_t now = frameclock();
     if (scene == scene_campfire && fastgrx == 0 && now - lastspark >= sparkms) {
       lastspark = now;
-      if (framescene.campfirespark) framescene.campfirespark();
+      campfirespark();
     }
   }
   glEnable(GL_LIGHTING);
   if (field) {
-    // Scenery, billboards and the sky box.
-    if (showterrain && framescene.drawscenery)
-      framescene.drawscenery(camx, camheight, camz, visx0, visz0, visx1, visz1);
-    if (framescene.drawbillboards) framescene.drawbillboards();
-    if (showterrain && !fogon && framescene.drawsky) framescene.drawsky(0.5f);
+    if (showterrain) drawscenery(camx, camheight, camz, visx0, visz0, visx1, visz1);
+    drawbillboards();
+    if (showterrain && !fogon) drawsky(0.5f);
   }
-  if (framescene.drawparticles) framescene.drawparticles();
-  if (showterrain && framescene.drawleaves) framescene.drawleaves();
+  drawparticles();
+  if (showterrain) drawleaves();
   pickx = picky = -1;
-  if (scene == scene_battle && !(vbuttons & 4) && framescene.pickterr &&
+  if (scene == scene_battle && !(vbuttons & 4) && field &&
       !(framegui.insidebox && framegui.insidebox(vmousex, vmousey)))
-    framescene.pickterr(camx, camz, vmousex, vmousey, &pickx, &picky);
+    pickterr(camx, camz, vmousex, vmousey, &pickx, &picky);
   unbindtex();
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
@@ -301,7 +374,10 @@ void pacedframe() {
 // The animation after a pass (step 7.8); 1 when the map scrolled.
 static int animate(int scene, int wheelatentry) {
   const float dt = framedt / 1000.0f;
-  if (!pausefx && framescene.advanceeffects) framescene.advanceeffects(dt);
+  if (!pausefx) {
+    movefountains(dt);
+    moveparticles(dt);
+  }
   switch (scene) {
     case scene_mapdark:
       mapbright -= framedt / 3500.0f;
@@ -309,7 +385,7 @@ static int animate(int scene, int wheelatentry) {
       break;
     case scene_clouds:
       camz -= framedt * 0.0005f;
-      if (framescene.clouds) framescene.clouds(dt);
+      driftclouds();
       break;
     case scene_battle:
       keycamera(dt);
@@ -319,7 +395,7 @@ static int animate(int scene, int wheelatentry) {
       return scrolled || vwheel != wheelatentry;
     }
     case scene_leaves:
-      if (framescene.leaves) framescene.leaves(dt, 0);
+      fallleaves(dt);
       break;
     case scene_campath:
     case scene_campfire:
@@ -411,11 +487,16 @@ int InitGLStuff() {
   if (framegui.start) framegui.start(datapath);
   if (dispgamma > 0) setgamma(dispgamma);
   initsprites(datapath);
+  loadexpltex(datapath);
   fontfilter = filtering;
   InitPrint(datapath);
+  InitQmodStates();
+  char path[pathlen + 100];
+  snprintf(path, sizeof path, "%s/%s", datapath, "vyr2mod.q3f");
+  LoadQuorvel(path);
+  clearscenery();
   initterrain();
-  // The explosion texture, the model file and its states, scenery, the
-  // ground tile and the sky box load here.
-  if (framescene.loaders) framescene.loaders(datapath);
+  loadtiletex(datapath, filtering >= 2);
+  loadskybox(datapath);
   return 1;
 }

@@ -53,27 +53,12 @@ struct frameguihooks {
 };
 extern frameguihooks framegui;
 
-// ---- what the scenes draw with: the terrain, scenery, sky, particle, leaf
-// and map views fill these; a null entry is not drawn --------------------------
+// ---- what the views above this library give the scenes: the battle
+// view's flash and the world map view; a null entry is not drawn -----------------
 struct framescenehooks {
-  void (*startscene)();  // removes leaves, particles and fountains
   void (*battleflash)(float dt);
-  void (*drawterrain)(float x, float h, float z, int x0, int z0, int x1, int z1);
-  void (*drawgrid)();
-  void (*drawscenery)(float x, float h, float z, int x0, int z0, int x1, int z1);
-  void (*drawbillboards)();
-  void (*drawsky)(float size);
-  void (*drawparticles)();
-  void (*drawleaves)();
-  void (*pickterr)(float x, float z, float mx, float my, int* px, int* py);
-  void (*advanceeffects)(float dt);  // fountains, then particles
-  void (*campfirespark)();
-  void (*clouds)(float dt);          // scene 2's clouds: drift, fade, spawn
-  void (*leaves)(float dt, int start); // scene 5's leaves: set up, advance, add
   void (*drawmap)(int strip);        // the world map, -1 whole, else one strip
   int (*mapscroll)(float dt);        // 1 when keys or dragging scrolled the map
-  void (*showobstacles)();
-  void (*loaders)(const char* datadir);  // the model, scenery, terrain and sky loaders
 };
 extern framescenehooks framescene;
 

@@ -89,6 +89,13 @@ void clearparticles() {
   freehint = 0;
 }
 
+void freeparticle(int32_t i) {
+  fatalif(i < 0 || i >= maxparticles, "freeparticle: bad nr");
+  particles[i].size = 0;
+  while (highparticle >= 0 && particles[highparticle].size == 0) highparticle--;
+  freehint = std::min(freehint, i);
+}
+
 // Velocity v moved toward target by d, not past it.
 static float toward(float v, float target, float d) { return v > target ? std::max(v - d, target) : std::min(v + d, target); }
 
@@ -98,9 +105,7 @@ void moveparticle(int32_t i, float dt) {
   p.y += p.vy * dt;
   p.a -= p.rate * dt;
   if (p.y <= 0 || p.a < 0.01f) {
-    p.size = 0;
-    while (highparticle >= 0 && particles[highparticle].size == 0) highparticle--;
-    freehint = std::min(freehint, i);
+    freeparticle(i);
     return;
   }
   p.vy -= p.gravity * dt;

@@ -41,6 +41,8 @@ void addburst(float x, float y, float dx, float dy, uint16_t flags, float r, flo
               int32_t n, float spread, float rate);
 void addcloud(float x, float y, float z, float r, float g, float b, int32_t n, float size);
 void clearparticles();
+// Frees one particle's slot.
+void freeparticle(int32_t i);
 void moveparticle(int32_t i, float dt);
 void moveparticles(float dt);
 void drawparticles();

@@ -75,6 +75,12 @@ void regridscenery() {
   for (int32_t k = 0; k <= highststatobj && k < maxstatobjs; k++) gridstatobj(k);
 }
 
+void showbattlemap(const char* name) {
+  LoadBattleMap(name);
+  regridscenery();
+  sunside = lightsign;
+}
+
 int32_t addstatobj(int32_t file, int32_t number, float x, float y, float z, float yaw, float scale, float bright) {
   const int32_t i = highststatobj + 1;
   if (i >= maxstatobjs) return 0;

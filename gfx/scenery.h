@@ -27,6 +27,9 @@ extern float scendist1, scendist2, scendist3;
 void clearscenery();
 // Files the battle table afresh (after a battle map was read into it).
 void regridscenery();
+// Loads a battle map for display: the map, its objects filed in the
+// scenery grid and the sun on the map's light side.
+void showbattlemap(const char* name);
 // Appends an object and files it: 1, or 0 when the table or its list is full.
 int32_t addstatobj(int32_t file, int32_t number, float x, float y, float z, float yaw, float scale, float bright);
 int32_t gridstatobj(int32_t k);

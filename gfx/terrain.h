@@ -33,7 +33,8 @@ int32_t loadterrcol(const char* path);
 void paintcell(int32_t x, int32_t z, float r, float g, float b);
 void markterr(int32_t x, int32_t z, float r, float g, float b);
 void undoterrmarks();
-void clearterrmarks();
+// Forgets every mark (their colours stay).
+void clearterrainmarks();
 extern int32_t hterrmark;
 
 // Positions, normals and texture coordinates of the whole grid.

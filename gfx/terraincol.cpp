@@ -172,4 +172,4 @@ void undoterrmarks() {
   hterrmark = -1;
 }
 
-void clearterrmarks() { hterrmark = -1; }
+void clearterrainmarks() { hterrmark = -1; }

@@ -73,10 +73,8 @@ class Battlefield : public testing::Test {
     bgw = 40;
     bgh = 30;
     clearscenery();
-    clearterrmarks();
-    LoadBattleMap(name);
-    regridscenery();
-    sunside = lightsign;
+    clearterrainmarks();
+    showbattlemap(name);
     const int stored = std::strcmp(name, "arena.v3m") == 0 || std::strcmp(name, "campfire.v3m") == 0 ||
                        std::strcmp(name, "plains.v3m") == 0;
     if (stored) return;
@@ -152,6 +150,31 @@ TEST_F(Battlefield, EveryBattleMapDrawsGroundModelsAndSky) {
     }
     EXPECT_GT(terrpatches, 20) << name;
     swapbuffers();
+  }
+}
+
+TEST_F(Battlefield, FortMapsStandTheirWallsGatesAndTowers) {
+  struct fort {
+    int32_t map, walls, gates, towers;
+  };
+  const fort forts[] = {{map_castle, 8, 1, 6}, {map_citadel, 13, 1, 10}, {map_wiztower, 4, 0, 4},
+                        {map_watchtow, 1, 0, 2}, {map_kelpfort, 4, 1, 4}};
+  for (const fort& f : forts) {
+    const char* name = mapfilename(f.map);
+    showbattlemap(name);
+    int32_t n[3] = {0, 0, 0};
+    for (int32_t k = 0; k <= highststatobj; k++) {
+      const statobj_t& o = statobj[k];
+      EXPECT_GT(o.v[so_scale], 0.5f) << name << " object " << k;
+      EXPECT_LE(o.v[so_scale], 1.0f) << name << " object " << k;
+      EXPECT_EQ(o.v[so_bright], 1.0f) << name << " object " << k;
+      EXPECT_GE(o.v[so_yaw], -180.0f) << name << " object " << k;
+      EXPECT_LT(o.v[so_yaw], 360.0f) << name << " object " << k;
+      n[0] += o.type == mod_wall, n[1] += o.type == mod_gate, n[2] += o.type == mod_tower;
+    }
+    EXPECT_EQ(n[0], f.walls) << name;
+    EXPECT_EQ(n[1], f.gates) << name;
+    EXPECT_EQ(n[2], f.towers) << name;
   }
 }
 

@@ -3,9 +3,11 @@
 // tree shade, particles and leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "art/models.h"
 #include "art/q3f.h"
@@ -39,6 +41,71 @@ std::string readlog() {
     std::fclose(f);
   }
   return s;
+}
+
+// A terrain block of the given sides with heights x + z / 8 and colours
+// from the point, written by hand.
+std::vector<uint8_t> terrainblock(int32_t w, int32_t d) {
+  std::vector<uint8_t> b;
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(static_cast<uint32_t>(w));
+  put(static_cast<uint32_t>(d));
+  for (int32_t x = 0; x < std::max(w, 0); x++)
+    for (int32_t z = 0; z < std::max(d, 0); z++) {
+      const float h = x + z / 8.0f;
+      uint32_t v;
+      std::memcpy(&v, &h, 4);
+      put(v);
+    }
+  for (int32_t i = 0; i < std::max(w, 0) * std::max(d, 0) * 4; i++) b.push_back(static_cast<uint8_t>(i * 7));
+  return b;
+}
+
+// The block read from a scratch file; the bytes writeterrain gives back.
+std::vector<uint8_t> readback(const std::vector<uint8_t>& block) {
+  FILE* f = std::tmpfile();
+  std::fwrite(block.data(), 1, block.size(), f);
+  std::rewind(f);
+  readterrain(f);
+  std::fclose(f);
+  f = std::tmpfile();
+  writeterrain(f);
+  std::vector<uint8_t> out(static_cast<size_t>(std::ftell(f)));
+  std::rewind(f);
+  if (!out.empty()) {
+    EXPECT_EQ(std::fread(out.data(), 1, out.size(), f), out.size());
+  }
+  std::fclose(f);
+  return out;
+}
+
+TEST(TerrainBlock, SidesOutsideTwoTo1024AreRefusedAndTheRestRoundTrips) {
+  struct sides {
+    int32_t w, d, ok;
+  };
+  const sides cases[] = {{2, 2, 1}, {3, 5, 1}, {1024, 2, 1}, {1, 5, 0},  {5, 1, 0},
+                         {0, 4, 0}, {-3, 4, 0}, {4, 1025, 0}, {1025, 2, 0}};
+  const int keeplevel = dbglevel;
+  dbglevel = 1;
+  for (const sides& c : cases) {
+    flatterrain(4, 4);
+    const std::vector<uint8_t> block = terrainblock(c.w, c.d);
+    const std::vector<uint8_t> back = readback(block);
+    if (c.ok) {
+      EXPECT_EQ(terrw, c.w);
+      EXPECT_EQ(terrd, c.d);
+      EXPECT_EQ(back, block) << c.w << " x " << c.d;
+    } else {
+      EXPECT_EQ(terrw, 0) << c.w << " x " << c.d;
+      EXPECT_EQ(terrd, 0) << c.w << " x " << c.d;
+      EXPECT_EQ(terrpos, nullptr);
+      const std::string want = "readterrain: bad size " + std::to_string(c.w) + " x " + std::to_string(c.d) + "\n";
+      EXPECT_NE(readlog().find(want), std::string::npos) << want;
+    }
+  }
+  dbglevel = keeplevel;
 }
 
 TEST(TerrainShadow, TheSunsSideNeverShadowsItsEdge) {
@@ -121,7 +188,7 @@ TEST(TerrainMarks, UndoNewestFirstAndTheThousandFirstIgnored) {
   EXPECT_EQ(hterrmark, -1);
   EXPECT_EQ(terrcol[(3 * 64 + 2) * 4 + 2], 100);
   markterr(1, 1, 1, 1, 1);
-  clearterrmarks();
+  clearterrainmarks();
   EXPECT_EQ(hterrmark, -1);
   EXPECT_EQ(terrcol[(1 * 64 + 1) * 4], 255);
 }

@@ -168,6 +168,15 @@ void step() {
       in >> x >> y >> right;
       pushclick(x, y, right == "right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT, !held);
       return;
+    } else if (verb == "move") {
+      float x = 0, y = 0;
+      in >> x >> y;
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = static_cast<Uint16>(x * screenwidth / 800);
+      e.motion.y = static_cast<Uint16>((600 - y) * screenheight / 600);
+      push(e);
+      return;
     } else if (verb == "clickid") {
       int id = 0;
       in >> id;

@@ -10,6 +10,7 @@
 //   type TEXT                   the text's characters, one per pass
 //   click X Y [right]           a press at a point of the virtual screen
 //   clickid N                   a left press at the centre of area N's id
+//   move X Y                    the pointer to a point of the virtual screen
 //   wheel N                     N wheel steps (negative: down)
 //   waitfor TEXT                waits until an area shows TEXT
 //   pass N                      lets N passes run
