@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The effect kind that holds an event's spell id, not an effect of its own.
+constexpr int32_t evf_spellid = 40;
+
 // One event of class cls, drawn evenly among that class's rows; -1 when the
 // class has none. Fatal "randomevent".
 int32_t randomevent(int32_t cls);
@@ -26,3 +29,6 @@ int32_t spellevent(int32_t id);
 int32_t randomland(int32_t knr);
 // The number of lands owned by knr.
 int32_t countlands(int32_t knr);
+// The percent chance of nation knr's roll roll (0..2) for a random event
+// this turn. Fatal "eventchance: bad knr".
+int32_t eventchance(int32_t knr, int32_t roll);

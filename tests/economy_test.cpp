@@ -3,11 +3,13 @@
 // ten turns within the bounds of scales, unrest and the first turns'
 // capitals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/mapgen.h"
 #include "core/general.h"
 #include "core/tables.h"
 #include "tests/hostgame.h"
@@ -24,6 +26,12 @@ class EconomyGame : public HostGameTest {
     std::string save = path("save");
     const char* argv[] = {"fixture", save.c_str(), game, "--scenario", "economy"};
     ASSERT_EQ(tool_fixture(5, const_cast<char**>(argv)), 0);
+    // Events may fight monster attacks: the temporary directory the tool
+    // removed, and battle maps.
+    setpaths();
+    general_init();
+    mkdir(path("data").c_str(), 0700);
+    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
     resetgeneral();  // as the program's start-up sets them
   }
   static bool has(const std::vector<std::string>& v, const std::string& s) {
