@@ -48,6 +48,7 @@ struct reqrow_t {
   reqtest test;        // 1 when the land meets it
 };
 
+// Free site slots of the land.
 int32_t emptysites(const land_t& l) {
   int32_t n = 0;
   for (int32_t i = 0; i < landsites; i++) n += l.sites[i] == 0;
@@ -170,6 +171,7 @@ const partyrow_t party[] = {
 };
 // clang-format on
 
+// The five commanders of the fixed party for o, equipped.
 void fixedparty(evctx& e, int32_t, int32_t) {
   for (const partyrow_t& r : party) {
     e.groups++;
@@ -186,6 +188,7 @@ void addgems(int32_t k, int32_t v, int32_t d) {
   kingdom[k].kgems[v] = static_cast<int16_t>(held(kingdom[k].kgems[v] + d, 0, 32767));
 }
 
+// The land's scale v moved by d, held to -3..3.
 void addscale(const evctx& e, int32_t v, int32_t d) {
   if (v < 0 || v >= scales) return;
   int8_t& s = land[e.lnr].scales[v];
@@ -273,6 +276,7 @@ int32_t othernation(int32_t p) {
 
 }  // namespace
 
+// 1 when the land has people and meets every requirement of the event.
 int32_t validevent(int32_t lnr, int32_t evtnr) {
   fatalif(lnr < 1 || lnr > highestland || lnr >= maxlands, "validevent: bad lnr");
   fatalif(evtnr < 0 || evtnr >= maxevents, "validevent: bad evtnr");
@@ -287,6 +291,7 @@ int32_t validevent(int32_t lnr, int32_t evtnr) {
   return 1;
 }
 
+// The event's effects in order, then the owner's message.
 void processevent(int32_t lnr, int32_t evtnr) {
   fatalif(lnr < 1 || lnr > highestland || lnr >= maxlands, "processevent: bad lnr");
   fatalif(evtnr < 0 || evtnr >= maxevents, "processevent: bad evtnr");

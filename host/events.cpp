@@ -68,12 +68,14 @@ void nationroll(int32_t knr, int32_t roll) {
 
 }  // namespace
 
+// Lands 1..highestland owned by knr.
 int32_t countlands(int32_t knr) {
   int32_t n = 0;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) n += land[l].owner == knr;
   return n;
 }
 
+// One of knr's lands drawn evenly, -1 none.
 int32_t randomland(int32_t knr) {
   const int32_t n = countlands(knr);
   if (n == 0) return -1;
@@ -84,6 +86,7 @@ int32_t randomland(int32_t knr) {
   return -1;
 }
 
+// One of the land's neighbours drawn evenly, -1 none.
 int32_t randomnbor(int32_t lnr) {
   if (lnr < 1 || lnr >= maxlands) return -1;
   int32_t n = 0;
@@ -92,6 +95,7 @@ int32_t randomnbor(int32_t lnr) {
   return landgeo[lnr].nbrs[rnd(n)];
 }
 
+// One event of the class drawn evenly, -1 none.
 int32_t randomevent(int32_t cls) {
   int32_t n = 0;
   for (int32_t e = 0; e < maxevents && event[e].cls != 0; e++) n += event[e].cls == cls;
@@ -106,6 +110,7 @@ int32_t randomevent(int32_t cls) {
   return -1;
 }
 
+// The event a ritual triggers by its id, -1 none.
 int32_t spellevent(int32_t id) {
   for (int32_t e = 0; e < maxevents && event[e].cls != 0; e++)
     for (int32_t i = 0; i < spelleffects; i++)
@@ -113,6 +118,7 @@ int32_t spellevent(int32_t id) {
   return -1;
 }
 
+// Part of the land's people move to a neighbour, half of them arriving.
 int32_t migrate(int32_t lnr, int32_t percent) {
   fatalif(lnr < 0 || lnr >= maxlands, "migrate: bad lnr");
   land_t& l = land[lnr];
@@ -131,6 +137,7 @@ int32_t migrate(int32_t lnr, int32_t percent) {
   return n;
 }
 
+// The nation's percent chance for one of its three rolls.
 int32_t eventchance(int32_t knr, int32_t roll) {
   fatalif(knr < 0 || knr >= maxplayers, "eventchance: bad knr");
   int32_t c = roll == 0 ? firstrollchance : 2 * countlands(knr) + 2;

@@ -79,6 +79,7 @@ int32_t movesfrom(int32_t unr, int32_t from) {
 
 }  // namespace
 
+// Land 0 made a copy of land lnr for one battle.
 void repland(int32_t lnr) {
   fatalif(lnr < 1 || lnr > highestland || lnr >= maxlands, "rep.land: bad lnr");
   killand(0);
@@ -97,6 +98,7 @@ void repland(int32_t lnr) {
   d.fortholder = s.owner;
 }
 
+// The commander, and with withsquads its guards, from one land to another.
 void movetoland(int32_t cnr, int32_t from, int32_t to, int32_t withsquads) {
   fatalif(cnr < 0 || cnr >= maxcoms, "movetoland: bad cnr");
   const com_t& c = com[cnr];
@@ -115,12 +117,14 @@ void movetoland(int32_t cnr, int32_t from, int32_t to, int32_t withsquads) {
   }
 }
 
+// 1 when the hero type has appeared in this game.
 int32_t isusedhero(int32_t mnr) {
   for (int32_t i = 0; i <= highestusedhero && i < maxusedheroes; i++)
     if (usedheroes[i] == mnr) return 1;
   return 0;
 }
 
+// One of the nation's hero rows for its theme, drawn evenly; -1 none.
 int32_t randomhero(int32_t knr) {
   if (knr < 0 || knr >= maxplayers) return -1;
   if (nation[knr].flags & nf_noheroes) return -1;
