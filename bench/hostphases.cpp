@@ -23,6 +23,20 @@
 #include "core/tables.h"
 #include "host/phases.h"
 
+// The events, conscription and heroes phases.
+#include <unistd.h>
+
+#include <string>
+
+#include "battle/mapgen.h"
+#include "battle/setup.h"
+#include "core/config.h"
+#include "core/queries.h"
+#include "core/tempdir.h"
+#include "host/battles.h"
+#include "host/events.h"
+#include "host/host.h"
+
 namespace {
 
 constexpr int rows = 6, cols = 83;  // 498 lands
@@ -220,5 +234,57 @@ int main() {
     std::printf("phase %s ms %.2f\n", p.name, ms);
   }
   std::printf("all ms %.2f\n", total);
+
+  // ---- events, conscription and heroes --------------------------------------------
+  // In turn 20, every nation rolls for events; the monster attacks among
+  // them are duels in land 0, timed apart: luck with its duels, luck with
+  // the attack effects taken out of the event table, and one duel alone.
+  {
+    setpaths();
+    char maps[] = "/tmp/vyr2benchevXXXXXX";
+    if (!mkdtemp(maps) || !createscratchtemp("/tmp", "vyr2benchevt")) {
+      std::fprintf(stderr, "bench_hostphases: cannot create a scratch directory\n");
+      return 1;
+    }
+    writebattlemaps(maps);
+    std::snprintf(datapath, sizeof datapath, "%s", maps);
+    unitkiller = battlekill;
+    turnnbr = 20;
+    for (int k = 0; k < nations; k++) land[kingdom[k].capital].scales[scale_misfortune] = -3;
+    for (int l = 1; l <= highestland; l++)
+      if (l % 3 == 0) {
+        land[l].owner = land[l].fortholder = land[l].vyrowner = 15;
+        land[l].vyrstrength = 5;
+        land[l].scales[scale_turmoil] = -2;
+      }
+    keep(*w);
+    battlesfought = 0;
+    const double withduels = median(luck, *w);
+    const int32_t duels = battlesfought;
+    static event_t saved[maxevents];
+    memcpy(saved, event, sizeof event);
+    for (event_t& e : event)
+      for (int8_t& k : e.effk)
+        if (k == 2) k = evf_spellid;  // the attack made a kind that does nothing
+    const double noduels = median(luck, *w);
+    memcpy(event, saved, sizeof event);
+    // One duel: the first attack event on the first land with a nation's commander.
+    static int duelland = 0;
+    for (int l = 1; l <= highestland && !duelland; l++)
+      if (land[l].owner < nations && nbrofcoms(l, land[l].owner) > 0) duelland = l;
+    static int duelevent = 0;
+    for (int e = 0; e < maxevents && event[e].cls != 0 && !duelevent; e++)
+      if (event[e].effk[0] == 2) duelevent = e;
+    battlesfought = 0;
+    const double oneduel = median([] { processevent(duelland, duelevent); }, *w);
+    std::printf("phase luck ms %.2f (with %d duels in %d runs)\n", withduels, duels, runs);
+    std::printf("phase luck-without-duels ms %.2f\n", noduels);
+    std::printf("duel ms %.2f (%d battles in %d runs)\n", oneduel, battlesfought, runs);
+    std::printf("phase host_conscription ms %.2f\n", median(host_conscription, *w));
+    std::printf("phase host_heroes ms %.2f\n", median(host_heroes, *w));
+    cleantemp();
+    for (const char* f : battlemapfiles) remove((std::string(maps) + "/" + f).c_str());
+    rmdir(maps);
+  }
   return 0;
 }
