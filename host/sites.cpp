@@ -2,6 +2,7 @@
 #include "host/sites.h"
 
 #include "core/abilities.h"
+#include "core/combat.h"
 #include "core/create.h"
 #include "core/msg.h"
 #include "core/paths.h"
@@ -10,7 +11,6 @@
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/tables.h"
-#include "core/combat.h"
 #include "host/orders.h"
 #include "host/phases.h"
 
