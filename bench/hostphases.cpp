@@ -286,5 +286,52 @@ int main() {
     for (const char* f : battlemapfiles) remove((std::string(maps) + "/" + f).c_str());
     rmdir(maps);
   }
+  // The personal orders, research and the mercenaries: every tenth army's
+  // commander searches, hunts blood, forges, is empowered, is made prophet
+  // or calls its god (dead in half the nations); every nation researches
+  // and bids on five bands for hire.
+  {
+    restore(*w);
+    constexpr int codes[] = {oc_search, oc_bloodhunt, oc_forge, oc_empower, oc_prophet, oc_callgod, oc_research};
+    constexpr int ncodes = sizeof codes / sizeof codes[0];
+    int n = 0;
+    for (int c = 0; c <= highestcom; c++) {
+      const int u = com[c].unr;
+      if (unit[u].owner >= nations || (unit[u].ben2 & ben2_god) || c % 10 != 0) continue;
+      const int code = codes[n++ % ncodes];
+      com[c].ordercode = (int8_t)code;
+      com[c].hosta1 = (int16_t)(code == oc_forge ? 1 + c % 280 : c % 8);
+      com[c].hosta2 = com[c].hosta3 = 2;
+      com[c].paths[c % 10] = (int8_t)(1 + c % 4);
+      if (code == oc_research) com[c].paths[path_astral] = 3;
+    }
+    for (int k = 0; k < nations; k++) {
+      if (k % 2) unit[com[kingdom[k].king_cnr].unr].hp = 0;
+      for (int s = 0; s < 7; s++) research[k].rpoints[s] = (int16_t)(100 * s);
+      for (int m = 0; m < maxmercs; m++) {
+        kingdom[k].mercbid[m] = (int16_t)(50 + 10 * k);
+        kingdom[k].mercbidland[m] = kingdom[k].capital;
+      }
+    }
+    for (int m = 0; m < maxmercs; m++) randommerc(m % 3);
+    keep(*w);
+    // The bands and the research records, put back before every run.
+    static merc_t mercs0[maxmercs];
+    static research_t research0[maxkingdoms];
+    std::copy(merc, merc + maxmercs, mercs0);
+    memcpy(research0, research, sizeof research);
+    const row personal[] = {
+        {"host_research", [] { memcpy(research, research0, sizeof research); host_research(); }},
+        {"h_train", h_train},
+        {"host_makeitems", host_makeitems},
+        {"host_se", host_se},
+        {"host_app", host_app},
+        {"host_reb", host_reb},
+        {"host_b", host_b},
+        {"hostm", [] { std::copy(mercs0, mercs0 + maxmercs, merc); hostm(20); }},
+        {"host_upditemsinplay", host_upditemsinplay},
+    };
+    for (const row& p : personal) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *w));
+  }
   return 0;
 }
