@@ -2,6 +2,7 @@
 // leaves the world as it is. The phases move out of here as they are built.
 #include "host/pathfind.h"
 #include "host/phases.h"
+#include "host/powers.h"
 
 #include "core/records.h"
 #include "core/runtime.h"
@@ -56,4 +57,12 @@ void writescorepage(const char* gamename, int32_t turn) {
 int32_t ai_comfree(int32_t cnr) {
   (void)cnr;
   return 1;
+}
+
+// Rituals are not cast yet.
+int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t target) {
+  (void)cnr;
+  (void)spellnr;
+  (void)target;
+  return 0;
 }
