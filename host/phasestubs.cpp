@@ -18,12 +18,7 @@ void host_app() { dbgprint2("host: appoint\n"); }
 void host_reb() { dbgprint2("host: rebirth\n"); }
 void host_b() { dbgprint2("host: blood\n"); }
 void luck() { dbgprint2("host: luck\n"); }
-void host_horrorattacks() { dbgprint2("host: horror attacks\n"); }
-void host_assassin() { dbgprint2("host: assassin\n"); }
-void host_magicitems() { dbgprint2("host: magicitems\n"); }
 void host_conscription() { dbgprint2("host: conscription\n"); }
-void comstuff() { dbgprint2("host: comstuff\n"); }
-void hallelujah() { dbgprint2("host: heal\n"); }
 void host_heroes() { dbgprint2("host: heroes\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
@@ -33,8 +28,6 @@ void host_ench(int32_t turn) {
   (void)turn;
   dbgprint2("host: enchar\n");
 }
-// Its line has no newline of its own.
-void host_deadeater() { dbgprint2("host: deadeater"); }
 void hostm(int32_t turn) {
   (void)turn;
   dbgprint2("host: mercs\n");
