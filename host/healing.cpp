@@ -24,14 +24,18 @@ constexpr int32_t diseasechance = 10, weakdiseasechance = 15, cursedisease = 50;
 constexpr int32_t diseasedamage = 1;
 constexpr int32_t twistfategod = 8;  // astral level above it: the blessed get Twist Fate
 
+// Who a unit was before it died: its commander, owner, type and land.
+struct victim {
+  int32_t cnr, owner, type, lnr;
+};
+
 // The owner of a commander's unit hears that it died of disease.
-void diseasedeath(int32_t unr) {
-  const unit_t& u = unit[unr];
-  if (u.cnr < 0 || u.cnr >= maxcoms || u.owner < 0 || u.owner >= maxplayers) return;
-  const char* name = com[u.cnr].name;
-  const char* where = u.lnr >= 0 && u.lnr < maxlands ? land[u.lnr].name : "";
-  t2msg(newmsg(-1, u.owner, msg_land, u.lnr), "%s the %s died from a disease.\n\n%s was located in %s during the incident.",
-        name, monster[u.type].name, name, where);
+void diseasedeath(const victim& v) {
+  if (v.cnr < 0 || v.cnr >= maxcoms || v.owner < 0 || v.owner >= maxplayers) return;
+  const char* name = com[v.cnr].name;
+  const char* where = v.lnr >= 0 && v.lnr < maxlands ? land[v.lnr].name : "";
+  t2msg(newmsg(-1, v.owner, msg_land, v.lnr), "%s the %s died from a disease.\n\n%s was located in %s during the incident.",
+        name, monster[v.type].name, name, where);
 }
 
 // Hit points back to the maximum (a surplus halves toward it), or the harm
@@ -57,12 +61,13 @@ void heal(int32_t unr) {
 // The disease's harm: a hit point without regeneration, and perhaps a new
 // affliction. 1 when the unit died of it.
 int32_t suffer(int32_t unr) {
+  const victim was{unit[unr].cnr, unit[unr].owner, unit[unr].type, unit[unr].lnr};
   int32_t c = diseasechance;
   if (getunitfx(unr, ab_regen, 1) < 1) {
     damage(unr, diseasedamage, static_cast<int32_t>(ef_poison));
     c = weakdiseasechance;
     if (unit[unr].hp < 1) {
-      diseasedeath(unr);
+      diseasedeath(was);
       return 1;
     }
   }
@@ -74,7 +79,7 @@ int32_t suffer(int32_t unr) {
       randaffliction(unr);
   }
   if (unit[unr].hp < 1) {
-    diseasedeath(unr);
+    diseasedeath(was);
     return 1;
   }
   return 0;
