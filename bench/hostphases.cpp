@@ -1,4 +1,5 @@
-// Host phase benchmark: the economy phases on a full world of 498 lands
+// Host phase benchmark: the economy phases (and, in a block of their own,
+// the horror, health and powers phases and the duels) on a full world of 498 lands
 // (six neighbours each), 17 nations and 30,000 units, with forts, temples,
 // laboratories, sites, Vyrlance, themes, pillagers, sacrifices and queues.
 // Each phase runs five times on the same world and prints
@@ -9,9 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "battle/mapgen.h"
+#include "battle/setup.h"
 #include "core/capacity.h"
+#include "core/combat.h"
+#include "core/config.h"
 #include "core/create.h"
 #include "core/general.h"
 #include "core/msg.h"
@@ -21,6 +28,8 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "core/tempdir.h"
+#include "host/horrors.h"
 #include "host/phases.h"
 
 // The events, conscription and heroes phases.
@@ -332,6 +341,61 @@ int main() {
         {"host_upditemsinplay", host_upditemsinplay},
     };
     for (const row& p : personal) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *w));
+  }
+  // Horrors, covert orders, health and the commanders' powers: every tenth
+  // commander horror marked, every seventh with a gem item and a healing
+  // order, every thirteenth stirring unrest, an Eater of the Dead per
+  // nation; the duels these bring are timed apart below.
+  {
+    restore(*w);
+    for (int c = 0; c <= highestcom; c++) {
+      if (c % 10 == 0) unit[com[c].unr].aff |= ua_horrormark;
+      if (c % 7 == 0) {
+        com[c].items[0] = 20;  // Precious: earth gems
+        com[c].ordercode = (int8_t)oc_heal;
+      }
+      if (c % 13 == 0 && unit[com[c].unr].owner < nations) com[c].ordercode = (int8_t)oc_uprising;
+    }
+    for (int k = 0; k < nations; k++) addunit(994, kingdom[k].capital, k);
+    for (int u = 0; u <= highestunit; u += 9) unit[u].aff |= ua_diseased;
+    auto marked = std::make_unique<worldcopy>();
+    keep(*marked);
+    // The phases alone: no duels (host_battle is not reached).
+    for (int c = 0; c <= highestcom; c++) unit[com[c].unr].aff &= ~ua_horrormark;
+    auto quiet = std::make_unique<worldcopy>();
+    keep(*quiet);
+    const row more[] = {
+        {"host_horrorattacks", host_horrorattacks}, {"host_assassin", host_assassin},
+        {"host_magicitems", host_magicitems},       {"comstuff", comstuff},
+        {"hallelujah", hallelujah},                 {"host_deadeater", host_deadeater},
+    };
+    for (const row& p : more) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *quiet));
+
+    // Duels: monster attacks fought through host_battle in land 0.
+    setpaths();
+    char maps[] = "/tmp/vyr2benchhpXXXXXX";
+    if (!mkdtemp(maps) || !createscratchtemp("/tmp", "vyr2benchhpt")) return 1;
+    writebattlemaps(maps);
+    snprintf(datapath, sizeof datapath, "%s", maps);
+    unitkiller = battlekill;
+    gameinfo.replays = 1;
+    gameinfo.gametype = 2;
+    restore(*marked);
+    constexpr int duels = 20;
+    std::vector<double> t;
+    for (int i = 0; i < duels; i++) {
+      const int c = 1 + i * (highestcom / duels);
+      seedrnd(2000 + i);
+      setrndclock(1);
+      const double t0 = nowms();
+      Monsterassassination(c, mon_lesserhorror, 1);
+      t.push_back(nowms() - t0);
+    }
+    std::sort(t.begin(), t.end());
+    std::printf("duel ms %.2f (median of %d monster attacks, each a battle in land 0)\n", t[duels / 2], duels);
+    cleantemp();
+    for (const char* f : battlemapfiles) remove((std::string(maps) + "/" + f).c_str());
+    rmdir(maps);
   }
   return 0;
 }

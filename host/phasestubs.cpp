@@ -2,6 +2,7 @@
 // leaves the world as it is. The phases move out of here as they are built.
 #include "host/pathfind.h"
 #include "host/phases.h"
+#include "host/powers.h"
 
 #include "core/records.h"
 #include "core/runtime.h"
@@ -9,11 +10,6 @@
 void host_winners() { dbgprint2("host: winners\n"); }
 void host_preach() { dbgprint2("host: preach\n"); }
 void host_c() { dbgprint2("host: cast\n"); }
-void host_horrorattacks() { dbgprint2("host: horror attacks\n"); }
-void host_assassin() { dbgprint2("host: assassin\n"); }
-void host_magicitems() { dbgprint2("host: magicitems\n"); }
-void comstuff() { dbgprint2("host: comstuff\n"); }
-void hallelujah() { dbgprint2("host: heal\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
 void host_becomehero() { dbgprint2("host: becomehero\n"); }
@@ -21,8 +17,6 @@ void host_ench(int32_t turn) {
   (void)turn;
   dbgprint2("host: enchar\n");
 }
-// Its line has no newline of its own.
-void host_deadeater() { dbgprint2("host: deadeater"); }
 void host_finalscores() {}
 
 void ai_turn(int32_t knr) { (void)knr; }
@@ -35,4 +29,12 @@ void writescorepage(const char* gamename, int32_t turn) {
 int32_t ai_comfree(int32_t cnr) {
   (void)cnr;
   return 1;
+}
+
+// Rituals are not cast yet.
+int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t target) {
+  (void)cnr;
+  (void)spellnr;
+  (void)target;
+  return 0;
 }

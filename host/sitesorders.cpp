@@ -13,16 +13,10 @@
 #include "core/rules.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "host/horrors.h"
 #include "host/phases.h"
 #include "host/sites.h"
 
-// The horror the gems spent on an item may call; the horror phase's own is
-// merged in with it.
-static void hgu(int32_t cnr, int32_t path, int32_t gems) {
-  (void)cnr;
-  (void)path;
-  (void)gems;
-}
 
 // ---- blood hunts -----------------------------------------------------------
 
