@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "battle/mapgen.h"
+#include "core/msg.h"
 #include "core/records.h"
 #include "core/tables.h"
 #include "tests/fileutil.h"
@@ -63,10 +65,22 @@ TEST_F(TurnPhasesGame, OneTurnAppointsTheProphetFindsTheSiteAndBuysTheBand) {
   }
 }
 
-// The Eater's growth and the two assassination reports come from the
-// horror and power phases: their checks join this test with those phases.
+// The Eater of the Dead grows, the assassination reports are battle
+// messages with the seed of a replay that fights again alike, and land 0 is
+// empty afterwards.
 TEST_F(TurnPhasesGame, OneTurnOfTheEaterAndTheAssassinLeavesLandZeroEmpty) {
   ASSERT_EQ(hosttool(path("save"), 1, 4), 0);
+  EXPECT_TRUE(has(messages(1), "The eater of the dead is growing in power and it is starting to look really promising."));
+  // The assassination's two reports: battle messages (kind 4) with one seed.
+  std::vector<uint32_t> seeds;
+  for (int32_t k : {0, 1}) {
+    messages(k);
+    for (int32_t m = 0; m <= highestmsg; m++)
+      if (msg[m].recipient == k && msg[m].kind == msg_battle && strstr(msg[m].text, "assassinat")) seeds.push_back(msg[m].mvalue);
+  }
+  ASSERT_EQ(seeds.size(), 2u);
+  EXPECT_EQ(seeds[0], seeds[1]);
+  EXPECT_NE(seeds[0], 0u);
   for (int32_t k : {0, 1}) {
     const std::string trn = turnfile(k);
     const char* argv[] = {"replays", trn.c_str()};
