@@ -97,8 +97,11 @@ static int msgtimeout = 0;
 
 void setmsgtimeout(int seconds) { msgtimeout = seconds; }
 
+// The box's text, at most msgboxlen - 1 characters (longer ones are cut).
+constexpr int msgboxlen = 5000;
+
 void msgbox(const char* format, ...) {
-  char text[2000];
+  char text[msgboxlen];
   va_list ap;
   va_start(ap, format);
   vsnprintf(text, sizeof text, format, ap);
