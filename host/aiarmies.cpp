@@ -18,6 +18,7 @@
 #include "core/squads.h"
 #include "core/tables.h"
 #include "host/aitasks.h"
+#include "host/income.h"
 
 // Squad slots by kind of unit.
 constexpr int32_t sq_slow = 0, sq_archers = 1, sq_flyers = 2, sq_mindless = 3, sq_fast = 4;
@@ -164,17 +165,18 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
   const int32_t lnr = cun.lnr, owner = cun.owner;
   const int32_t cwater = seaclasses ? canenterwater(cu) : 0, cland = seaclasses ? maygoonland(cu) : 0;
   refusedtype mem;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& x = unit[u];
-    if (x.hp <= 0 || x.lnr != lnr || x.owner != owner || x.snr != -1 || x.cnr >= 0) continue;
-    if (x.type == mem.t || (monster[x.type].flags & mf_immobile)) continue;
-    if (!seaclasses && getunitfx(u, ab_homeregen, 1) > 0) continue;
-    if (seaclasses && (canenterwater(u) != cwater || maygoonland(u) != cland)) {
-      mem.t = x.type;
-      continue;
-    }
-    if (!addtosquad(u, cnr, com[cnr].squads[0], 1)) mem.t = x.type;
-  }
+  if (lnr >= 0 && lnr < maxlands)
+    econunits.each(lnr, [&](int32_t u) {
+      const unit_t& x = unit[u];
+      if (x.owner != owner || x.snr != -1 || x.cnr >= 0) return;
+      if (x.type == mem.t || (monster[x.type].flags & mf_immobile)) return;
+      if (!seaclasses && getunitfx(u, ab_homeregen, 1) > 0) return;
+      if (seaclasses && (canenterwater(u) != cwater || maygoonland(u) != cland)) {
+        mem.t = x.type;
+        return;
+      }
+      if (!addtosquad(u, cnr, com[cnr].squads[0], 1)) mem.t = x.type;
+    });
   splitsquads(cnr);
 }
 
@@ -241,9 +243,9 @@ static int32_t mayfill(int32_t c, int32_t knr) { return aicomof(c, knr) && ai_co
 void ai_armies(int32_t knr) {
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
     if (land[l].owner != knr || land[l].fortholder != knr || rnd(100) >= dissolvechance) continue;
-    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-      if (unit[u].hp > 0 && unit[u].owner == knr && unit[u].lnr == l && unit[u].home != home_merc)
-        setsnr(u, -1);
+    econunits.each(l, [&](int32_t u) {
+      if (unit[u].owner == knr && unit[u].home != home_merc) setsnr(u, -1);
+    });
     for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
       if (aicomof(c, knr) && unit[com[c].unr].lnr == l && unit[com[c].unr].home != home_merc)
         for (int16_t& s : com[c].squads) s = -1;

@@ -9,6 +9,7 @@
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/squads.h"
+#include "host/income.h"
 
 // Below this highest unit newunit appends; from it on it takes the first free slot.
 constexpr int32_t probeappendbelow = 6552;
@@ -53,7 +54,8 @@ int32_t landstr(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "landstr: bad lnr");
   const int32_t owner = land[lnr].owner;
   int32_t s = land[lnr].defence * 10;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp >= 1 && unit[u].lnr == lnr && unit[u].owner == owner) s += unitstr(u);
+  econunits.each(lnr, [&](int32_t u) {
+    if (unit[u].owner == owner) s += unitstr(u);
+  });
   return s;
 }

@@ -18,6 +18,7 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "host/ai.h"
+#include "host/income.h"
 #include "host/mapmove.h"
 #include "host/pathfind.h"
 #include "host/stealth.h"
@@ -40,12 +41,10 @@ constexpr int32_t ench_arena = 38, arenachance = 25, arenavalue = 300;
 // Living units in lnr of the land's owner in no squad and not commanders.
 int32_t landfreeunits(int32_t lnr) {
   fatalif(lnr < 0 || lnr >= maxlands, "landfreeunits: bad lnr");
-  const int32_t owner = land[lnr].owner;
   int32_t n = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& x = unit[u];
-    n += x.hp > 0 && x.lnr == lnr && x.owner == owner && x.snr == -1 && x.cnr < 0;
-  }
+  econunits.each(lnr, [&](int32_t u) {
+    n += unit[u].owner == land[lnr].owner && unit[u].snr == -1 && unit[u].cnr < 0;
+  });
   return n;
 }
 
