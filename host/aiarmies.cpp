@@ -26,6 +26,8 @@ constexpr int32_t sq_slow = 0, sq_archers = 1, sq_flyers = 2, sq_mindless = 3, s
 constexpr int32_t archerrange = 20;
 // Action points below this make a slow unit.
 constexpr int32_t slowap = 17;
+// Draws of a squad number that differs from the commander's others.
+constexpr int32_t freshtries = 10;
 
 // Monster rows with a script of their own.
 constexpr int32_t mon_virtue = 215, mon_greatsage = 226, mon_frostfather = 267, mon_masterdruid = 268;
@@ -66,6 +68,21 @@ static int32_t squadkind(int32_t u) {
   return sq_fast;
 }
 
+// A new squad number for owner that none of the commander's slots holds
+// yet (a number no unit carries may have been given to another slot); -1
+// after freshtries draws.
+static int32_t freshsquad(const com_t& c, int32_t owner) {
+  for (int32_t i = 0; i < freshtries; i++) {
+    const int32_t n = newsquadnr(owner);
+    if (n < 0) return -1;
+    int32_t taken = 0;
+    for (int16_t s : c.squads) taken |= s == n;
+    if (!taken) return n;
+  }
+  dbgprint("*** Warning: splitsquads: no fresh squad number\n");
+  return -1;
+}
+
 // Sorts the living units of the commander's squads into five squads by
 // kind; squads 2..5 are created when missing, squad 1 never. Fatal
 // "splitsquads: bad cnr".
@@ -90,7 +107,7 @@ void splitsquads(int32_t cnr) {
   }
 
   for (int32_t i = sq_archers; i < 5; i++)
-    if (c.squads[i] == -1) c.squads[i] = static_cast<int16_t>(newsquadnr(unit[cu].owner));
+    if (c.squads[i] == -1) c.squads[i] = static_cast<int16_t>(freshsquad(c, unit[cu].owner));
 
   for (int32_t u : members) setsnr(u, c.squads[squadkind(u)]);
   if (!squadalive(c.squads[sq_mindless]))

@@ -188,6 +188,28 @@ TEST_F(AiArmies, SplitSquadsByKind) {
   EXPECT_EQ(fx_fatalmessage([&] { splitsquads(none); }), "splitsquads: bad cnr");
 }
 
+// With one squad number of the nation's range left, the second new squad
+// does not take it again: it stays -1 and its units leave the army.
+TEST_F(AiArmies, AFreshSquadNumberIsNeverTakenTwice) {
+  for (int32_t k : {0, 1}) kind(t_mon + 10 + k, 20);
+  monster[t_mon + 10].flags |= mf_flying;
+  mkweapon(t_weapon, 20);
+  monster[t_mon + 11].weapon[0] = t_weapon;
+  const int32_t c = leader({300});
+  const int32_t flyer = fx_squad(c, 0, 300, 1, t_mon + 10), archer = fx_squad(c, 0, 300, 1, t_mon + 11);
+  for (int32_t n = 0; n < 1000; n++)
+    if (n != 300 && n != 777) unit[fx_unit(fx_soldier, 5, 0)].snr = static_cast<int16_t>(n);
+  sqindexscope on;
+  splitsquads(c);
+  EXPECT_EQ(unit[archer].snr, 777);
+  EXPECT_EQ(unit[flyer].snr, -1);
+  for (int32_t i = 0; i < 5; i++)
+    for (int32_t j = 0; j < i; j++)
+      if (com[c].squads[i] >= 0) {
+        EXPECT_NE(com[c].squads[i], com[c].squads[j]);
+      }
+}
+
 // scpo: the first matching case sets the script and the own settings;
 // squads 3 and 5 always get their orders.
 TEST_F(AiArmies, BattleScriptsByKind) {
