@@ -182,6 +182,7 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
   const int32_t lnr = cun.lnr, owner = cun.owner;
   const int32_t cwater = seaclasses ? canenterwater(cu) : 0, cland = seaclasses ? maygoonland(cu) : 0;
   refusedtype mem;
+  int32_t full = 0;
   if (lnr >= 0 && lnr < maxlands)
     econunits.each(lnr, [&](int32_t u) {
       const unit_t& x = unit[u];
@@ -192,7 +193,12 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
         mem.t = x.type;
         return;
       }
-      if (!addtosquad(u, cnr, com[cnr].squads[0], 1)) mem.t = x.type;
+      if (full) return;
+      if (addtosquad(u, cnr, com[cnr].squads[0], 1)) return;
+      mem.t = x.type;
+      // A full commander refuses every later unit; with a first squad set
+      // the refusals draw nothing, so the walk may end.
+      full = com[cnr].squads[0] >= 0 && comisfull(cnr);
     });
   splitsquads(cnr);
 }
@@ -252,8 +258,10 @@ static int32_t ofkind(int32_t c, sweepkind k) {
   return 0;
 }
 
-// 1 when commander c of knr may take more units this turn.
-static int32_t mayfill(int32_t c, int32_t knr) { return aicomof(c, knr) && ai_comfree(c) && !comisfull(c); }
+// 1 when commander c of knr is of the sweep's kind and may take more units.
+static int32_t mayfill(int32_t c, int32_t knr, sweepkind k) {
+  return aicomof(c, knr) && ofkind(c, k) && ai_comfree(c) && !comisfull(c);
+}
 
 // Dissolves the armies of one land in five, sets every commander's battle
 // settings and fills the commanders with free units.
@@ -273,10 +281,10 @@ void ai_armies(int32_t knr) {
   dbgprint2("  fill up commanders\n");
   for (sweepkind k : {sweepkind::noncaster, sweepkind::priest, sweepkind::mage})
     for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-      if (mayfill(c, knr) && ofkind(c, k)) cfc(c);
+      if (mayfill(c, knr, k)) cfc(c);
   for (sweepkind k : {sweepkind::noncaster, sweepkind::caster})
     for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--)
-      if (mayfill(c, knr) && ofkind(c, k)) {
+      if (mayfill(c, knr, k)) {
         fc(c);
         ai_formation(c);
       }

@@ -81,20 +81,29 @@ void ai_stormcastle(int32_t knr) {
   }
 }
 
-// landstr of every land, filled on first use; the pass changes no unit.
+// landstr of each land, found on first use; the pass changes no unit.
 struct landstrcache {
-  std::vector<int32_t> v;
+  std::vector<int32_t> v = std::vector<int32_t>(maxlands, -1);
   int32_t get(int32_t lnr) {
-    if (v.empty()) {
-      v.assign(maxlands, 0);
-      for (int32_t l = 0; l <= highestland && l < maxlands; l++) v[l] = land[l].defence * 10;
-      for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-        const unit_t& x = unit[u];
-        if (x.hp >= 1 && x.lnr >= 0 && x.lnr <= highestland && x.lnr < maxlands && x.owner == land[x.lnr].owner)
-          v[x.lnr] += unitstr(u);
-      }
-    }
-    return lnr <= highestland ? v[lnr] : landstr(lnr);
+    if (v[lnr] < 0) v[lnr] = landstr(lnr);
+    return v[lnr];
+  }
+};
+
+// moveclass and comstr of each commander, found on first use; the pass
+// changes no army.
+struct movebitscache {
+  std::vector<int64_t> v = std::vector<int64_t>(maxcoms, -1);
+  uint32_t get(int32_t c) {
+    if (v[c] < 0) v[c] = moveclass(c);
+    return static_cast<uint32_t>(v[c]);
+  }
+};
+struct comstrcache {
+  std::vector<int32_t> v = std::vector<int32_t>(maxcoms, -1);
+  int32_t get(int32_t c) {
+    if (v[c] < 0) v[c] = comstr(c);
+    return v[c];
   }
 };
 
@@ -104,6 +113,8 @@ struct landstrcache {
 void ai_attack(int32_t knr) {
   dbgprint2("  ai_attack\n");
   landstrcache ls;
+  movebitscache mbs;
+  comstrcache cs;
   std::vector<int32_t> bc;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (!aicomof(c, knr)) continue;
@@ -111,20 +122,20 @@ void ai_attack(int32_t knr) {
     if (l < 1 || !aiownsholds(knr, l) || !ai_comfree(c)) continue;
     const int32_t merc = unit[com[c].unr].home == home_merc;
     if (!(rnd(100) < attackchance || merc)) continue;
-    int32_t s = comstr(c) + (merc ? mercbonus : 0);
+    int32_t s = cs.get(c) + (merc ? mercbonus : 0);
     const int32_t g = s / 5;
     if (aigood[c] >= g) continue;
-    uint32_t m = moveclass(c);
     bc.clear();
     for (int32_t d = c + 1; d <= highestcom && d < maxcoms && bc.size() < maxsupporters; d++) {
       if (!aicomof(d, knr) || aicomland(d) != l || !ai_comfree(d)) continue;
-      const int32_t sd = comstr(d);
+      const int32_t sd = cs.get(d);
       if (aigood[d] >= sd / 5 || !(s < joinbelow || rnd(100) < joinchance)) continue;
       bc.push_back(d);
       s += sd;
-      m &= moveclass(d);
     }
     if (s <= attackneeds) continue;
+    uint32_t m = mbs.get(c);
+    for (int32_t d : bc) m &= mbs.get(d);
     eachneighbour(l, [&](int32_t n) {
       if (!ai_hostileland(knr, n) || !ai_canenter(n, m) || rnd(100) >= lookchance) return 0;
       const int32_t ns = ls.get(n);
@@ -138,7 +149,7 @@ void ai_attack(int32_t knr) {
       ai_topupgems(c, 1);
       for (int32_t d : bc) {
         fatalif(d < 0 || d >= maxcoms, "ai_attack: bad bc");
-        const int32_t gd = comstr(d) / 5;
+        const int32_t gd = cs.get(d) / 5;
         if (ai_settask(d, gd, t, 2, "%s tag (good %d)\n", com[d].name, gd)) ai_topupgems(d, 1);
       }
       return 1;
