@@ -7,6 +7,7 @@
 #include "core/combat.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 
 // Hit points, attack and defence, doubled for an ethereal type, with bonuses
@@ -28,16 +29,31 @@ int32_t unitstr(int32_t unr) {
   return std::max(v, 5);
 }
 
-// The commander's strength and its squads' living units' in its land.
+// The commander's strength and its squads' living units' in its land; with
+// the squad index on it walks the squads instead of the unit table.
 int32_t comstr(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comstr: bad cnr");
   const int32_t cu = com[cnr].unr;
   fatalif(cu < 0 || cu >= maxunits, "comstr: bad unr");
+  const int16_t* sq = com[cnr].squads;
+  const int32_t l = unit[cu].lnr;
   int32_t s = unitstr(cu);
+  if (sqindexon) {
+    for (int32_t i = 0; i < 5; i++) {
+      int32_t seen = sq[i] < 0;
+      for (int32_t j = 0; j < i && !seen; j++) seen = sq[j] == sq[i];
+      if (seen) continue;
+      eachsquadunit(sq[i], [&](int32_t u) {
+        if (u != cu && unit[u].hp > 0 && unit[u].lnr == l) s += unitstr(u);
+        return 0;
+      });
+    }
+    return s;
+  }
   for (int32_t u = 0; u <= highestunit; u++) {
-    if (u == cu || unit[u].hp <= 0 || unit[u].lnr != unit[cu].lnr || unit[u].snr < 0) continue;
+    if (u == cu || unit[u].hp <= 0 || unit[u].lnr != l || unit[u].snr < 0) continue;
     for (int32_t i = 0; i < 5; i++)
-      if (com[cnr].squads[i] >= 0 && com[cnr].squads[i] == unit[u].snr) {
+      if (sq[i] >= 0 && sq[i] == unit[u].snr) {
         s += unitstr(u);
         break;
       }

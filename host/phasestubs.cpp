@@ -1,6 +1,5 @@
 // The phases whose rules are not built yet: each writes its log line and
 // leaves the world as it is. The phases move out of here as they are built.
-#include "host/pathfind.h"
 #include "host/phases.h"
 #include "host/powers.h"
 
@@ -19,16 +18,9 @@ void host_ench(int32_t turn) {
 }
 void host_finalscores() {}
 
-void ai_turn(int32_t knr) { (void)knr; }
 void writescorepage(const char* gamename, int32_t turn) {
   (void)gamename;
   (void)turn;
-}
-
-// Every commander is free until the computer players hand out their tasks.
-int32_t ai_comfree(int32_t cnr) {
-  (void)cnr;
-  return 1;
 }
 
 // Rituals are not cast yet.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vyr2tool/ai.h"
 #include "tools/vyr2tool/art.h"
 #include "tools/vyr2tool/battle.h"
 #include "tools/vyr2tool/content.h"
@@ -97,6 +98,16 @@ static const toolcommand commands[] = {
      "Exit status: 0 hosted (or \"game over\"), 1 a fatal stop (its message on\n"
      "stderr), 2 bad arguments.\n",
      tool_host},
+    {"ai", "plan one computer nation's turn on a saved world",
+     "SAVEDIR/GAME --nation K [--seed S] [--write]",
+     "Reads the world file and runs the computer player's turn for nation K as\n"
+     "the host does, then prints the log lines of levels 1 and 2 in order and\n"
+     "\"ai K ms M orders O\" (O commanders whose order changed). --seed seeds the\n"
+     "game's generator; --write writes the world file back.\n"
+     "Exit status: 0 planned, 1 a nation outside 0..16 or not a computer player,\n"
+     "a world file that does not read or a fatal stop (the reason on stderr),\n"
+     "2 bad arguments.\n",
+     tool_ai},
     {"sound", "write a sample of the sound table as a WAV file", "N OUT.wav [--data DIR]",
      "Writes sample N (0..88) as the mixer plays it, mono 16-bit at 22050 Hz,\n"
      "into the WAV file OUT, to listen to. --data is the directory of the\n"
