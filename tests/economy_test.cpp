@@ -96,7 +96,7 @@ TEST_F(EconomyGame, InfoListsEveryLand) {
   for (size_t i = 0; i < args.size(); i++) argv[i] = args[i].data();
   testing::internal::CaptureStderr();
   EXPECT_EQ(tool_info(3, argv.data()), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: vyr2tool info SAVEDIR/GAME [--lands]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: vyr2tool info SAVEDIR/GAME [--lands | --enchantments | --units L | --gems]\n");
 }
 
 }  // namespace
