@@ -28,10 +28,6 @@ void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
 void host_becomehero() { dbgprint2("host: becomehero\n"); }
 void host_upditemsinplay() { dbgprint2("host: upditemsinplay\n"); }
-void host_ench(int32_t turn) {
-  (void)turn;
-  dbgprint2("host: enchar\n");
-}
 // Its line has no newline of its own.
 void host_deadeater() { dbgprint2("host: deadeater"); }
 void hostm(int32_t turn) {
