@@ -56,6 +56,8 @@ check "the host reports the same turn" \
 gems "$t/a/rit" >"$t/a.gems"
 check "the order's gems were spent" has "$t/a.gems" "gems 0 300 250 300"
 "$tool" info "$t/a/rit" --enchantments >"$t/a.ench" || fail=1
+check "the fixture's enchantment counts down a turn" \
+  has "$t/a.ench" "ench 0 number 12 spell 0 owner 0 land 2 turns 3 might 10 caster 0"
 "$tool" dump --messages "$t/a/rit/abysia.trn" >"$t/a.msgs" || fail=1
 check "the mage still stands in Greywater" has <("$tool" info "$t/a/rit" --units 1) "com 7"
 
