@@ -2,14 +2,11 @@
 // leaves the world as it is. The phases move out of here as they are built.
 #include "host/pathfind.h"
 #include "host/phases.h"
-#include "host/powers.h"
 
 #include "core/records.h"
 #include "core/runtime.h"
 
 void host_winners() { dbgprint2("host: winners\n"); }
-void host_preach() { dbgprint2("host: preach\n"); }
-void host_c() { dbgprint2("host: cast\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
 void host_becomehero() { dbgprint2("host: becomehero\n"); }
@@ -31,10 +28,3 @@ int32_t ai_comfree(int32_t cnr) {
   return 1;
 }
 
-// Rituals are not cast yet.
-int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t target) {
-  (void)cnr;
-  (void)spellnr;
-  (void)target;
-  return 0;
-}
