@@ -1,4 +1,5 @@
-// Host phase benchmark: the economy phases on a full world of 498 lands
+// Host phase benchmark: the economy phases (and, in a block of their own,
+// the horror, health and powers phases and the duels) on a full world of 498 lands
 // (six neighbours each), 17 nations and 30,000 units, with forts, temples,
 // laboratories, sites, Vyrlance, themes, pillagers, sacrifices and queues.
 // Each phase runs five times on the same world and prints
@@ -9,9 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "battle/mapgen.h"
+#include "battle/setup.h"
 #include "core/capacity.h"
+#include "core/combat.h"
+#include "core/config.h"
 #include "core/create.h"
 #include "core/general.h"
 #include "core/msg.h"
@@ -21,7 +28,23 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "core/tempdir.h"
+#include "host/horrors.h"
 #include "host/phases.h"
+
+// The events, conscription and heroes phases.
+#include <unistd.h>
+
+#include <string>
+
+#include "battle/mapgen.h"
+#include "battle/setup.h"
+#include "core/config.h"
+#include "core/queries.h"
+#include "core/tempdir.h"
+#include "host/battles.h"
+#include "host/events.h"
+#include "host/host.h"
 
 namespace {
 
@@ -220,5 +243,159 @@ int main() {
     std::printf("phase %s ms %.2f\n", p.name, ms);
   }
   std::printf("all ms %.2f\n", total);
+
+  // ---- events, conscription and heroes --------------------------------------------
+  // In turn 20, every nation rolls for events; the monster attacks among
+  // them are duels in land 0, timed apart: luck with its duels, luck with
+  // the attack effects taken out of the event table, and one duel alone.
+  {
+    setpaths();
+    char maps[] = "/tmp/vyr2benchevXXXXXX";
+    if (!mkdtemp(maps) || !createscratchtemp("/tmp", "vyr2benchevt")) {
+      std::fprintf(stderr, "bench_hostphases: cannot create a scratch directory\n");
+      return 1;
+    }
+    writebattlemaps(maps);
+    std::snprintf(datapath, sizeof datapath, "%s", maps);
+    unitkiller = battlekill;
+    turnnbr = 20;
+    for (int k = 0; k < nations; k++) land[kingdom[k].capital].scales[scale_misfortune] = -3;
+    for (int l = 1; l <= highestland; l++)
+      if (l % 3 == 0) {
+        land[l].owner = land[l].fortholder = land[l].vyrowner = 15;
+        land[l].vyrstrength = 5;
+        land[l].scales[scale_turmoil] = -2;
+      }
+    keep(*w);
+    battlesfought = 0;
+    const double withduels = median(luck, *w);
+    const int32_t duels = battlesfought;
+    static event_t saved[maxevents];
+    memcpy(saved, event, sizeof event);
+    for (event_t& e : event)
+      for (int8_t& k : e.effk)
+        if (k == 2) k = evf_spellid;  // the attack made a kind that does nothing
+    const double noduels = median(luck, *w);
+    memcpy(event, saved, sizeof event);
+    // One duel: the first attack event on the first land with a nation's commander.
+    static int duelland = 0;
+    for (int l = 1; l <= highestland && !duelland; l++)
+      if (land[l].owner < nations && nbrofcoms(l, land[l].owner) > 0) duelland = l;
+    static int duelevent = 0;
+    for (int e = 0; e < maxevents && event[e].cls != 0 && !duelevent; e++)
+      if (event[e].effk[0] == 2) duelevent = e;
+    battlesfought = 0;
+    const double oneduel = median([] { processevent(duelland, duelevent); }, *w);
+    std::printf("phase luck ms %.2f (with %d duels in %d runs)\n", withduels, duels, runs);
+    std::printf("phase luck-without-duels ms %.2f\n", noduels);
+    std::printf("duel ms %.2f (%d battles in %d runs)\n", oneduel, battlesfought, runs);
+    std::printf("phase host_conscription ms %.2f\n", median(host_conscription, *w));
+    std::printf("phase host_heroes ms %.2f\n", median(host_heroes, *w));
+    cleantemp();
+    for (const char* f : battlemapfiles) remove((std::string(maps) + "/" + f).c_str());
+    rmdir(maps);
+  }
+  // The personal orders, research and the mercenaries: every tenth army's
+  // commander searches, hunts blood, forges, is empowered, is made prophet
+  // or calls its god (dead in half the nations); every nation researches
+  // and bids on five bands for hire.
+  {
+    restore(*w);
+    constexpr int codes[] = {oc_search, oc_bloodhunt, oc_forge, oc_empower, oc_prophet, oc_callgod, oc_research};
+    constexpr int ncodes = sizeof codes / sizeof codes[0];
+    int n = 0;
+    for (int c = 0; c <= highestcom; c++) {
+      const int u = com[c].unr;
+      if (unit[u].owner >= nations || (unit[u].ben2 & ben2_god) || c % 10 != 0) continue;
+      const int code = codes[n++ % ncodes];
+      com[c].ordercode = (int8_t)code;
+      com[c].hosta1 = (int16_t)(code == oc_forge ? 1 + c % 280 : c % 8);
+      com[c].hosta2 = com[c].hosta3 = 2;
+      com[c].paths[c % 10] = (int8_t)(1 + c % 4);
+      if (code == oc_research) com[c].paths[path_astral] = 3;
+    }
+    for (int k = 0; k < nations; k++) {
+      if (k % 2) unit[com[kingdom[k].king_cnr].unr].hp = 0;
+      for (int s = 0; s < 7; s++) research[k].rpoints[s] = (int16_t)(100 * s);
+      for (int m = 0; m < maxmercs; m++) {
+        kingdom[k].mercbid[m] = (int16_t)(50 + 10 * k);
+        kingdom[k].mercbidland[m] = kingdom[k].capital;
+      }
+    }
+    for (int m = 0; m < maxmercs; m++) randommerc(m % 3);
+    keep(*w);
+    // The bands and the research records, put back before every run.
+    static merc_t mercs0[maxmercs];
+    static research_t research0[maxkingdoms];
+    std::copy(merc, merc + maxmercs, mercs0);
+    memcpy(research0, research, sizeof research);
+    const row personal[] = {
+        {"host_research", [] { memcpy(research, research0, sizeof research); host_research(); }},
+        {"h_train", h_train},
+        {"host_makeitems", host_makeitems},
+        {"host_se", host_se},
+        {"host_app", host_app},
+        {"host_reb", host_reb},
+        {"host_b", host_b},
+        {"hostm", [] { std::copy(mercs0, mercs0 + maxmercs, merc); hostm(20); }},
+        {"host_upditemsinplay", host_upditemsinplay},
+    };
+    for (const row& p : personal) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *w));
+  }
+  // Horrors, covert orders, health and the commanders' powers: every tenth
+  // commander horror marked, every seventh with a gem item and a healing
+  // order, every thirteenth stirring unrest, an Eater of the Dead per
+  // nation; the duels these bring are timed apart below.
+  {
+    restore(*w);
+    for (int c = 0; c <= highestcom; c++) {
+      if (c % 10 == 0) unit[com[c].unr].aff |= ua_horrormark;
+      if (c % 7 == 0) {
+        com[c].items[0] = 20;  // Precious: earth gems
+        com[c].ordercode = (int8_t)oc_heal;
+      }
+      if (c % 13 == 0 && unit[com[c].unr].owner < nations) com[c].ordercode = (int8_t)oc_uprising;
+    }
+    for (int k = 0; k < nations; k++) addunit(994, kingdom[k].capital, k);
+    for (int u = 0; u <= highestunit; u += 9) unit[u].aff |= ua_diseased;
+    auto marked = std::make_unique<worldcopy>();
+    keep(*marked);
+    // The phases alone: no duels (host_battle is not reached).
+    for (int c = 0; c <= highestcom; c++) unit[com[c].unr].aff &= ~ua_horrormark;
+    auto quiet = std::make_unique<worldcopy>();
+    keep(*quiet);
+    const row more[] = {
+        {"host_horrorattacks", host_horrorattacks}, {"host_assassin", host_assassin},
+        {"host_magicitems", host_magicitems},       {"comstuff", comstuff},
+        {"hallelujah", hallelujah},                 {"host_deadeater", host_deadeater},
+    };
+    for (const row& p : more) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *quiet));
+
+    // Duels: monster attacks fought through host_battle in land 0.
+    setpaths();
+    char maps[] = "/tmp/vyr2benchhpXXXXXX";
+    if (!mkdtemp(maps) || !createscratchtemp("/tmp", "vyr2benchhpt")) return 1;
+    writebattlemaps(maps);
+    snprintf(datapath, sizeof datapath, "%s", maps);
+    unitkiller = battlekill;
+    gameinfo.replays = 1;
+    gameinfo.gametype = 2;
+    restore(*marked);
+    constexpr int duels = 20;
+    std::vector<double> t;
+    for (int i = 0; i < duels; i++) {
+      const int c = 1 + i * (highestcom / duels);
+      seedrnd(2000 + i);
+      setrndclock(1);
+      const double t0 = nowms();
+      Monsterassassination(c, mon_lesserhorror, 1);
+      t.push_back(nowms() - t0);
+    }
+    std::sort(t.begin(), t.end());
+    std::printf("duel ms %.2f (median of %d monster attacks, each a battle in land 0)\n", t[duels / 2], duels);
+    cleantemp();
+    for (const char* f : battlemapfiles) remove((std::string(maps) + "/" + f).c_str());
+    rmdir(maps);
+  }
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "host/conquest.h"
 #include "host/host.h"
 #include "host/infolevel.h"
+#include "host/mercs.h"
 #include "host/phases.h"
 #include "host/upkeep.h"
 
@@ -46,9 +47,6 @@ constexpr int32_t maxseeddraws = 1000;   // draws before the seed is searched fo
 constexpr int32_t maxlandbattles = 30;   // host_battles' battles per land and pass
 constexpr int32_t godwar = 75;           // a computer nation's war on its god's killer
 constexpr int16_t prophetdied = -6;      // kingdom_t::prophet after the prophet fell
-
-// A mercenary band's end: nothing until the mercenaries are built.
-void dissolvemerc(int32_t m) { (void)m; }
 
 int32_t isnation(int32_t k) { return k >= 0 && k < maxplayers; }
 

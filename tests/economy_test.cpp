@@ -3,11 +3,13 @@
 // ten turns within the bounds of scales, unrest and the first turns'
 // capitals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/mapgen.h"
 #include "core/general.h"
 #include "core/tables.h"
 #include "host/sieges.h"
@@ -25,6 +27,12 @@ class EconomyGame : public HostGameTest {
     std::string save = path("save");
     const char* argv[] = {"fixture", save.c_str(), game, "--scenario", "economy"};
     ASSERT_EQ(tool_fixture(5, const_cast<char**>(argv)), 0);
+    // Events may fight monster attacks: the temporary directory the tool
+    // removed, and battle maps.
+    setpaths();
+    general_init();
+    mkdir(path("data").c_str(), 0700);
+    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
     resetgeneral();  // as the program's start-up sets them
   }
   static bool has(const std::vector<std::string>& v, const std::string& s) {
@@ -139,13 +147,14 @@ std::string startingwith(const std::vector<std::string>& m, const std::string& h
 // the commander and unit queued in Thornhold, which its income pays for in
 // the third and fourth turns.
 TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
+  constexpr int32_t seed = 14;  // four turns without an event for nations 0 and 1
   loadworld();
   const int32_t walls = land[ashen].siegedef;
   const int32_t s = siegestr(ashen), d = desiegestr(ashen);
   const int32_t units1 = livingof(1), coms1 = comsin(1, thornhold), spear3 = unitsin(1, thornhold, 3);
   ASSERT_GT(s, d);
 
-  hostturn(7);
+  hostturn(seed);
   std::vector<std::string> m0 = messages(0), m1 = messages(1);
   loadworld();
   EXPECT_EQ(land[ashen].siegedef, std::max(0, walls - s + d));
@@ -161,7 +170,7 @@ TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
              &cost, &deserted) == 2)
     EXPECT_EQ(livingof(1), units1 - deserted);
 
-  hostturn(8);
+  hostturn(seed + 1);
   m0 = messages(0);
   loadworld();
   EXPECT_EQ(land[ashen].siegedef, 0);
@@ -171,14 +180,14 @@ TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
 
   EXPECT_EQ(comsin(1, thornhold), coms1);
 
-  hostturn(9);
+  hostturn(seed + 2);
   loadworld();
   EXPECT_EQ(land[redcliff].fort, 1);
   EXPECT_EQ(land[redcliff].siegedef, fort[1].def);
   EXPECT_EQ(comsin(1, thornhold), coms1 + 1);  // the queued commander, in the third turn
   EXPECT_EQ(unitsin(1, thornhold, 3), spear3);
 
-  hostturn(10);
+  hostturn(seed + 3);
   loadworld();
   EXPECT_EQ(unitsin(1, thornhold, 3), spear3 + 1);  // its unit, in the fourth
 }

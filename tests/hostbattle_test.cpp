@@ -475,9 +475,13 @@ TEST_F(HostBattle, EveryReplayOfFiveHostedTurnsFightsAgainAlike) {
       const int rc = tool_replays(2, const_cast<char**>(argv));
       const std::string out = testing::internal::GetCapturedStdout();
       EXPECT_EQ(rc, 0) << out;
-      // Nation 0 fought in two lands, nation 1 in one.
-      EXPECT_EQ(out.find(k == 0 ? "replay 1 land 6 " : "replay 1 "), k == 0 ? out.find('\n') + 1 : std::string::npos)
-          << out;
+      // Nation 0 fought in two lands (in either order), nation 1 in one.
+      EXPECT_EQ(out.find("replay 1 ") != std::string::npos, k == 0) << out;
+      EXPECT_EQ(out.find("replay 2 "), std::string::npos) << out;
+      if (k == 0) {
+        EXPECT_NE(out.find(" land 4 "), std::string::npos) << out;
+        EXPECT_NE(out.find(" land 6 "), std::string::npos) << out;
+      }
       EXPECT_EQ(out.find("inconsistent"), std::string::npos) << out;
     }
     // The tool ran as its own program would: the paths and the temporary

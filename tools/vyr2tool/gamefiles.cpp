@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/msg.h"
 #include "core/paths.h"
+#include "core/queries.h"
 #include "core/recio.h"
 #include "core/records.h"
 #include "core/replay.h"
@@ -216,6 +217,33 @@ static void buildrituals() {
   land[redcliff].corpses2 = corpses2;
 }
 
+// The per-turn orders set-up: the default world with two prophet
+// candidates of nation 0 and nation 1's assassin in Greywater, nation 0's
+// fire mage searching Redcliff's hidden fire site, nation 1's Eater of the
+// Dead about to grow in Thornhold, and a band for hire that nation 0 bids on.
+static void buildturnphases() {
+  constexpr int greywater = 1, thornhold = 2, redcliff = 4;
+  constexpr int leadertype = 2, spearman = 1, eater = 994;
+  constexpr int prophet = 10, assassinate = 48, search = 7;
+  constexpr int appetite = 236, eaten = 238;
+  constexpr int bandprice = 50, bandbreakup = 5, bandsize = 10, bid = 60;
+  buildfixture();
+  addarmy("Herald", greywater, 0, 5, 0, prophet);
+  addarmy("Crier", greywater, 0, 6, 0, prophet);
+  addarmy("Slayer", greywater, 1, 5, 0, assassinate);
+  const int seeker = addarmy("Seeker", redcliff, 0, 7, 0, search);
+  com[seeker].paths[path_fire] = 3;
+  addfeat(redcliff, "Fire Spring");  // fire, search level 1: hidden
+  const int u = addunit(eater, thornhold, 1, 10);
+  unit[u].abkind[0] = appetite;
+  unit[u].abval[0] = 5;
+  unit[u].abkind[1] = eaten;
+  unit[u].abval[1] = 51;
+  newmerc("Test Band", "", spearman, leadertype, bandsize, bandbreakup, bandprice, 0, -1, 0);
+  kingdom[0].mercbid[0] = bid;
+  kingdom[0].mercbidland[0] = greywater;
+}
+
 // The fixture's set-ups by name; the first is the default.
 struct fixturescenario {
   const char* name;
@@ -225,6 +253,7 @@ static const fixturescenario fixturescenarios[] = {
     {"default", buildfixture},
     {"economy", buildeconomy},
     {"rituals", buildrituals},
+    {"turnphases", buildturnphases},
 };
 
 // The set-up named name, null when there is none.

@@ -1,5 +1,6 @@
 #include "tools/vyr2tool/host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tempdir.h"
+#include "host/battles.h"
 #include "host/host.h"
 #include "tools/vyr2tool/gametools.h"
 
@@ -88,6 +90,13 @@ int32_t worldturn(const char* game) {
 
 // Hosts the turns; 0, or 1 after a fatal stop's message.
 int hostturns(const char* game, const hostargs& a) {
+  // A seeded run starts as a new process does: no battle seeds drawn yet,
+  // and the C generator (which re-seeding after a battle reads) from S.
+  if (a.seed >= 0) {
+    std::fill(lastseeds, lastseeds + seedring, 0);
+    lastseedpos = 0;
+    srand(static_cast<unsigned>(a.seed));
+  }
   for (long i = 0; i < a.turns; i++) {
     const int32_t t = worldturn(game);
     if (a.seed >= 0) {
