@@ -16,12 +16,12 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "host/changeorder.h"
+#include "host/rituals.h"
 
 namespace {
 
 constexpr int32_t ritualeffect = 10000;  // effects from here on are rituals
 constexpr int32_t mostgems = 999;        // the gem dialog's limit from the treasury
-constexpr int32_t sphinxtype = 159;
 
 // Rituals at a distance: the target is a province picked on the map.
 constexpr int32_t farrituals[] = {19, 37, 38, 40, 41, 42, 48, 49, 50, 52, 53, 57, 62, 63,
@@ -29,38 +29,11 @@ constexpr int32_t farrituals[] = {19, 37, 38, 40, 41, 42, 48, 49, 50, 52, 53, 57
 // Rituals on the caster's own province.
 constexpr int32_t ownland_first = 82, ownland_last = 84;
 constexpr int32_t e_giftofreason = 39, e_dispel = 30, e_globalench = 81, e_longerench = 85;
-// Travel rituals an immobile caster cannot use.
-constexpr int32_t travelrituals[] = {77, 78, 79, 80, 95};
-constexpr int32_t e_teleport = 19;
 
 bool among(int32_t e, const int32_t* rows, size_t n) {
   for (size_t i = 0; i < n; i++)
     if (rows[i] == e) return true;
   return false;
-}
-
-// Stand-in for ccls of the ritual phase until it is merged (lead: remove
-// and include host/rituals.h): 1, or -1..-6 why the ritual cannot be cast.
-int32_t standin_ccls(int32_t cnr, int32_t sp) {
-  const spell_t& s = spell[sp];
-  if (s.effect < ritualeffect) return -1;
-  const unit_t& u = unit[com[cnr].unr];
-  const int32_t e = s.effect - ritualeffect;
-  if (u.lnr >= 1 && u.lnr < maxlands) {
-    const bool sea = landgeo[u.lnr].terrain & ter_sea;
-    if ((s.flags & sf_onlyunderwater) && !sea) return -4;
-    if (sea && !(s.flags & sf_underwater)) return -5;
-  }
-  if ((monster[u.type].flags & mf_immobile) &&
-      (among(e, travelrituals, std::size(travelrituals)) ||
-       (e == e_teleport && u.type == sphinxtype)))
-    return -6;
-  if (getpathlevel(cnr, s.path[0]) < s.pathlevel[0] ||
-      (s.path[1] >= 0 && getpathlevel(cnr, s.path[1]) < s.pathlevel[1]))
-    return -2;
-  const int32_t k = u.owner;
-  const int32_t have = s.path[0] >= 0 && s.path[0] <= path_blood ? kingdom[k].kgems[s.path[0]] : 0;
-  return s.fatiguecost / 100 > have ? -3 : 1;
 }
 
 // Why ccls refused.
@@ -175,7 +148,7 @@ int32_t givencast(int32_t cnr, int32_t sp, int32_t quiet) {
   fatalif(cnr < 0 || cnr > highestcom, "castrit: bad cnr");
   dbgprint("castritual %s is casting %s\n", com[cnr].name, spell[sp].name);
   quiet = quiet || asked->gems == 0;
-  const int32_t r = standin_ccls(cnr, sp);
+  const int32_t r = ccls(cnr, sp);
   if (r < 0 && !(quiet && r >= -3)) {
     asked->why = cclswhy(r);
     return r;
