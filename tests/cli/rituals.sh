@@ -24,8 +24,9 @@ gems() { "$tool" info "$1" --gems | grep '^gems '; }  # gems SAVEDIR/GAME
 fixture() {
   rm -rf "$1" && mkdir -p "$1" && "$tool" fixture "$1" rit --scenario rituals >"$1.fixture"
 }
-# Hosts SAVEDIR/rit one turn with seed 11 from SAVEDIR: the exit status.
-host() { (cd "$1" && "$tool" host "$1/rit" --seed 11 >host.out 2>host.err); }
+# Hosts SAVEDIR/rit one turn with seed 11 from SAVEDIR, logging into
+# SAVEDIR/log.txt: the exit status.
+host() { (cd "$1" && "$tool" host "$1/rit" --seed 11 -dd >host.out 2>host.err); }
 # 1 when no gem stock of FILE2's lines exceeds FILE1's.
 nogain() {
   paste -d' ' "$1" "$2" | awk '{ for (i = 3; i <= 10; i++) if ($(i + 10) > $i) bad = 1 } END { exit bad }'
@@ -58,8 +59,30 @@ check "the order's gems were spent" has "$t/a.gems" "gems 0 300 250 300"
 "$tool" info "$t/a/rit" --enchantments >"$t/a.ench" || fail=1
 check "the fixture's enchantment counts down a turn" \
   has "$t/a.ench" "ench 0 number 12 spell 0 owner 0 land 2 turns 3 might 10 caster 0"
-"$tool" dump --messages "$t/a/rit/abysia.trn" >"$t/a.msgs" || fail=1
+check "the global enchantment stands at 999 turns after its turn" \
+  grep -q '^ench [0-9]* number 10 spell 30 owner 0 land -1 turns 999 might [0-9]* caster 22$' "$t/a.ench"
+for stem in abysia atlantis; do
+  check "the global enchantment's announcement reaches $stem" \
+    has <("$tool" dump --messages "$t/a/rit/$stem.trn") \
+    "The Tide Mother, Keeper of the Ring. has cast a global enchantment."
+done
+check "a dome loses its first turn the same turn" \
+  grep -q '^ench [0-9]* number 60 spell 67 owner 1 land 2 turns 1 might [0-9]* caster 23$' "$t/a.ench"
 check "the mage still stands in Greywater" has <("$tool" info "$t/a/rit" --units 1) "com 7"
+
+# A monthly unique lord of a class of one: he answers, then no one does.
+fixture "$t/d" || exit 1
+"$tool" orders "$t/d/rit" 0 --order 7,60,302,70 >/dev/null || fail=1
+host "$t/d"
+"$tool" dump --messages "$t/d/rit/abysia.trn" >"$t/d1.msgs"
+host "$t/d"
+"$tool" dump --messages "$t/d/rit/abysia.trn" >"$t/d2.msgs"
+check "a monthly unique lord answers" \
+  grep -q 'Ilona has cast King of Banefires.\\n\\n[^N].* answered the spell."' "$t/d1.msgs"
+check "then no one answers the spell" \
+  has "$t/d2.msgs" 'Ilona has cast King of Banefires.\n\nNo one answered the spell."'
+check "the monthly renewal takes the gems each turn" \
+  has <(gems "$t/d/rit") "gems 0 90 300 300"
 
 # Crafted raw orders: a spell outside the rows, negative gems for a
 # monthly renewal, a far ritual at a land outside the map.
@@ -67,11 +90,12 @@ fixture "$t/c" || exit 1
 gems "$t/c/rit" >"$t/c.before"
 "$tool" orders "$t/c/rit" 0 --raw --order 7,9,900,0,0 --order 1,60,30,-50,0 >/dev/null ||
   fail=1
-"$tool" orders "$t/c/rit" 1 --raw --order 8,9,286,0,99 --order 3,60,30,-50,0 >/dev/null ||
-  fail=1
+"$tool" orders "$t/c/rit" 1 --raw --order 8,9,286,0,99 >/dev/null || fail=1
 host "$t/c"; rc=$?
 check "crafted raw ritual orders leave the host running" test "$rc" -eq 0
 check "the turn was hosted" has "$t/c/host.out" "turn 2 "
+check "a battle ritual aimed off the map is refused with a warning" \
+  grep -aq '^\*\*\* Warning: .*com8' "$t/c/log.txt"
 gems "$t/c/rit" >"$t/c.after"
 check "crafted raw ritual orders gain no gems" nogain "$t/c.before" "$t/c.after"
 
