@@ -267,4 +267,35 @@ TEST_F(RitualTools, InfoPrintsEnchantmentsUnitsAndGems) {
   }
 }
 
+TEST_F(RitualTools, DispelAndGiftOfReasonTakeTheirOwnKindOfTarget) {
+  constexpr int dispel = 113, reason = 122, globalslot = 1;
+  changeturn(0, [] {
+    ench[globalslot] = ench_t{10, foulair, 0, 1, -1, 999, 12};
+    highestench = globalslot;
+  });
+  ASSERT_EQ(remove((game + "/abysia.2h").c_str()), 0);  // else its records are laid over
+  struct target {
+    std::string order;
+    int spellnr, a3;  // a3 -1: refused
+  } cases[] = {
+      {"7,9,113,60,1", dispel, globalslot},  // a dispel takes extra gems
+      {"7,9,113,50,0", dispel, -1},          // a province's enchantment
+      {"7,9,113,50,2", dispel, -1},          // a slot not in use
+      {"7,9,122,30,2", reason, 2},           // a plain unit of the nation here
+      {"7,9,122,30,1", reason, -1},          // a commander's unit
+      {"7,9,122,30,9", reason, -1},          // a unit of another land and nation
+      {"7,9,122,30", reason, -1},
+  };
+  for (const target& c : cases) {
+    SCOPED_TRACE(c.order);
+    toolrun r = orders({"0", "--order", c.order});
+    EXPECT_EQ(r.rc, c.a3 < 0 ? 1 : 0) << r.err;
+    if (c.a3 < 0) continue;
+    loadorders(0);
+    EXPECT_EQ(com[ilona].hosta1, c.spellnr);
+    EXPECT_EQ(com[ilona].hosta3, c.a3);
+    ASSERT_EQ(remove((game + "/abysia.2h").c_str()), 0);
+  }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ constexpr int32_t farrituals[] = {19, 37, 38, 40, 41, 42, 48, 49, 50, 52, 53, 57
 constexpr int32_t ownland_first = 82, ownland_last = 84;
 constexpr int32_t e_giftofreason = 39, e_dispel = 30, e_globalench = 81, e_longerench = 85;
 
+// 1 when effect e is one of the n rows.
 bool among(int32_t e, const int32_t* rows, size_t n) {
   for (size_t i = 0; i < n; i++)
     if (rows[i] == e) return true;
@@ -176,6 +177,7 @@ int32_t givencast(int32_t cnr, int32_t sp, int32_t quiet) {
 
 }  // namespace
 
+// The order rules with the spell choice and castrit answered as asked.
 std::string ritualorder(int32_t cnr, int32_t code, int32_t spellnr, int32_t gems, int32_t target) {
   if (spellnr < 1 || spellnr >= maxspells) return "no spell " + std::to_string(spellnr);
   if (gems < 0) return "the gems must be 0 or more";
