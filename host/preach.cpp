@@ -12,21 +12,17 @@
 
 namespace {
 
-constexpr int32_t feat_preachbonus =
-    45; // a site's or theme's help to preachers
+constexpr int32_t feat_preachbonus = 45;  // a site's or theme's help to preachers
 constexpr int32_t ab_inquisitor = 211;
-constexpr int32_t preachchance =
-    20; // percent per point of power over the strength
+constexpr int32_t preachchance = 20;  // percent per point of power over the strength
 constexpr int32_t wearfactor = 4, wearchance = 5;
 
 // The power commander cnr preaches with in land lnr.
 int32_t preachpower(int32_t cnr, int32_t lnr) {
   const unit_t &u = unit[com[cnr].unr];
   int32_t power = getpathlevel(cnr, path_priest);
-  if (monster[u.type].flags & mf_undead)
-    power = 0;
-  if (land[lnr].vyrowner == u.owner)
-    power += getlandfeat(lnr, feat_preachbonus, 1, 0);
+  if (monster[u.type].flags & mf_undead) power = 0;
+  if (land[lnr].vyrowner == u.owner) power += getlandfeat(lnr, feat_preachbonus, 1, 0);
   if (com[cnr].ordercode == oc_preachabroad)
     power--;
   else if (land[lnr].temple)
@@ -43,8 +39,7 @@ int32_t preach(int32_t cnr, int32_t lnr) {
   land_t &l = land[lnr];
   const int32_t s = l.vyrstrength;
   if (s == 0 || l.vyrowner == knr) {
-    if (s >= power || rnd(100) >= power * preachchance)
-      return 0;
+    if (s >= power || rnd(100) >= power * preachchance) return 0;
     l.vyrstrength++;
     l.vyrowner = static_cast<int8_t>(knr);
     return 1;
@@ -54,15 +49,13 @@ int32_t preach(int32_t cnr, int32_t lnr) {
     power *= 2;
   }
   int32_t chance = (power * wearfactor - s) * wearchance;
-  if (chance < 1)
-    chance = 1;
-  if (rnd(100) >= chance)
-    return 0;
+  if (chance < 1) chance = 1;
+  if (rnd(100) >= chance) return 0;
   l.vyrstrength--;
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 // Every commander on a preaching order preaches in its land.
 void host_preach() {
@@ -70,15 +63,12 @@ void host_preach() {
   int32_t done = 0;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t unr = com[c].unr;
-    if (unr < 0)
-      continue;
+    if (unr < 0) continue;
     const int32_t lnr = unit[unr].lnr;
     const int32_t oc = com[c].ordercode;
-    if (lnr < 1 || (oc != oc_preach && oc != oc_preachabroad))
-      continue;
+    if (lnr < 1 || (oc != oc_preach && oc != oc_preachabroad)) continue;
     fatalif(lnr >= maxlands, "host_preach: bad lnr");
     done += preach(c, lnr);
   }
-  if (done > 0)
-    dbgprint("  %d successful preachings\n", done);
+  if (done > 0) dbgprint("  %d successful preachings\n", done);
 }

@@ -18,33 +18,27 @@
 
 namespace {
 
-constexpr int32_t waterelemfirst = 408, waterelemlast = 413,
-                  iceelemoffset = 423;
-constexpr int32_t icecold = 2; // the cold scale that freezes water elementals
+constexpr int32_t waterelemfirst = 408, waterelemlast = 413, iceelemoffset = 423;
+constexpr int32_t icecold = 2;  // the cold scale that freezes water elementals
 constexpr int32_t corpsetype = -1, longdead = -2;
 constexpr int32_t djinntype = 490, ab_lamp = 155;
 constexpr int32_t lordtries = 1000;
-constexpr int32_t tartariancom = 20; // percent made a commander
-constexpr int32_t tartarianfeeble =
-    50; // percent feeble minded, and each further affliction
+constexpr int32_t tartariancom = 20;     // percent made a commander
+constexpr int32_t tartarianfeeble = 50;  // percent feeble minded, and each further affliction
 constexpr int32_t freakdraw = 1000, freakcommon = 983, freakmisfortune = 5;
-constexpr int32_t mountainforest =
-    50; // percent a mountain forest uses the mountain row
+constexpr int32_t mountainforest = 50;  // percent a mountain forest uses the mountain row
 
 // A new unit of type for the caster in its province; its unr or -1.
 int32_t summonunit(const ritual &r, int32_t type) {
-  if (type < 0 || type >= maxmonsters)
-    return -1;
+  if (type < 0 || type >= maxmonsters) return -1;
   return newunits(type, r.knr, 1, r.lnr, -1);
 }
 
 // A new commander of type for the caster, standing in lnr; its cnr or -1.
 int32_t summoncom(const ritual &r, int32_t type, int32_t lnr) {
-  if (type < 0 || type >= maxmonsters)
-    return -1;
+  if (type < 0 || type >= maxmonsters) return -1;
   const int32_t c = newcom(type, r.knr);
-  if (c >= 0)
-    unit[com[c].unr].lnr = static_cast<int16_t>(lnr);
+  if (c >= 0) unit[com[c].unr].lnr = static_cast<int16_t>(lnr);
   return c;
 }
 
@@ -52,16 +46,14 @@ int32_t summoncom(const ritual &r, int32_t type, int32_t lnr) {
 int32_t bonuscount(const ritual &r, int32_t type) {
   int32_t n = 0;
   for (const auto &b : summonbonusrows)
-    if (b.type == type)
-      n += getitemfx(r.cnr, b.ability, 1);
+    if (b.type == type) n += getitemfx(r.cnr, b.ability, 1);
   return n;
 }
 
 // The row of a unique lord class, or nullptr.
 const lordclass *lordrow(int32_t cls) {
   for (const auto &l : lordrows)
-    if (l.cls == cls)
-      return &l;
+    if (l.cls == cls) return &l;
   return nullptr;
 }
 
@@ -82,31 +74,25 @@ int32_t animaltype(int32_t lnr) {
   else if (t & ter_forest)
     row = animal_forest;
   const int32_t k = rnd(animalrows[row].n);
-  if (row == animal_waste && k == 0)
-    return (t & ter_mountain) ? blackhawk : giantspider;
-  if (row == animal_waste && k == 2)
-    return land[lnr].scales[scale_cold] > 0 ? wolf : greatlion;
+  if (row == animal_waste && k == 0) return (t & ter_mountain) ? blackhawk : giantspider;
+  if (row == animal_waste && k == 2) return land[lnr].scales[scale_cold] > 0 ? wolf : greatlion;
   return animalrows[row].result[k];
 }
 
-} // namespace
+}  // namespace
 
 // Effect 1: count units of the spell's type in the caster's province.
 void summonunits(ritual &r) {
   int32_t type = spell[r.spellnr].damage;
   const int32_t count = r.nreff + bonuscount(r, type);
-  if (type >= waterelemfirst && type <= waterelemlast &&
-      land[r.lnr].scales[scale_cold] >= icecold)
+  if (type >= waterelemfirst && type <= waterelemlast && land[r.lnr].scales[scale_cold] >= icecold)
     type += iceelemoffset;
   for (int32_t i = 0; i < count; i++) {
     int32_t t = type;
-    if (type == corpsetype)
-      t = soullesstype(r.knr, r.lnr, 100, 90, 1);
-    if (type == longdead)
-      t = longdeadtype(r.knr, 100);
+    if (type == corpsetype) t = soullesstype(r.knr, r.lnr, 100, 90, 1);
+    if (type == longdead) t = longdeadtype(r.knr, 100);
     const int32_t u = summonunit(r, t);
-    if (u >= 0)
-      unit[u].hp = static_cast<int16_t>(getmaxhp(u));
+    if (u >= 0) unit[u].hp = static_cast<int16_t>(getmaxhp(u));
   }
 }
 
@@ -114,13 +100,11 @@ void summonunits(ritual &r) {
 void summoncommander(ritual &r) {
   const int32_t type = spell[r.spellnr].damage;
   summoncom(r, type, r.lnr);
-  if (type != djinntype)
-    return;
+  if (type != djinntype) return;
   getitemfx(r.cnr, ab_lamp, 0);
   const int32_t slot = fxitemslot;
   dbgprint("Jinn made, remove lamp (%d)\n", slot);
-  if (slot >= 0 && slot < 8)
-    com[r.cnr].items[slot] = 0;
+  if (slot >= 0 && slot < 8) com[r.cnr].items[slot] = 0;
 }
 
 // Effect 89: a lord of the spell's class whose type lives nowhere yet.
@@ -131,16 +115,13 @@ void uniquelord(ritual &r) {
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
       if (unit[u].hp > 0)
         for (int32_t k = 0; k < row->n; k++)
-          if (unit[u].type == row->types[k])
-            alive[k] = true;
+          if (unit[u].type == row->types[k]) alive[k] = true;
   int32_t type = -1, tries = 0;
   while (type < 0 && tries < lordtries) {
     tries++;
-    if (!row)
-      continue;
+    if (!row) continue;
     const int32_t k = row->n > 1 ? rnd(row->n) : 0;
-    if (!alive[k])
-      type = row->types[k];
+    if (!alive[k]) type = row->types[k];
   }
   dbgprint("uniquecom %d tries %d\n", type, tries);
   if (type < 0) {
@@ -148,8 +129,7 @@ void uniquelord(ritual &r) {
     return;
   }
   const int32_t c = summoncom(r, type, r.lnr);
-  if (c >= 0)
-    t2msg(r.msg, "%s answered the spell.", com[c].name);
+  if (c >= 0) t2msg(r.msg, "%s answered the spell.", com[c].name);
 }
 
 // Effect 93: the spell's unique monster, unless one lives.
@@ -164,20 +144,16 @@ void uniquemonster(ritual &r) {
 
 // Effect 76: a Tartarian, maybe a commander, maybe of broken mind.
 void tartariangate(ritual &r) {
-  const int32_t type =
-      tartarianrows[rnd(static_cast<int32_t>(std::size(tartarianrows)))];
+  const int32_t type = tartarianrows[rnd(static_cast<int32_t>(std::size(tartarianrows)))];
   int32_t unr = -1;
   if (rnd(100) < tartariancom) {
     const int32_t c = summoncom(r, type, r.lnr);
-    if (c >= 0)
-      unr = com[c].unr;
+    if (c >= 0) unr = com[c].unr;
   } else {
     unr = summonunit(r, type);
   }
-  if (unr < 0)
-    return;
-  if (rnd(100) < tartarianfeeble)
-    unit[unr].aff |= ua_feeble;
+  if (unr < 0) return;
+  if (rnd(100) < tartarianfeeble) unit[unr].aff |= ua_feeble;
   while (rnd(100) < tartarianfeeble) {
     if (rnd(100) < 50)
       randaffliction(unr);
@@ -190,10 +166,8 @@ void tartariangate(ritual &r) {
 void crossbreed(ritual &r) {
   for (int32_t i = 0; i < r.nreff; i++) {
     int32_t type;
-    if (rnd(freakdraw) <
-        freakcommon + freakmisfortune * land[r.lnr].scales[scale_misfortune])
-      type = commonfreakrows[rnd(
-          static_cast<int32_t>(std::size(commonfreakrows)))];
+    if (rnd(freakdraw) < freakcommon + freakmisfortune * land[r.lnr].scales[scale_misfortune])
+      type = commonfreakrows[rnd(static_cast<int32_t>(std::size(commonfreakrows)))];
     else
       type = rarefreakrows[rnd(static_cast<int32_t>(std::size(rarefreakrows)))];
     summonunit(r, type);
@@ -202,6 +176,5 @@ void crossbreed(ritual &r) {
 
 // Effect 68: count animals of the caster's terrain.
 void summonanimals(ritual &r) {
-  for (int32_t i = 0; i < r.nreff; i++)
-    summonunit(r, animaltype(r.lnr));
+  for (int32_t i = 0; i < r.nreff; i++) summonunit(r, animaltype(r.lnr));
 }

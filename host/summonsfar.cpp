@@ -19,23 +19,22 @@ namespace {
 
 constexpr int32_t corpsetype = -1, longdead = -2;
 constexpr int32_t horseman = 189,
-                  wraithlord = 182; // Longdead Horseman and its leader
+                  wraithlord = 182;  // Longdead Horseman and its leader
 constexpr int32_t lesserhorror = 307, horror = 308, doomhorror = 651;
-constexpr int32_t horrorgrowth = 25; // percent, under Astral Corruption
+constexpr int32_t horrorgrowth = 25;  // percent, under Astral Corruption
 constexpr int32_t ab_convert = 161;
 constexpr int32_t convertmaxpower = 30, convertdivisor = 30, convertdice = 6;
-constexpr int32_t peoplepercorpse = 5; // population tens per killed
+constexpr int32_t peoplepercorpse = 5;  // population tens per killed
 constexpr int32_t secondpriest = 5;
 
 // The leader of an army of type, by the leader table; its own kind else.
 int32_t leaderof(int32_t type) {
   for (const auto &a : armyleaderrows)
-    if (a.type == type)
-      return a.leader;
+    if (a.type == type) return a.leader;
   return type;
 }
 
-} // namespace
+}  // namespace
 
 // Effect 37: an army of the caster's nation appears in the target province.
 void fararmy(ritual &r) {
@@ -62,8 +61,8 @@ void fararmy(ritual &r) {
 void sendhorrors(ritual &r) {
   int32_t type = spell[r.spellnr].damage;
   const int32_t leader = type == horseman ? wraithlord : -1;
-  if (findench(ench_astralcorruption, -1, -1) >= 0 &&
-      (type == lesserhorror || type == horror) && rnd(100) < horrorgrowth)
+  if (findench(ench_astralcorruption, -1, -1) >= 0 && (type == lesserhorror || type == horror) &&
+      rnd(100) < horrorgrowth)
     type = type == lesserhorror ? horror : doomhorror;
   dbgprint("Farsummon24 %d %d %d %d\n", type, leader, r.nreff, r.target);
   poptempgang(type, leader, r.nreff, specialknr, r.target);
@@ -84,13 +83,11 @@ void convertland(ritual &r) {
   const int32_t astral = getpathlevel(r.cnr, path_astral);
   const int32_t power = std::min(astral + 2 * ab, convertmaxpower);
   const int32_t converted = d * power / (rnd(convertdice) + convertdivisor);
-  const convertrow &row =
-      convertrows[(landgeo[r.target].terrain & ter_sea) ? 1 : 0];
+  const convertrow &row = convertrows[(landgeo[r.target].terrain & ter_sea) ? 1 : 0];
   popgang(row.madman, -1, d - converted, r.knr, r.target);
   popgang(row.fanatic, -1, converted, r.knr, r.target);
   popgang(0, row.priest, 0, r.knr, r.target);
-  if (rnd(10) + secondpriest < ab + astral)
-    popgang(0, row.priest, 0, r.knr, r.target);
+  if (rnd(10) + secondpriest < ab + astral) popgang(0, row.priest, 0, r.knr, r.target);
   t2msg(r.msg,
         "%d people were successfully converted, %d died and %d were left as "
         "raving madmen.",
