@@ -28,6 +28,7 @@ constexpr const char* arenanews =
 
 struct Enchantments : ::testing::Test {
   tableguard<nation_t, maxnations> nations{nation};
+  tableguard<monster_t, maxmonsters> monsters{monster};
   fxworld w;
 
   void SetUp() override {
@@ -171,7 +172,15 @@ void thetis(const fxworld&) {
   ench[e].eextra = 1;
 }
 void nexus(const fxworld&) { magicused = 42; }
+void strongvyr(const fxworld&);
 void nothing(const fxworld&) {}
+// An undead unit of nation 1, too tough to die of one strike, under nation 0's strong Vyrlance.
+constexpr int32_t undeadtype = 1090;
+void undead(const fxworld& w) {
+  strongvyr(w);
+  fx_type(undeadtype, 0).flags |= mf_undead;
+  fx_unit(undeadtype, 2, 1, 500);
+}
 // Nation 0's Vyrlance so strong over nation 1's capital that every unit there is struck.
 void strongvyr(const fxworld&) {
   land[2].vyrowner = 0;
@@ -187,6 +196,8 @@ TEST_F(Enchantments, TurnEffectsTellTheirOwnerAndTheEnemy) {
       {"armada under ice", ench_armada, seaofice, {"The Ghost Ship Armada is stuck in the frozen waters."}, {}},
       {"nexus", ench_arcanenexus, nexus, {"The Arcane Nexus has absorbed magic power equal to 42 astral gems."}, {}},
       {"purgatory without undead", ench_purgatory, strongvyr, {}, {}},
+      {"purgatory on one undead", ench_purgatory, undead, {"The Purgatory has struck one undead creature."},
+       {"Holy fire from a malicious pretender god has been striking our troops. 1 unit(s) was wounded and 0 unit(s) was killed."}},
   };
   for (const effectrow& r : rows) {
     SCOPED_TRACE(r.name);
