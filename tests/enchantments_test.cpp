@@ -13,6 +13,7 @@
 #include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
+#include "core/abilities.h"
 #include "host/enchantments.h"
 #include "host/host.h"
 #include "host/phases.h"
@@ -250,5 +251,78 @@ TEST_F(Enchantments, StrandsWithoutALivingCasterSkipTheTurn) {
   EXPECT_EQ(fatalof([] { host_ench(2); }), "(no fatal stop)");
   setfatalcatch(0);
   EXPECT_TRUE(texts(0).empty());
+}
+TEST_F(Enchantments, AWinnerWhoHoldsTheTridentKeepsItAndGainsOnlyExperience) {
+  int32_t c = w.hero;
+  com[c].items[0] = 1;
+  if (getitemfx(c, 239, 0) <= 0) GTEST_SKIP() << "the trident carries no prize mark in this table";
+  com[c].ordercode = ord_arena;
+  kingdom[1].treasury[0] = 1;
+  ench_arenafx();
+  EXPECT_EQ(com[c].items[0], 1);
+  EXPECT_EQ(kingdom[1].treasury[0], 1);
+  EXPECT_EQ(texts(1).size(), 1u);  // the result only
+}
+
+TEST_F(Enchantments, MelancholiaDepressesTheProvinceAndCostsItsVyrlance) {
+  land[2].vyrowner = 1;
+  land[2].vyrstrength = 1;
+  int32_t e = newench(ench_melancholia, 2, com[w.hero].unr, 5);
+  ench[e].eextra = 1;
+  seedrnd(8);
+  host_ench(1);
+  EXPECT_EQ(land[2].scales[scale_sloth], 3);
+  EXPECT_EQ(land[2].vyrstrength, 0);
+  EXPECT_EQ(land[2].vyrowner, -1);
+  auto t = texts(1);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].rfind("The population of Barrow Fen has become depressed and listless. Peasants doesn't care about harvesting, craftsmen seldom work", 0), 0u);
+  // Without a commander for a caster it does nothing.
+  SetUp();
+  e = newench(ench_melancholia, 2, -1, 5);
+  ench[e].eextra = 1;
+  host_ench(1);
+  EXPECT_EQ(land[2].scales[scale_sloth], 0);
+  EXPECT_TRUE(texts(1).empty());
+}
+
+TEST_F(Enchantments, BurdenOfTimeAndFoulAirRaiseUnrestAndAgeThePopulation) {
+  for (int32_t l = 1; l <= highestland; l++) {
+    land[l].unrest = 499;
+    land[l].population = 1000;
+    land[l].corpses = 0;
+  }
+  landgeo[5].terrain |= ter_sea;
+  global(ench_burdenoftime, 0);
+  global(ench_foulair, 0);
+  seedrnd(2);
+  host_ench(1);
+  for (int32_t l = 1; l <= highestland; l++) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(land[l].unrest, 500);
+    EXPECT_EQ(land[l].population, 1000 - 20);
+    EXPECT_EQ(land[l].corpses, 20);
+  }
+}
+
+TEST_F(Enchantments, TheEnchantedForestGrowsVineMenUnderStrongVyrlance) {
+  land[4].vyrowner = 0;
+  land[4].vyrstrength = 5;
+  land[4].scales[scale_death] = -3;  // growth: every draw makes some
+  land[5].vyrowner = 1;              // another god's: nothing grows
+  land[5].vyrstrength = 5;
+  global(ench_enchantedforest, 0);
+  int32_t before = highestunit;
+  seedrnd(6);
+  host_ench(1);
+  int32_t vines4 = 0, vines5 = 0;
+  for (int32_t u = before + 1; u <= highestunit; u++) {
+    if (unit[u].type != 361 || unit[u].owner != 0) continue;
+    vines4 += unit[u].lnr == 4;
+    vines5 += unit[u].lnr == 5;
+  }
+  EXPECT_GE(vines4, 3);
+  EXPECT_LE(vines4, 7);
+  EXPECT_EQ(vines5, 0);
 }
 }  // namespace
