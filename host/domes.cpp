@@ -5,6 +5,7 @@
 #include "host/scouting.h"
 
 #include "battle/damage.h"
+#include "battle/effects.h"
 #include "core/combat.h"
 #include "core/msg.h"
 #include "core/paths.h"
@@ -82,19 +83,19 @@ static const blast_t fireblast = {
     "%s was hit by a powerful fire blast shortly after casting the spell ",
     "A report from %s\n\nA spell has passed through the Dome of Flaming Death which in turn blasted the enemy spell caster with fire and killed him.",
     "A report from %s\n\nA spell has passed through the Dome of Flaming Death which in turn blasted the enemy spell caster with fire. However the enemy spell caster survived the fire blast.",
-    20, 0x60, 0};
+    20, int32_t(ef_fire | ef_ap), 0};
 static const blast_t frostblast = {
     "%s was hit by a powerful frost blast shortly after casting the spell ",
     "A report from %s\n\nA spell has been cast at the Frost Dome which in turn blasted the enemy spell caster with frost and killed him.",
     "A report from %s\n\nA spell has been cast at the Frost Dome which in turn blasted the enemy spell caster with frost. However the enemy spell caster survived the attack.",
-    15, 0x280, 2};
+    15, int32_t(ef_cold | ef_an), 2};
 
 // A fire or frost dome of enchantment slot d blasts caster cnr.
 static void blast(const blast_t& b, int32_t d, int32_t cnr, int32_t lnr, int32_t report) {
   int32_t u = com[cnr].unr;
   t2msg(report, b.hit, com[cnr].name);
   int32_t hp = unit[u].hp;
-  hitunit(-1, u, openroll(b.die), 2, b.flags, 1, b.path);
+  hitunit(-1, u, openroll(b.die), eff_damage, b.flags, 1, b.path);
   if (unit[u].hp < 1) {
     t2msg(domemsg(ench[d].eowner, lnr), b.killed, land[lnr].name);
     t2msg(report, " and %s was killed.\n\n", com[cnr].name);
@@ -128,7 +129,7 @@ int32_t passdome(int32_t cnr, int32_t lnr, int32_t report, int32_t spellnr) {
         if (rnd(100) < corruptionstop) pass = 0;
         t2msg(report, "When casting this spell %s was struck by horrifying patterns that was very disturbing to %s mind and sanity.",
               com[cnr].name, hisher(u));
-        hitunit(-1, u, ua_feeble, 11, 0x5080, 2, 2);
+        hitunit(-1, u, int32_t(ua_feeble), eff_afflict, int32_t(ef_self | ef_mrneg | ef_an), 2, 2);
         if (!(unit[u].aff & ua_feeble)) {
           if (!pass)
             t2msg(domemsg(owner, lnr), "A report from %s\n\nA spell has been stopped by the Dome of Corruption. However the enemy spell caster was unharmed.", land[lnr].name);

@@ -9,6 +9,7 @@
 
 #include "battle/afflictions.h"
 #include "battle/damage.h"
+#include "battle/effects.h"
 #include "battle/noncombat.h"
 #include "battle/setup.h"
 #include "core/abilities.h"
@@ -89,7 +90,7 @@ void ench_strandsfx() {
       kf++;
       int32_t al = getpathlevel(m, astralpath);
       if (al <= 0 && getpathlevel(m, path_sum7) > 0) {
-        hitunit(-1, mu, 10, 2, 0x21080, A / 2 + pen, 4);
+        hitunit(-1, mu, 10, eff_damage, int32_t(ef_nomindless | ef_mrneg | ef_an), A / 2 + pen, astralpath);
         if (unit[mu].hp < 1) kk++;
       } else if (al > 0) {
         int32_t mine = al + roll(6);
@@ -145,7 +146,7 @@ void ench_wrathfx() {
       const land_t& l = land[unit[u].lnr];
       int32_t chance = l.vyrowner == owner ? 2 + 2 * l.vyrstrength : 2;
       if (rnd(100) >= chance) continue;
-      hitunit(-1, u, 8, 2, 0x880, 1, 1);
+      hitunit(-1, u, 8, eff_damage, int32_t(ef_shock | ef_an), 1, 1);
       t.hit++;
       if (unit[u].hp < 1) t.killed++;
     }
@@ -178,7 +179,7 @@ void ench_lurefx() {
       const land_t& l = land[unit[u].lnr];
       int32_t chance = l.vyrowner == owner ? (l.vyrstrength + 1) * 20 : (1 - l.vyrstrength) * 20;
       if (rnd(100) >= chance) continue;
-      hitunit(-1, u, 999, 2, 0x1010000, 3, 2);
+      hitunit(-1, u, 999, eff_damage, int32_t(ef_mreasy | ef_nowater), 3, 2);
       if (unit[u].hp < 1) died++;
     }
     total += died;
@@ -231,7 +232,7 @@ void ench_purgatoryfx() {
       const land_t& l = land[unit[u].lnr];
       int32_t chance = l.vyrowner == owner ? 10 * l.vyrstrength : 0;
       if (rnd(100) >= chance) continue;
-      hitunit(-1, u, 6, 24, 0x60, 1, 0);
+      hitunit(-1, u, 6, eff_holyfire, int32_t(ef_fire | ef_ap), 1, 0);
       t.hit++;
       if (unit[u].hp < 1) t.killed++;
     }
@@ -314,7 +315,7 @@ void ench_burdenfx() {
       if (rnd(100) >= (death > 0 ? 7 + 2 * death : 7)) continue;
       t.hit++;
       if (rnd(100) < 5) {
-        damage(u, 999, 0x2000);
+        damage(u, 999, int32_t(ef_poison));
         t.killed++;
       } else if (rnd(100) < 10) {
         randaffliction2(u);

@@ -23,6 +23,8 @@ constexpr int32_t mon_buccaneer = 536, utterside = 24, maxsides = 17;
 constexpr int32_t armadadraws = 5000, armadafortdraws = 100, armadaunrest = 10;
 constexpr int32_t gem_earth = 3, gem_nature = 6, maxunrest = 500;
 constexpr int32_t utterdraws = 4, hunthalf = 50;
+// The one band item that is taken from whoever holds it first.
+constexpr const char* admiralsword = "The Admiral's Sword";
 
 // The slot of global enchantment nr in force (its log line written), -1 none.
 static int32_t inforce(int32_t nr, const char* logline, int level = 2) {
@@ -48,11 +50,10 @@ static void armadabands_in(int32_t owner, int32_t p) {
     int32_t c = poptempgang(mon_buccaneer, b.comtype, b.count, owner, p);
     if (c < 0) continue;
     mystrncpy(com[c].name, b.name, namelen);
-    for (const char* it : b.items) {
-      if (!it) break;
-      if (std::strcmp(it, "The Admiral's Sword") == 0) vanishitem(name2item(it), 1);
-      additem(it, 100);
-    }
+    for (const char* it : b.items)
+      if (it && std::strcmp(it, admiralsword) == 0) vanishitem(name2item(it), 1);
+    for (const char* it : b.items)
+      if (it) additem(it, 100);
     com[c].cord = static_cast<uint8_t>(b.cord);
     if (b.sqx || b.sqy) {
       com[c].sqx[0] = static_cast<uint8_t>(b.sqx);
