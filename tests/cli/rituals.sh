@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ritual orders from the shell on the rituals fixture: given through
 # vyr2tool orders, hosted with a seed, read back with info and dump
-# --messages. Crafted raw orders leave the host running and gain no gems;
+# --messages: global enchantments, domes, far summons and unique lords.
+# Crafted raw orders leave the host running and gain no gems;
 # two copies hosted with one seed end byte-identical.
 # Usage: rituals.sh VYR2 VYR2TOOL (VYR2 is not used)
 set -u
@@ -83,6 +84,18 @@ check "then no one answers the spell" \
   has "$t/d2.msgs" 'Ilona has cast King of Banefires.\n\nNo one answered the spell."'
 check "the monthly renewal takes the gems each turn" \
   has <(gems "$t/d/rit") "gems 0 90 300 300"
+
+# A far summon against the independents of Ashen Barrens: the caster's
+# nation gets the battle's report and its replay.
+fixture "$t/e" || exit 1
+"$tool" orders "$t/e/rit" 1 --order 8,9,286,30,6 >/dev/null || fail=1
+host "$t/e"
+check "a far summon fights its battle" has "$t/e/host.out" "battles 1"
+check "a far summon gives the caster's nation the replay" \
+  has <("$tool" dump "$t/e/rit/atlantis.trn") "replays: 1"
+check "and the battle's report" \
+  grep -q '^msg 4 [0-9]* 6 0 "There was a battle in Ashen Barrens' \
+  <("$tool" dump --messages "$t/e/rit/atlantis.trn")
 
 # Crafted raw orders: a spell outside the rows, negative gems for a
 # monthly renewal, a far ritual at a land outside the map.
