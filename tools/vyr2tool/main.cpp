@@ -28,7 +28,8 @@ static const toolcommand commands[] = {
      "Writes the world file, three turn files and two orders files of a small\n"
      "playable game (three nations on a ring of six lands, two human, one\n"
      "computer) into SAVEDIR/GAME. --scenario picks a set-up (default:\n"
-     "\"default\").\n"
+     "\"default\"); \"rituals\" also prints \"mage NATION CNR LAND\" for each\n"
+     "of its two mages.\n"
      "Exit status: 0 written, 1 a bad game name, directory or scenario, 2 bad\n"
      "arguments.\n",
      tool_fixture},
