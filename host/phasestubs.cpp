@@ -1,21 +1,14 @@
 // The phases whose rules are not built yet: each writes its log line and
 // leaves the world as it is. The phases move out of here as they are built.
 #include "host/phases.h"
-#include "host/powers.h"
 
 #include "core/records.h"
 #include "core/runtime.h"
 
 void host_winners() { dbgprint2("host: winners\n"); }
-void host_preach() { dbgprint2("host: preach\n"); }
-void host_c() { dbgprint2("host: cast\n"); }
 void hl() { dbgprint2("host: loosers\n"); }
 void host_scorelist() { dbgprint2("host: scorelist\n"); }
 void host_becomehero() { dbgprint2("host: becomehero\n"); }
-void host_ench(int32_t turn) {
-  (void)turn;
-  dbgprint2("host: enchar\n");
-}
 void host_finalscores() {}
 
 void writescorepage(const char* gamename, int32_t turn) {
@@ -23,10 +16,3 @@ void writescorepage(const char* gamename, int32_t turn) {
   (void)turn;
 }
 
-// Rituals are not cast yet.
-int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t target) {
-  (void)cnr;
-  (void)spellnr;
-  (void)target;
-  return 0;
-}

@@ -104,7 +104,7 @@ TEST_F(EconomyGame, InfoListsEveryLand) {
   for (size_t i = 0; i < args.size(); i++) argv[i] = args[i].data();
   testing::internal::CaptureStderr();
   EXPECT_EQ(tool_info(3, argv.data()), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: vyr2tool info SAVEDIR/GAME [--lands]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage: vyr2tool info SAVEDIR/GAME [--lands | --enchantments | --units L | --gems]\n");
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ std::string startingwith(const std::vector<std::string>& m, const std::string& h
 // the commander and unit queued in Thornhold, which its income pays for in
 // the third and fourth turns.
 TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
-  constexpr int32_t seed = 11;  // four turns without an event for nations 0 and 1
+  constexpr int32_t seed = 14;  // four turns without an event for nations 0 and 1
   loadworld();
   const int32_t walls = land[ashen].siegedef;
   const int32_t s = siegestr(ashen), d = desiegestr(ashen);

@@ -152,7 +152,7 @@ TEST_F(GameTools, FixtureScenarioByName) {
   EXPECT_EQ(r.rc, 0) << r.err;
   r = runtool(tool_fixture, {"fixture", save, "other", "--scenario", "nosuch"});
   EXPECT_EQ(r.rc, 1);
-  EXPECT_EQ(r.err, "vyr2tool fixture: unknown scenario: nosuch (scenarios: default economy turnphases)\n");
+  EXPECT_EQ(r.err, "vyr2tool fixture: unknown scenario: nosuch (scenarios: default economy rituals turnphases)\n");
   EXPECT_FALSE(exists(save + "/other"));
   r = runtool(tool_fixture, {"fixture", save, "other", "--scenario"});
   EXPECT_EQ(r.rc, 2);

@@ -19,6 +19,7 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/serial.h"
+#include "core/spells.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
 #include "core/turnfiles.h"
@@ -186,6 +187,36 @@ static void buildeconomy() {
   land[thornhold].queue[0] = 3;
 }
 
+// The rituals set-up: the default world with a level-9 mage of nations 0
+// and 1 in their capitals (printed "mage NATION CNR LAND"), laboratories in
+// the three capitals, both nations rich in gems, blood slaves and gold with
+// every ritual in the book, and corpses in Redcliff.
+static void buildrituals() {
+  constexpr int greywater = 1, thornhold = 2, redcliff = 4, mageslevel = 9, magetype = 2;
+  constexpr int ritualgems = 300, ritualgold = 5000, corpses = 100, corpses2 = 44;
+  constexpr int ritualeffect = 10000;  // effects from here on are rituals
+  buildfixture();
+  struct mage {
+    const char* name;
+    int knr, lnr;
+  };
+  static const mage mages[2] = {{"Ilona", 0, greywater}, {"Osric", 1, thornhold}};
+  for (const mage& m : mages) {
+    const int c = addcom(m.name, magetype, m.lnr, m.knr, 5);
+    for (int p = path_fire; p <= path_blood; p++) com[c].paths[p] = (int8_t)mageslevel;
+    printf("mage %d %d %d\n", m.knr, c, m.lnr);
+  }
+  for (int l = greywater; l <= 3; l++) land[l].lab = 1;
+  for (int k = 0; k < 2; k++) {
+    for (int16_t& g : kingdom[k].kgems) g = (int16_t)ritualgems;
+    kingdom[k].gold = ritualgold;
+    for (int s = 1; s < maxspells; s++)
+      if (spell[s].effect >= ritualeffect) addtospellbook(s, k);
+  }
+  land[redcliff].corpses = corpses;
+  land[redcliff].corpses2 = corpses2;
+}
+
 // The per-turn orders set-up: the default world with two prophet
 // candidates of nation 0 and nation 1's assassin in Greywater, nation 0's
 // fire mage searching Redcliff's hidden fire site, nation 1's Eater of the
@@ -221,6 +252,7 @@ struct fixturescenario {
 static const fixturescenario fixturescenarios[] = {
     {"default", buildfixture},
     {"economy", buildeconomy},
+    {"rituals", buildrituals},
     {"turnphases", buildturnphases},
 };
 

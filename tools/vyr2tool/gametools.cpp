@@ -26,6 +26,7 @@
 #include "core/turnfiles.h"
 #include "host/changeorder.h"
 #include "host/orders.h"
+#include "tools/vyr2tool/ritualorder.h"
 
 // ---- the game directory ---------------------------------------------------------------
 
@@ -101,13 +102,71 @@ static void landline(int32_t lnr, int32_t units) {
          l.scales[4], l.scales[5], l.siegeturns, l.corpses, l.corpses2, units);
 }
 
+// The --enchantments part: a line per enchantment slot in use.
+static void enchlines() {
+  for (int32_t e = 0; e <= highestench && e < maxench; e++) {
+    const ench_t& n = ench[e];
+    if (n.espell < 1) continue;
+    printf("ench %d number %d spell %d owner %d land %d turns %d might %d caster %d\n", e, n.espell,
+           n.eextra, n.eowner, n.eland, n.eturns, n.emight, n.ecaster);
+  }
+}
+
+// The --units part: a line per living unit in land lnr.
+static void unitlines(int32_t lnr) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    const unit_t& x = unit[u];
+    if (x.hp < 1 || x.lnr != lnr) continue;
+    printf("unit %d type %d owner %d hp %d squad %d com %d\n", u, x.type, x.owner, x.hp, x.snr,
+           x.cnr);
+  }
+}
+
+// The --gems part: a line per nation with a controller, its eight stocks.
+static void gemlines() {
+  for (int32_t k = 0; k < maxplayers; k++) {
+    if (kingdom[k].controller == ctl_none) continue;
+    printf("gems %d", k);
+    for (int16_t g : kingdom[k].kgems) printf(" %d", g);
+    printf("\n");
+  }
+}
+
+// The info command's part after the standing: none, --lands,
+// --enchantments, --units L or --gems.
+struct infopart {
+  char kind = 0;  // 'l' lands, 'e' enchantments, 'u' units, 'g' gems
+  int32_t lnr = 0;
+};
+
+// The part argv[2..] asks for: 1, or 0 when they do not read.
+static int readinfopart(int argc, char** argv, infopart* p) {
+  if (argc == 2) return 1;
+  const char* o = argv[2];
+  if (argc == 3 && strcmp(o, "--lands") == 0) p->kind = 'l';
+  if (argc == 3 && strcmp(o, "--enchantments") == 0) p->kind = 'e';
+  if (argc == 3 && strcmp(o, "--gems") == 0) p->kind = 'g';
+  if (argc == 4 && strcmp(o, "--units") == 0) {
+    char* end;
+    errno = 0;
+    const long l = strtol(argv[3], &end, 10);
+    if (end == argv[3] || *end || errno || l < 0 || l >= maxlands) return 0;
+    p->kind = 'u';
+    p->lnr = (int32_t)l;
+  }
+  return p->kind != 0;
+}
+
 // vyr2tool info: the world file's turn, a line per nation with a
-// controller, and the winner, then with --lands a line per land; 0, 1 when
-// the world file does not read, 2 for usage.
+// controller, and the winner, then with --lands a line per land,
+// --enchantments a line per enchantment, --units L a line per living unit
+// of land L, --gems a line per nation's gems; 0, 1 when the world file does
+// not read, 2 for usage.
 int tool_info(int argc, char** argv) {
-  const bool lands = argc == 3 && strcmp(argv[2], "--lands") == 0;
-  if (argc != 2 && !lands) {
-    fprintf(stderr, "usage: vyr2tool info SAVEDIR/GAME [--lands]\n");
+  infopart part;
+  if (argc < 2 || !readinfopart(argc, argv, &part)) {
+    fprintf(stderr,
+            "usage: vyr2tool info SAVEDIR/GAME [--lands | --enchantments | --units L | --gems]\n");
     return 2;
   }
   std::string game;
@@ -133,7 +192,10 @@ int tool_info(int argc, char** argv) {
     printf("winner %d\n", gameinfo.winner);
   else
     printf("winner none\n");
-  if (lands) {
+  if (part.kind == 'e') enchlines();
+  if (part.kind == 'u') unitlines(part.lnr);
+  if (part.kind == 'g') gemlines();
+  if (part.kind == 'l') {
     std::vector<int32_t> units(maxlands, 0);
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
       if (unit[u].hp >= 1 && unit[u].lnr >= 0 && unit[u].lnr < maxlands) units[unit[u].lnr]++;
@@ -182,6 +244,7 @@ constexpr int orders_usage = 2, orders_refused = 1;
 static int ordersusage() {
   fprintf(stderr,
           "usage: vyr2tool orders SAVEDIR/GAME NATION [--order CNR,CODE[,A1[,A2[,A3]]]]...\n"
+          "       [--order CNR,9|60,SPELL,GEMS[,TARGET]]...\n"
           "       [--move CNR,LAND]... [--gift TO,KIND,AMOUNT]... [--letter TO,TEXT]... [--raw]\n");
   return orders_usage;
 }
@@ -264,6 +327,16 @@ static int giveorder(int32_t knr, const orderchange& c, bool raw) {
   const int32_t cnr = (int32_t)c.v[0];
   if (!within(c.v[1], INT8_MIN, INT8_MAX))
     return ordersfail("--order %s: code %lld outside %d..%d", c.arg, c.v[1], INT8_MIN, INT8_MAX);
+  const bool ritual = c.v[1] == oc_cast || c.v[1] == oc_castmonthly;
+  if (!raw && ritual && c.n >= 4) {
+    if (!within(c.v[2], 0, INT16_MAX) || !within(c.v[3], 0, INT16_MAX) ||
+        (c.n == 5 && !within(c.v[4], 0, INT16_MAX)))
+      return ordersfail("--order %s: a value outside 0..%d", c.arg, INT16_MAX);
+    const std::string why = ritualorder(cnr, (int32_t)c.v[1], (int32_t)c.v[2], (int32_t)c.v[3],
+                                        c.n == 5 ? (int32_t)c.v[4] : -1);
+    if (!why.empty()) return ordersfail("--order %s: %s", c.arg, why.c_str());
+    return 0;
+  }
   if (!raw) {
     if (c.n > 2) return ordersfail("--order %s: arguments are stored only with --raw", c.arg);
     changeoneorder(cnr, (int32_t)c.v[1]);

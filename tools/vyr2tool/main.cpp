@@ -29,7 +29,8 @@ static const toolcommand commands[] = {
      "Writes the world file, three turn files and two orders files of a small\n"
      "playable game (three nations on a ring of six lands, two human, one\n"
      "computer) into SAVEDIR/GAME. --scenario picks a set-up (default:\n"
-     "\"default\").\n"
+     "\"default\"); \"rituals\" also prints \"mage NATION CNR LAND\" for each\n"
+     "of its two mages.\n"
      "Exit status: 0 written, 1 a bad game name, directory or scenario, 2 bad\n"
      "arguments.\n",
      tool_fixture},
@@ -46,26 +47,38 @@ static const toolcommand commands[] = {
      "2 bad arguments or a kind of file that carries no checksum (the world\n"
      "file ftherlnd, a replay, a temporary forces file).\n",
      tool_crc},
-    {"info", "print a game's turn, nations, scores and winner", "SAVEDIR/GAME [--lands]",
+    {"info", "print a game's turn, nations, scores and winner",
+     "SAVEDIR/GAME [--lands | --enchantments | --units L | --gems]",
      "Reads the world file of SAVEDIR/GAME and prints \"turn T\", a line per\n"
      "nation with a controller (lands owned, forts held, gold, living units,\n"
      "commanders with a living unit, score: its Vyrlance provinces) and\n"
      "\"winner W\" or \"winner none\". With --lands, then a line per land 0..the\n"
      "highest: land L owner O holder H fort F walls W temple T lab B pop P\n"
      "unrest U defence D vyrlance V VO scales S0..S5 siege N corpses C1 C2\n"
-     "units X (the living units there).\n"
+     "units X (the living units there). With --enchantments, a line per slot\n"
+     "in use: ench SLOT number N spell S owner O land L turns T might M caster\n"
+     "U. With --units L, a line per living unit in land L: unit U type T owner\n"
+     "O hp H squad S com C. With --gems, a line per nation with a controller:\n"
+     "gems K and its fire, air, water, earth, astral, death, nature gems and\n"
+     "blood slaves.\n"
      "Exit status: 0 printed, 1 the world file does not read, 2 bad arguments.\n",
      tool_info},
     {"orders", "play one nation's turn without screens",
      "SAVEDIR/GAME NATION [--order CNR,CODE[,A1[,A2[,A3]]]]... [--move CNR,LAND]...\n"
+     "       [--order CNR,9|60,SPELL,GEMS[,TARGET]]...\n"
      "       [--gift TO,KIND,AMOUNT]... [--letter TO,TEXT]... [--raw]",
      "Reads the nation's turn file (and its orders file of this turn, continuing\n"
      "where it was left), applies the changes in the order given and writes its\n"
      "orders file. --order gives an order through the order rules (menus\n"
-     "answer Cancel); --move is a click on the map with Ctrl; --gift (KIND 1\n"
-     "gold, 2 item, 10..16 gems, 17 blood slaves) and --letter take a letter\n"
-     "slot, a gift also its stock. --raw stores orders (with A1..A3), gifts and\n"
-     "letters as given, unchecked and taking nothing. Prints\n"
+     "answer Cancel); a ritual (code 9 once, 60 monthly) with SPELL and GEMS\n"
+     "is given as after the spell choice and the gem dialog: the laboratory\n"
+     "and caster checks, the casting test, TARGET a province for a ritual at a\n"
+     "distance (the caster's own for province enchantments), GEMS taken from\n"
+     "the treasury as the dialog would, refused when short; GEMS 0 gives the\n"
+     "quiet order, taking nothing. --move is a click on the map with Ctrl;\n"
+     "--gift (KIND 1 gold, 2 item, 10..16 gems, 17 blood slaves) and --letter\n"
+     "take a letter slot, a gift also its stock. --raw stores orders (with\n"
+     "A1..A3), gifts and letters as given, unchecked and taking nothing. Prints\n"
      "\"com CNR order CODE A1 A2 A3\" for each commander of the nation.\n"
      "Exit status: 0 written, 1 refused (nothing written), 2 bad arguments.\n",
      tool_orders},

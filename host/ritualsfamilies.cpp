@@ -1,0 +1,49 @@
+// The dispatch of a ritual to its family.
+#include "host/rituals.h"
+
+namespace {
+
+// 1 when a family aimed at a distant province may go on: the target is on
+// the map and its domes let the ritual through.
+bool reaches(const ritual &r) {
+  return ritualtarget(r.target) && passdome(r.cnr, r.target, r.msg, r.spellnr);
+}
+
+}  // namespace
+
+int32_t ritualfamily(ritual &r, int32_t e) {
+  switch (e) {
+    case fam_summon: summonunits(r); break;
+    case fam_summoncom: summoncommander(r); break;
+    case fam_crossbreed: crossbreed(r); break;
+    case fam_animals: summonanimals(r); break;
+    case fam_tartarian: tartariangate(r); break;
+    case fam_uniquelord: uniquelord(r); break;
+    case fam_uniquemonster: uniquemonster(r); break;
+    case fam_fararmy:
+      if (reaches(r)) fararmy(r);
+      break;
+    case fam_sendhorrors:
+      if (reaches(r)) sendhorrors(r);
+      break;
+    case fam_convert:
+      if (reaches(r)) convertland(r);
+      break;
+    case fam_dispel: dispelench(r); break;
+    case fam_globalench: globalench(r); break;
+    case fam_ownench:
+    case fam_ownench1:
+    case fam_ownench900: {
+      // These lie only on the caster's own province, whatever the order says.
+      ritual own = r;
+      own.target = r.lnr;
+      landench(own, e);
+      break;
+    }
+    case fam_landench:
+    case fam_landench + 1:
+    case fam_landench900: landench(r, e); break;
+    default: break;  // no family of its own: the cast report only
+  }
+  return 1;
+}

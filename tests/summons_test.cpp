@@ -1,0 +1,171 @@
+// The summoning rituals: unique lords and their void draws, water or ice
+// elementals by the cold, ability bonuses, corpse armies sent afar and the
+// converts of a province.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/general.h"
+#include "core/msg.h"
+#include "core/paths.h"
+#include "core/records.h"
+#include "core/rnd.h"
+#include "core/runtime.h"
+#include "core/tables.h"
+#include "host/rituals.h"
+#include "host/summonrows.h"
+#include "tests/fixture.h"
+
+namespace {
+
+constexpr int32_t castertype = 1091, plaintype = 1090;
+constexpr int32_t ritualspell = 700;
+constexpr int32_t home = 1, target = 2;
+constexpr int32_t waterelemental = 408, iceelemental = 831;
+
+class Summons : public ::testing::Test {
+ protected:
+  tableguard<monster_t, maxmonsters> mons{monster};
+  tableguard<spell_t, maxspells> spells{spell};
+  int32_t oldlevel = dbglevel;
+  int32_t caster = -1;
+  size_t logstart = 0;
+
+  void SetUp() override {
+    logstart = fx_readlog().size();
+    setfatalcatch(1);
+    resetgame(1);
+    resetgeneral();
+    for (int32_t t : {castertype, plaintype}) fx_type(t, 0);
+    for (int32_t l = 1; l <= 3; l++) fx_land(l, "Field", 0);
+    caster = fx_com("Ilona", castertype, home, 0);
+    com[caster].paths[path_fire] = 3;
+    clearmsgs();
+    setrndstate({0, 0, 0});
+    dbglevel = 1;
+  }
+  void TearDown() override {
+    memset(landgeo, 0, sizeof landgeo);
+    dbglevel = oldlevel;
+    setfatalcatch(0);
+  }
+
+  // The test ritual as family fam with the given damage and count, cast
+  // with a report on target.
+  void cast(int32_t fam, int32_t damage, int32_t nreff, int32_t at = 0) {
+    spell_t& s = spell[ritualspell];
+    s = spell_t{};
+    s.name = "Test Ritual";
+    s.path[0] = path_fire;
+    s.path[1] = -1;
+    s.effect = static_cast<int16_t>(ritualfirst + fam);
+    s.damage = damage;
+    s.nreff = static_cast<int16_t>(nreff);
+    com[caster].hosta3 = static_cast<int16_t>(at);
+    castlabspell(caster, ritualspell, 0);
+  }
+  static int32_t units(int32_t type, int32_t lnr) {
+    int32_t n = 0;
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].hp > 0 && unit[u].type == type && unit[u].lnr == lnr) n++;
+    return n;
+  }
+  std::string log() const { return fx_readlog().substr(logstart); }
+};
+
+// A lord whose every type lives makes its 1000 void draws; with one type
+// free, that one answers.
+TEST_F(Summons, UniqueLordAnswersOnlyWhenATypeIsFree) {
+  const lordclass& ice = lordrows[0];
+  for (int32_t k = 0; k < ice.n; k++) fx_unit(ice.types[k], 3, 1);
+  const rndstate before = getrndstate();
+  cast(fam_uniquelord, ice.cls, 1);
+  const rndstate after = getrndstate();
+  EXPECT_EQ((after.shift - before.shift) * 500 + (after.index - before.index), 1000);
+  EXPECT_STREQ(msg[0].text, "Ilona has cast Test Ritual.\n\nNo one answered the spell.");
+  EXPECT_NE(log().find("uniquecom -1 tries 1000\n"), std::string::npos);
+
+  unit[highestunit].hp = 0;  // the last type of the row dies
+  cast(fam_uniquelord, ice.cls, 1);
+  ASSERT_EQ(units(ice.types[ice.n - 1], home), 1);
+  const int32_t lord = unit[highestunit].cnr;
+  ASSERT_GE(lord, 0);
+  EXPECT_EQ(std::string(msg[1].text),
+            std::string("Ilona has cast Test Ritual.\n\n") + com[lord].name + " answered the spell.");
+}
+
+// Water elementals freeze from cold scale 2 on, in the same size.
+TEST_F(Summons, IceElementalsFromColdTwo) {
+  for (int32_t cold : {-1, 0, 1, 2, 3}) {
+    land[home].scales[scale_cold] = static_cast<int8_t>(cold);
+    for (int32_t size = 0; size < 6; size++) {
+      const int32_t before = units(waterelemental + size, home), ice = units(iceelemental + size, home);
+      cast(fam_summon, waterelemental + size, 1);
+      EXPECT_EQ(units(waterelemental + size, home), before + (cold < 2 ? 1 : 0)) << cold << " " << size;
+      EXPECT_EQ(units(iceelemental + size, home), ice + (cold < 2 ? 0 : 1)) << cold << " " << size;
+    }
+  }
+}
+
+// The caster's summoning ability adds to the count of its own type only.
+TEST_F(Summons, AbilityBonusAddsToItsType) {
+  const summonbonus& vine = summonbonusrows[0];
+  unit[com[caster].unr].abkind[0] = static_cast<int16_t>(vine.ability);
+  unit[com[caster].unr].abval[0] = 2;
+  cast(fam_summon, vine.type, 3);
+  EXPECT_EQ(units(vine.type, home), 5);
+  cast(fam_summon, plaintype, 3);
+  EXPECT_EQ(units(plaintype, home), 3);
+}
+
+// A corpse army is cut to the target's corpses, taken from the first pile
+// first; without corpses only its leader comes.
+TEST_F(Summons, CorpseArmyUsesTheTargetsCorpses) {
+  land[target].corpses = 4;
+  land[target].corpses2 = 5;
+  const int32_t units0 = highestunit;
+  cast(fam_fararmy, -1, 6, target);
+  EXPECT_EQ(land[target].corpses, 0);
+  EXPECT_LE(land[target].corpses2, 3);  // the raising itself may take more
+  int32_t there = 0, coms = 0;
+  for (int32_t u = units0 + 1; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == target) (unit[u].cnr >= 0 ? coms : there)++;
+  EXPECT_EQ(there, 6);
+  EXPECT_EQ(coms, 1);
+
+  land[target].corpses = land[target].corpses2 = 0;
+  const int32_t units1 = highestunit;
+  cast(fam_fararmy, -1, 6, target);
+  there = coms = 0;
+  for (int32_t u = units1 + 1; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].lnr == target) (unit[u].cnr >= 0 ? coms : there)++;
+  EXPECT_EQ(there, 0);
+  EXPECT_EQ(coms, 1);
+}
+
+// An army aimed off the map does nothing beyond the cast report.
+TEST_F(Summons, FarArmyOffTheMapDoesNothing) {
+  const int32_t units0 = highestunit;
+  cast(fam_fararmy, plaintype, 3, 0);
+  cast(fam_fararmy, plaintype, 3, highestland + 1);
+  EXPECT_EQ(highestunit, units0);
+  EXPECT_STREQ(msg[1].text, "Ilona has cast Test Ritual.\n\n");
+}
+
+// Converts: an empty province reports so; a peopled one loses d / 5 tens.
+TEST_F(Summons, ConvertsTheTargetsPeople) {
+  land[target].population = 0;
+  cast(fam_convert, 20, 1, target);
+  EXPECT_STREQ(msg[0].text,
+               "Ilona has cast Test Ritual.\n\nThere were no people left in Field to assimilate.");
+  land[target].population = 100;
+  cast(fam_convert, 20, 1, target);
+  EXPECT_EQ(land[target].population, 96);
+  const std::string text = msg[1].text;
+  EXPECT_NE(text.find(" people were successfully converted, "), std::string::npos) << text;
+  EXPECT_EQ(units(convertrows[0].priest, target), 1);  // astral 0: no second priest
+  EXPECT_EQ(units(convertrows[0].madman, target) + units(convertrows[0].fanatic, target), 20);
+}
+
+}  // namespace
