@@ -3,9 +3,9 @@
 // dispelench, landench, passdome) is in.
 #include "host/rituals.h"
 
-void globalench(ritual &r) { (void)r; }
-void dispelench(ritual &r) { (void)r; }
-void landench(ritual &r, int32_t e) {
+void globalench(ritual& r) { (void)r; }
+void dispelench(ritual& r) { (void)r; }
+void landench(ritual& r, int32_t e) {
   (void)r;
   (void)e;
 }
