@@ -199,6 +199,16 @@ TEST_F(Rituals, ChainWritesOneReport) {
   EXPECT_NE(text.find("Labspell: Ilona casts Test Summoning\n"), std::string::npos);
 }
 
+// A spell that chains itself stops after a bounded number of links.
+TEST_F(Rituals, SelfChainStops) {
+  spell[summoning].next = summoning;
+  castlabspell(caster, summoning, 2);
+  EXPECT_EQ(units(summontype, home), 2 * 50);
+  EXPECT_EQ(count(log(), "*** Warning: castlabspell: Test Summoning chains more than 50 spells, stopping\n"),
+            1);
+  EXPECT_EQ(highestmsg, 0);
+}
+
 // A cast with gems -1 (an item's or a monster's) makes no report; a spell
 // below the ritual effects does nothing.
 TEST_F(Rituals, ItemCastWritesNoMessage) {

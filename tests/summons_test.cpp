@@ -108,6 +108,29 @@ TEST_F(Summons, IceElementalsFromColdTwo) {
   }
 }
 
+// A Djinn takes the caster's lamp (the item giving ability 155) and no
+// other item; without a lamp the caster keeps everything.
+TEST_F(Summons, DjinnTakesOnlyTheLamp) {
+  constexpr int32_t djinn = 490, lamp = 290, ring = 291;
+  tableguard<item_t, maxitems> items{item};
+  item[lamp] = item_t{};
+  item[lamp].name = "Test Lamp";
+  item[lamp].speck[0] = 155;
+  item[lamp].specv[0] = 1;
+  item[ring] = item_t{};
+  item[ring].name = "Test Ring";
+  com[caster].items[2] = ring;
+  cast(fam_summoncom, djinn, 1);
+  EXPECT_EQ(com[caster].items[2], ring);
+  EXPECT_NE(log().find("Jinn made, remove lamp (-9)\n"), std::string::npos);
+  com[caster].items[5] = lamp;
+  cast(fam_summoncom, djinn, 3);
+  EXPECT_EQ(com[caster].items[5], 0);
+  EXPECT_EQ(com[caster].items[2], ring);
+  EXPECT_NE(log().find("Jinn made, remove lamp (5)\n"), std::string::npos);
+  EXPECT_EQ(units(djinn, home), 2);  // one commander a cast, whatever the count
+}
+
 // The caster's summoning ability adds to the count of its own type only.
 TEST_F(Summons, AbilityBonusAddsToItsType) {
   const summonbonus& vine = summonbonusrows[0];
