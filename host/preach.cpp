@@ -19,7 +19,7 @@ constexpr int32_t wearfactor = 4, wearchance = 5;
 
 // The power commander cnr preaches with in land lnr.
 int32_t preachpower(int32_t cnr, int32_t lnr) {
-  const unit_t &u = unit[com[cnr].unr];
+  const unit_t& u = unit[com[cnr].unr];
   int32_t power = getpathlevel(cnr, path_priest);
   if (monster[u.type].flags & mf_undead) power = 0;
   if (land[lnr].vyrowner == u.owner) power += getlandfeat(lnr, feat_preachbonus, 1, 0);
@@ -36,7 +36,7 @@ int32_t preach(int32_t cnr, int32_t lnr) {
   const int32_t knr = unit[unr].owner;
   int32_t power = preachpower(cnr, lnr);
   dbgprint("  %s is preaching in %s\n", com[cnr].name, land[lnr].name);
-  land_t &l = land[lnr];
+  land_t& l = land[lnr];
   const int32_t s = l.vyrstrength;
   if (s == 0 || l.vyrowner == knr) {
     if (s >= power || rnd(100) >= power * preachchance) return 0;

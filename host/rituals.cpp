@@ -51,15 +51,15 @@ bool travelfamily(int32_t e) {
 }
 
 // The caster's gems of the spell's first path in its kingdom; -1 none kept.
-int16_t *storegems(int32_t knr, int32_t s) {
+int16_t* storegems(int32_t knr, int32_t s) {
   const int32_t p = spell[s].path[0];
   if (knr < 0 || knr >= maxkingdoms || p < 0 || p >= 8) return nullptr;
   return &kingdom[knr].kgems[p];
 }
 
 // A crafted order the phase refuses: the reason, or nullptr.
-const char *badorder(int32_t cnr) {
-  const com_t &c = com[cnr];
+const char* badorder(int32_t cnr) {
+  const com_t& c = com[cnr];
   if (c.hosta1 < 0 || c.hosta1 >= maxspells) return "spell outside the table";
   if (c.hosta2 < 0) return "negative gems";
   const int32_t e = spell[c.hosta1].effect - ritualfirst;
@@ -68,7 +68,7 @@ const char *badorder(int32_t cnr) {
 }
 
 // The queued spell battles, each fought until quiet.
-void fightspellbattles(const spellbattle *q, int32_t n) {
+void fightspellbattles(const spellbattle* q, int32_t n) {
   drownings();
   for (int32_t i = 0; i < n; i++) {
     if (q[i].knr >= 0) battlewatcher = static_cast<int16_t>(q[i].knr);
@@ -90,8 +90,8 @@ void fightspellbattles(const spellbattle *q, int32_t n) {
 }
 
 // One ritual order of cnr; appends its battle to the queue.
-void castorder(int32_t cnr, spellbattle *q, int32_t &nq) {
-  com_t &c = com[cnr];
+void castorder(int32_t cnr, spellbattle* q, int32_t& nq) {
+  com_t& c = com[cnr];
   const int32_t lnr = unit[c.unr].lnr;
   if (lnr <= 0) {
     c.ordercode = 0;
@@ -100,7 +100,7 @@ void castorder(int32_t cnr, spellbattle *q, int32_t &nq) {
   const int32_t knr = unit[c.unr].owner;
   fatalif(lnr >= maxlands, "host_c: bad lnr");
   fatalif(knr < 0 || knr > 26, "host_c: bad p");
-  if (const char *why = badorder(cnr)) {
+  if (const char* why = badorder(cnr)) {
     dbgprint("*** Warning: host_c: com%d ritual order refused (%s)\n", cnr, why);
     c.ordercode = 0;
     return;
@@ -126,7 +126,7 @@ void castorder(int32_t cnr, spellbattle *q, int32_t &nq) {
       q[nq++] = {at, knr};
     hgu(cnr, spell[s].path[0], c.hosta2);
   }
-  int16_t *gems = storegems(knr, s);
+  int16_t* gems = storegems(knr, s);
   if (c.ordercode == oc_castmonthly && c.unr >= 0 && ritlevels(cnr, s) && gems && *gems >= c.hosta2) {
     *gems = static_cast<int16_t>(*gems - c.hosta2);
     return;
@@ -136,8 +136,9 @@ void castorder(int32_t cnr, spellbattle *q, int32_t &nq) {
 
 }  // namespace
 
+// Both path requirements of spell s against cnr's levels.
 bool ritlevels(int32_t cnr, int32_t s) {
-  const spell_t &sp = spell[s];
+  const spell_t& sp = spell[s];
   if (sp.path[0] >= 0 && getpathlevel(cnr, sp.path[0]) < sp.pathlevel[0]) return false;
   if (sp.path[1] >= 0 && getpathlevel(cnr, sp.path[1]) < sp.pathlevel[1]) return false;
   return true;
@@ -147,12 +148,13 @@ int32_t ritcost(int32_t s) { return spell[s].fatiguecost / 100; }
 
 int32_t ritualtarget(int32_t lnr) { return lnr >= 1 && lnr <= highestland && lnr < maxlands ? 1 : 0; }
 
+// The ritual test, its checks in the order the answers rank.
 int32_t ccls(int32_t cnr, int32_t spellnr) {
   fatalif(cnr < 0 || spellnr < 0, "ccls: fel!");
   fatalif(cnr >= maxcoms || spellnr >= maxspells, "ccls: fel!");
   const int32_t unr = com[cnr].unr;
   fatalif(unr < 0 || unr >= maxunits, "ccls: bad unr");
-  const spell_t &sp = spell[spellnr];
+  const spell_t& sp = spell[spellnr];
   if (sp.effect < ritualfirst) return ccls_noritual;
   const int32_t lnr = unit[unr].lnr;
   if (lnr > 0 && lnr < maxlands) {
@@ -165,11 +167,12 @@ int32_t ccls(int32_t cnr, int32_t spellnr) {
   if ((monster[type].flags & mf_immobile) && (travelfamily(e) || (e == fam_teleport && type == sphinxtype)))
     return ccls_immobile;
   if (!ritlevels(cnr, spellnr)) return ccls_lowlevel;
-  const int16_t *gems = storegems(unit[unr].owner, spellnr);
+  const int16_t* gems = storegems(unit[unr].owner, spellnr);
   if (ritcost(spellnr) > (gems ? *gems : 0)) return ccls_fewgems;
   return 1;
 }
 
+// One ritual: the report, then each link of the chain through its family.
 int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t gems) {
   fatalif(spellnr < 0 || spellnr > 999 || spellnr >= maxspells, "castlabspell: bad spellnr");
   fatalif(cnr < 0 || cnr >= maxcoms, "castlabspell: bad cnr");
@@ -191,7 +194,7 @@ int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t gems) {
   }
   int32_t s = spellnr;
   for (int32_t n = 0;; n++) {
-    const spell_t &sp = spell[s];
+    const spell_t& sp = spell[s];
     const int32_t level = sp.path[0] >= 0 ? getpathlevel(cnr, sp.path[0]) : 0;
     r.spellnr = s;
     r.extra = r.g - ritcost(s);

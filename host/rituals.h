@@ -43,7 +43,7 @@ int32_t ccls(int32_t cnr, int32_t spellnr);
 int32_t castlabspell(int32_t cnr, int32_t spellnr, int32_t gems);
 // Carries out the family of effect e = effect - 10000 for r; 0 ends the
 // chain of spells at once.
-int32_t ritualfamily(ritual &r, int32_t e);
+int32_t ritualfamily(ritual& r, int32_t e);
 // 1 when province lnr is a valid target (1..highestland).
 int32_t ritualtarget(int32_t lnr);
 // 1 when cnr's path levels reach both of spell s's requirements.
@@ -52,20 +52,20 @@ bool ritlevels(int32_t cnr, int32_t s);
 int32_t ritcost(int32_t s);
 
 // Families: summons (host/summons*.cpp).
-void summonunits(ritual &r);      // e 1
-void summoncommander(ritual &r);  // e 21
-void crossbreed(ritual &r);       // e 35
-void fararmy(ritual &r);          // e 37
-void sendhorrors(ritual &r);      // e 38
-void summonanimals(ritual &r);    // e 68
-void tartariangate(ritual &r);    // e 76
-void uniquelord(ritual &r);       // e 89
-void convertland(ritual &r);      // e 92
-void uniquemonster(ritual &r);    // e 93
+void summonunits(ritual& r);      // e 1
+void summoncommander(ritual& r);  // e 21
+void crossbreed(ritual& r);       // e 35
+void fararmy(ritual& r);          // e 37
+void sendhorrors(ritual& r);      // e 38
+void summonanimals(ritual& r);    // e 68
+void tartariangate(ritual& r);    // e 76
+void uniquelord(ritual& r);       // e 89
+void convertland(ritual& r);      // e 92
+void uniquemonster(ritual& r);    // e 93
 
 // Families: enchantments (host/enchant*.cpp).
-void globalench(ritual &r);           // e 81
-void dispelench(ritual &r);           // e 30
-void landench(ritual &r, int32_t e);  // e 82..87
+void globalench(ritual& r);           // e 81
+void dispelench(ritual& r);           // e 30
+void landench(ritual& r, int32_t e);  // e 82..87
 // 1 the ritual passes the domes of lnr, 0 a dome stopped it.
 int32_t passdome(int32_t cnr, int32_t lnr, int32_t report, int32_t spellnr);

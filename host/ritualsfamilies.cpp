@@ -5,13 +5,14 @@ namespace {
 
 // 1 when a family aimed at a distant province may go on: the target is on
 // the map and its domes let the ritual through.
-bool reaches(const ritual &r) {
+bool reaches(const ritual& r) {
   return ritualtarget(r.target) && passdome(r.cnr, r.target, r.msg, r.spellnr);
 }
 
 }  // namespace
 
-int32_t ritualfamily(ritual &r, int32_t e) {
+// Effect family e of r's spell; the families of later rituals only report.
+int32_t ritualfamily(ritual& r, int32_t e) {
   switch (e) {
     case fam_summon: summonunits(r); break;
     case fam_summoncom: summoncommander(r); break;

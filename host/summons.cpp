@@ -29,13 +29,13 @@ constexpr int32_t freakdraw = 1000, freakcommon = 983, freakmisfortune = 5;
 constexpr int32_t mountainforest = 50;  // percent a mountain forest uses the mountain row
 
 // A new unit of type for the caster in its province; its unr or -1.
-int32_t summonunit(const ritual &r, int32_t type) {
+int32_t summonunit(const ritual& r, int32_t type) {
   if (type < 0 || type >= maxmonsters) return -1;
   return newunits(type, r.knr, 1, r.lnr, -1);
 }
 
 // A new commander of type for the caster, standing in lnr; its cnr or -1.
-int32_t summoncom(const ritual &r, int32_t type, int32_t lnr) {
+int32_t summoncom(const ritual& r, int32_t type, int32_t lnr) {
   if (type < 0 || type >= maxmonsters) return -1;
   const int32_t c = newcom(type, r.knr);
   if (c >= 0) unit[com[c].unr].lnr = static_cast<int16_t>(lnr);
@@ -43,16 +43,16 @@ int32_t summoncom(const ritual &r, int32_t type, int32_t lnr) {
 }
 
 // The count bonus of the caster's abilities for summoned type.
-int32_t bonuscount(const ritual &r, int32_t type) {
+int32_t bonuscount(const ritual& r, int32_t type) {
   int32_t n = 0;
-  for (const auto &b : summonbonusrows)
+  for (const auto& b : summonbonusrows)
     if (b.type == type) n += getitemfx(r.cnr, b.ability, 1);
   return n;
 }
 
 // The row of a unique lord class, or nullptr.
-const lordclass *lordrow(int32_t cls) {
-  for (const auto &l : lordrows)
+const lordclass* lordrow(int32_t cls) {
+  for (const auto& l : lordrows)
     if (l.cls == cls) return &l;
   return nullptr;
 }
@@ -82,7 +82,7 @@ int32_t animaltype(int32_t lnr) {
 }  // namespace
 
 // Effect 1: count units of the spell's type in the caster's province.
-void summonunits(ritual &r) {
+void summonunits(ritual& r) {
   int32_t type = spell[r.spellnr].damage;
   const int32_t count = r.nreff + bonuscount(r, type);
   if (type >= waterelemfirst && type <= waterelemlast && land[r.lnr].scales[scale_cold] >= icecold)
@@ -97,7 +97,7 @@ void summonunits(ritual &r) {
 }
 
 // Effect 21: one commander of the spell's type; a Djinn takes its lamp.
-void summoncommander(ritual &r) {
+void summoncommander(ritual& r) {
   const int32_t type = spell[r.spellnr].damage;
   summoncom(r, type, r.lnr);
   if (type != djinntype) return;
@@ -108,8 +108,8 @@ void summoncommander(ritual &r) {
 }
 
 // Effect 89: a lord of the spell's class whose type lives nowhere yet.
-void uniquelord(ritual &r) {
-  const lordclass *row = lordrow(spell[r.spellnr].damage);
+void uniquelord(ritual& r) {
+  const lordclass* row = lordrow(spell[r.spellnr].damage);
   bool alive[6] = {};
   if (row)
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
@@ -133,7 +133,7 @@ void uniquelord(ritual &r) {
 }
 
 // Effect 93: the spell's unique monster, unless one lives.
-void uniquemonster(ritual &r) {
+void uniquemonster(ritual& r) {
   const int32_t type = spell[r.spellnr].damage;
   if (mc(type, -1, -1, 1) > 0) {
     t2msg(r.msg, "No one answered the spell.");
@@ -143,7 +143,7 @@ void uniquemonster(ritual &r) {
 }
 
 // Effect 76: a Tartarian, maybe a commander, maybe of broken mind.
-void tartariangate(ritual &r) {
+void tartariangate(ritual& r) {
   const int32_t type = tartarianrows[rnd(static_cast<int32_t>(std::size(tartarianrows)))];
   int32_t unr = -1;
   if (rnd(100) < tartariancom) {
@@ -163,7 +163,7 @@ void tartariangate(ritual &r) {
 }
 
 // Effect 35: count freaks, rare ones more often where misfortune reigns.
-void crossbreed(ritual &r) {
+void crossbreed(ritual& r) {
   for (int32_t i = 0; i < r.nreff; i++) {
     int32_t type;
     if (rnd(freakdraw) < freakcommon + freakmisfortune * land[r.lnr].scales[scale_misfortune])
@@ -175,6 +175,6 @@ void crossbreed(ritual &r) {
 }
 
 // Effect 68: count animals of the caster's terrain.
-void summonanimals(ritual &r) {
+void summonanimals(ritual& r) {
   for (int32_t i = 0; i < r.nreff; i++) summonunit(r, animaltype(r.lnr));
 }

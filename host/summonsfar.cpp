@@ -29,7 +29,7 @@ constexpr int32_t secondpriest = 5;
 
 // The leader of an army of type, by the leader table; its own kind else.
 int32_t leaderof(int32_t type) {
-  for (const auto &a : armyleaderrows)
+  for (const auto& a : armyleaderrows)
     if (a.type == type) return a.leader;
   return type;
 }
@@ -37,10 +37,10 @@ int32_t leaderof(int32_t type) {
 }  // namespace
 
 // Effect 37: an army of the caster's nation appears in the target province.
-void fararmy(ritual &r) {
+void fararmy(ritual& r) {
   int32_t type = spell[r.spellnr].damage;
   int32_t count = r.nreff, leader;
-  land_t &t = land[r.target];
+  land_t& t = land[r.target];
   if (type == corpsetype) {
     count = std::min(count, t.corpses + t.corpses2);
     const int32_t first = std::min<int32_t>(count, t.corpses);
@@ -58,7 +58,7 @@ void fararmy(ritual &r) {
 }
 
 // Effect 38: monsters that fight for the battle's own side and vanish after.
-void sendhorrors(ritual &r) {
+void sendhorrors(ritual& r) {
   int32_t type = spell[r.spellnr].damage;
   const int32_t leader = type == horseman ? wraithlord : -1;
   if (findench(ench_astralcorruption, -1, -1) >= 0 && (type == lesserhorror || type == horror) &&
@@ -69,8 +69,8 @@ void sendhorrors(ritual &r) {
 }
 
 // Effect 92: the target's people become the caster's fanatics and madmen.
-void convertland(ritual &r) {
-  land_t &t = land[r.target];
+void convertland(ritual& r) {
+  land_t& t = land[r.target];
   const int32_t p = t.population;
   if (p < 1) {
     t2msg(r.msg, "There were no people left in %s to assimilate.", t.name);
@@ -83,7 +83,7 @@ void convertland(ritual &r) {
   const int32_t astral = getpathlevel(r.cnr, path_astral);
   const int32_t power = std::min(astral + 2 * ab, convertmaxpower);
   const int32_t converted = d * power / (rnd(convertdice) + convertdivisor);
-  const convertrow &row = convertrows[(landgeo[r.target].terrain & ter_sea) ? 1 : 0];
+  const convertrow& row = convertrows[(landgeo[r.target].terrain & ter_sea) ? 1 : 0];
   popgang(row.madman, -1, d - converted, r.knr, r.target);
   popgang(row.fanatic, -1, converted, r.knr, r.target);
   popgang(0, row.priest, 0, r.knr, r.target);

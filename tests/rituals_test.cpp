@@ -199,6 +199,16 @@ TEST_F(Rituals, ChainWritesOneReport) {
   EXPECT_NE(text.find("Labspell: Ilona casts Test Summoning\n"), std::string::npos);
 }
 
+// A spell that chains itself stops after a bounded number of links.
+TEST_F(Rituals, SelfChainStops) {
+  spell[summoning].next = summoning;
+  castlabspell(caster, summoning, 2);
+  EXPECT_EQ(units(summontype, home), 2 * 50);
+  EXPECT_EQ(count(log(), "*** Warning: castlabspell: Test Summoning chains more than 50 spells, stopping\n"),
+            1);
+  EXPECT_EQ(highestmsg, 0);
+}
+
 // A cast with gems -1 (an item's or a monster's) makes no report; a spell
 // below the ritual effects does nothing.
 TEST_F(Rituals, ItemCastWritesNoMessage) {
@@ -259,6 +269,53 @@ TEST_F(Rituals, CasterOffTheMapLosesItsOrder) {
   host_c();
   EXPECT_EQ(com[caster].ordercode, 0);
   EXPECT_EQ(log().find("is casting spell"), std::string::npos);
+}
+
+// A coin flip picks the walking order: below 50 from the highest commander
+// down. Two casters of one unique monster: the first to cast gets it.
+TEST_F(Rituals, CoinFlipPicksWhoCastsFirst) {
+  ritual(summoning, "Test Unique", fam_uniquemonster, summontype, 1);
+  const int32_t second = fx_com("Osric", castertype, home, 0);
+  com[second].paths[path_fire] = 3;
+  for (int32_t seed = 1; seed <= 8; seed++) {
+    clearmsgs();
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].type == summontype) unit[u].hp = 0;
+    for (int32_t c : {caster, second}) {
+      com[c].ordercode = oc_cast;
+      com[c].hosta1 = summoning;
+      com[c].hosta2 = 2;
+    }
+    seedrnd(seed * 11);
+    const bool down = rndpeek(100) < 50;
+    host_c();
+    ASSERT_EQ(highestmsg, 1);
+    const int32_t lucky = down ? second : caster;
+    EXPECT_EQ(msg[0].mvalue, static_cast<uint32_t>(lucky)) << seed;
+    EXPECT_EQ(std::string(msg[0].text).find("No one answered"), std::string::npos) << seed;
+    EXPECT_NE(std::string(msg[1].text).find("No one answered the spell."), std::string::npos) << seed;
+    EXPECT_EQ(units(summontype, home), 1);
+  }
+}
+
+// The battle rituals of a turn queue their lands; each is fought until
+// quiet, and the 101st is dropped with a warning naming it.
+TEST_F(Rituals, SpellBattleQueueHoldsAHundred) {
+  order(oc_cast, battlespell, 2, 2);
+  for (int32_t i = 1; i <= 100; i++) {
+    const int32_t c = fx_com("Mage", castertype, home, 0);
+    com[c].paths[path_fire] = 3;
+    com[c].ordercode = oc_cast;
+    com[c].hosta1 = battlespell;
+    com[c].hosta2 = 0;
+    com[c].hosta3 = static_cast<int16_t>(i <= 50 ? 2 : 4);
+  }
+  host_c();
+  const std::string text = log();
+  EXPECT_EQ(units(summontype, 2) + units(summontype, 4), 2 * 101);  // each led by one of its kind
+  EXPECT_EQ(count(text, "Resolve spell battle 2 0\n") + count(text, "Resolve spell battle 4 0\n"), 100);
+  EXPECT_EQ(count(text, "*** Warning: host_c: spell battle queue full"), 1);
+  EXPECT_EQ(highestmsg, 100);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/spells.h"
 #include "core/tables.h"
 #include "host/rituals.h"
 #include "host/summonrows.h"
@@ -108,6 +109,75 @@ TEST_F(Summons, IceElementalsFromColdTwo) {
   }
 }
 
+// A Djinn takes the caster's lamp (the item giving ability 155) and no
+// other item; without a lamp the caster keeps everything.
+TEST_F(Summons, DjinnTakesOnlyTheLamp) {
+  constexpr int32_t djinn = 490, lamp = 290, ring = 291;
+  tableguard<item_t, maxitems> items{item};
+  item[lamp] = item_t{};
+  item[lamp].name = "Test Lamp";
+  item[lamp].speck[0] = 155;
+  item[lamp].specv[0] = 1;
+  item[ring] = item_t{};
+  item[ring].name = "Test Ring";
+  com[caster].items[2] = ring;
+  cast(fam_summoncom, djinn, 1);
+  EXPECT_EQ(com[caster].items[2], ring);
+  EXPECT_NE(log().find("Jinn made, remove lamp (-9)\n"), std::string::npos);
+  com[caster].items[5] = lamp;
+  cast(fam_summoncom, djinn, 3);
+  EXPECT_EQ(com[caster].items[5], 0);
+  EXPECT_EQ(com[caster].items[2], ring);
+  EXPECT_NE(log().find("Jinn made, remove lamp (5)\n"), std::string::npos);
+  EXPECT_EQ(units(djinn, home), 2);  // one commander a cast, whatever the count
+}
+
+// Animals by the caster's terrain, the rows tried top down; a mountain
+// forest first draws which of its two rows it uses.
+TEST_F(Summons, AnimalsByTerrain) {
+  struct row {
+    const char* what;
+    uint32_t terrain;
+    int32_t cold, n;
+    int32_t result[12];
+  };
+  const row rows[] = {
+      {"swamp", ter_swamp | ter_sea, 0, 3, {782, 782, 403}},
+      {"sea",
+       ter_sea | ter_forest,
+       0,
+       12,
+       {1062, 1062, 1062, 1058, 1058, 1063, 1064, 1064, 816, 815, 815, 438}},
+      {"waste", ter_waste | ter_forest, 0, 3, {782, 782, 628}},
+      {"cold waste", ter_waste, 1, 3, {782, 782, 284}},
+      {"mountain waste", ter_waste | ter_mountain, 0, 3, {517, 782, 628}},
+      {"mountain", ter_mountain, 0, 3, {284, 517, 694}},
+      {"forest", ter_forest | ter_farm, 0, 5, {549, 782, 694, 284, 1084}},
+      {"other", ter_farm, 0, 4, {628, 782, 517, 284}},
+  };
+  auto oneanimal = [&](int32_t want, const char* what) {
+    const int32_t before = units(want, home);
+    cast(fam_animals, 0, 1);
+    EXPECT_EQ(units(want, home), before + 1) << what;
+  };
+  for (int32_t seed = 1; seed <= 12; seed++)
+    for (const row& r : rows) {
+      landgeo[home].terrain = r.terrain;
+      land[home].scales[scale_cold] = static_cast<int8_t>(r.cold);
+      seedrnd(seed * 13);
+      oneanimal(r.result[rndpeek(r.n)], r.what);
+    }
+  landgeo[home].terrain = ter_mountain | ter_forest;
+  for (int32_t seed = 1; seed <= 12; seed++) {
+    seedrnd(seed * 17);
+    const rndstate at = getrndstate();
+    const bool mountain = rnd(100) < 50;
+    const int32_t k = rndpeek(mountain ? 3 : 5);
+    setrndstate(at);
+    oneanimal(mountain ? rows[5].result[k] : rows[6].result[k], "mountain forest");
+  }
+}
+
 // The caster's summoning ability adds to the count of its own type only.
 TEST_F(Summons, AbilityBonusAddsToItsType) {
   const summonbonus& vine = summonbonusrows[0];
@@ -142,6 +212,31 @@ TEST_F(Summons, CorpseArmyUsesTheTargetsCorpses) {
     if (unit[u].hp > 0 && unit[u].lnr == target) (unit[u].cnr >= 0 ? coms : there)++;
   EXPECT_EQ(there, 0);
   EXPECT_EQ(coms, 1);
+}
+
+// Horrors sent afar fight for the battle's own side and vanish after it;
+// under Astral Corruption a lesser horror may grow.
+TEST_F(Summons, SentHorrorsAreTemporaryAndMayGrow) {
+  constexpr int32_t lesser = 307, horror = 308;
+  cast(fam_sendhorrors, lesser, 2, target);
+  EXPECT_NE(log().find("Farsummon24 307 -1 2 2\n"), std::string::npos);
+  int32_t sent = 0;
+  for (int32_t u = 0; u <= highestunit; u++)
+    if (unit[u].hp > 0 && unit[u].type == lesser && unit[u].lnr == target) {
+      EXPECT_EQ(unit[u].owner, specialknr);
+      EXPECT_EQ(unit[u].tmp, 1);
+      sent++;
+    }
+  EXPECT_EQ(sent, 2);
+
+  ASSERT_GE(newench(ench_astralcorruption, -1, -1, 5), 0);
+  for (int32_t seed = 1; seed <= 8; seed++) {
+    seedrnd(seed * 7);
+    const bool grows = rndpeek(100) < 25;
+    const int32_t before = units(horror, target);
+    cast(fam_sendhorrors, lesser, 1, target);
+    EXPECT_EQ(units(horror, target), before + (grows ? 1 : 0)) << seed;
+  }
 }
 
 // An army aimed off the map does nothing beyond the cast report.
