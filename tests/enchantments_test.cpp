@@ -325,4 +325,25 @@ TEST_F(Enchantments, TheEnchantedForestGrowsVineMenUnderStrongVyrlance) {
   EXPECT_LE(vines4, 7);
   EXPECT_EQ(vines5, 0);
 }
+// Land 6 turned to sea makes lands 1 and 5 coastal; nation 1's units there
+// draw once each, and a foreign Vyrlance of strength 1 leaves them no chance.
+TEST_F(Enchantments, TheLureDrawsForEachEnemyOnTheCoastAndSparesForeignVyrlance) {
+  landgeo[6].terrain |= ter_sea;
+  std::vector<int32_t> coast;
+  for (int32_t i = 0; i < 6; i++) coast.push_back(fx_unit(fx_soldier, 1, 1));
+  fx_unit(fx_soldier, 2, 1);  // inland: no draw
+  land[1].vyrowner = 2;
+  land[1].vyrstrength = 1;
+  global(ench_lureofdeep, 0);
+  seedrnd(13);
+  rndstate s = getrndstate();
+  ench_lurefx();
+  rndstate now = getrndstate();
+  setrndstate(s);
+  rndskip(static_cast<int32_t>(coast.size()));
+  EXPECT_TRUE(samestate(now, getrndstate()));
+  for (int32_t u : coast) EXPECT_GT(unit[u].hp, 0);
+  EXPECT_EQ(texts(0), std::vector<std::string>{"The Lure of the Deep has drowned 0 enemy units."});
+  EXPECT_TRUE(texts(1).empty());
+}
 }  // namespace
