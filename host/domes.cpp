@@ -109,6 +109,7 @@ static void blast(const blast_t& b, int32_t d, int32_t cnr, int32_t lnr, int32_t
   }
 }
 
+// The domes of lnr in their fixed order: 1 the ritual passes, 0 stopped.
 int32_t passdome(int32_t cnr, int32_t lnr, int32_t report, int32_t spellnr) {
   fatalif(cnr < 0 || cnr >= maxcoms, "passdome: bad cnr");
   int32_t u = com[cnr].unr;

@@ -83,6 +83,7 @@ void host_ench(int32_t turn) {
   arenawished = 0;
 }
 
+// Every enchantment with turns left loses one; those run out end.
 void expireench() {
   for (int32_t i = 0; i <= highestench && i < maxench; i++) {
     ench_t& e = ench[i];
@@ -95,6 +96,7 @@ void expireench() {
   }
 }
 
+// The first enemy commander in lnr that finds the scryer's cord cuts it: 1, else 0.
 int32_t acc(int32_t cnr, int32_t lnr, int32_t report) {
   fatalif(cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0, "acc: bad unr");
   int32_t su = com[cnr].unr;
@@ -114,6 +116,7 @@ int32_t acc(int32_t cnr, int32_t lnr, int32_t report) {
   return 0;
 }
 
+// Takes item inr from the first commander holding it and from the first treasury.
 int32_t vanishitem(int32_t inr, int32_t report) {
   int32_t result = -1;
   vanishedfrom = -1;
@@ -153,6 +156,7 @@ static int32_t champions(int32_t* champ) {
   return n;
 }
 
+// Pairs of champions fight in land 0 until fewer than two are left; the last wins the trident.
 void ench_arenafx() {
   int32_t champ[maxchampions];
   int32_t round = 0;

@@ -64,6 +64,7 @@ static int32_t strandsites(int32_t c, int32_t owner) {
   return found;
 }
 
+// The strands search the owner's Vyrlance forts for sites and attack enemy mages there.
 void ench_strandsfx() {
   int32_t e = inforce(ench_strands, "  strands of arcane power\n");
   if (e < 0) return;
@@ -134,6 +135,7 @@ struct tally_t {
   int32_t hit = 0, killed = 0;
 };
 
+// Lightning on enemy units, more often under the owner's Vyrlance.
 void ench_wrathfx() {
   int32_t e = inforce(ench_wrathofgod, "  wrath of god\n");
   if (e < 0) return;
@@ -158,6 +160,7 @@ void ench_wrathfx() {
   t2msg(newmsg(-1, owner, msg_plain, 0), "The wrath of god has wounded %d heretics and killed %d.", hits - kills, kills);
 }
 
+// Enemy units on the coasts may wander into the sea and drown.
 void ench_lurefx() {
   int32_t e = inforce(ench_lureofdeep, "  lure of the deep\n");
   if (e < 0) return;
@@ -189,6 +192,7 @@ void ench_lurefx() {
   t2msg(newmsg(-1, owner, msg_plain, 0), "The Lure of the Deep has drowned %d enemy units.", total);
 }
 
+// A quarter of the magic used this turn becomes the owner's astral gems.
 void ench_nexusfx() {
   int32_t e = inforce(ench_arcanenexus, "  arcane nexus\n");
   if (e < 0) return;
@@ -198,6 +202,7 @@ void ench_nexusfx() {
   t2msg(newmsg(-1, owner, msg_plain, 0), "The Arcane Nexus has absorbed magic power equal to %d astral gems.", magicused);
 }
 
+// Vine Men grow in the owner's provinces under its Vyrlance.
 void ench_forestfx() {
   int32_t e = inforce(ench_enchantedforest, "  enchanted forest\n");
   if (e < 0) return;
@@ -209,6 +214,7 @@ void ench_forestfx() {
   }
 }
 
+// The owner's units under its own Vyrlance may lose an affliction.
 void ench_healthfx() {
   int32_t e = inforce(ench_giftofhealth, "  gift of health\n");
   if (e < 0) return;
@@ -220,6 +226,7 @@ void ench_healthfx() {
   }
 }
 
+// Holy fire on enemy undead under the owner's Vyrlance.
 void ench_purgatoryfx() {
   int32_t e = inforce(ench_purgatory, "  purgatory\n");
   if (e < 0) return;
@@ -273,6 +280,7 @@ static void hellconvert(int32_t u, int32_t c, int32_t owner) {
   if (m2 >= 0) msg[m2].mvalue = static_cast<uint32_t>(r);
 }
 
+// Up to five enemy soldiers under the owner's Vyrlance may turn on their commander.
 void ench_hellfx() {
   int32_t e = inforce(ench_loominghell, "  looming hell\n");
   if (e < 0 || highestunit < 1) return;
@@ -293,6 +301,7 @@ void ench_hellfx() {
 
 // ---- effects on provinces ----------------------------------------------------------
 
+// Every province ages; enemy units may die or fall ill of old age.
 void ench_burdenfx() {
   int32_t e = inforce(ench_burdenoftime, "  burden of time\n");
   if (e < 0) return;
@@ -333,6 +342,7 @@ void ench_burdenfx() {
   if (struck > 0) t2msg(newmsg(-1, owner, msg_plain, 0), "The burden of time has struck %d units.", struck);
 }
 
+// Unrest rises in every land province.
 void ench_foulairfx() {
   if (inforce(ench_foulair, "  foul air\n") < 0) return;
   for (int32_t l = 1; l <= highestland; l++) {

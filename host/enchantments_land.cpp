@@ -25,6 +25,7 @@ static int32_t landcaster(int32_t e) {
   return unit2com(u);
 }
 
+// Melancholia makes its province slothful, drains its Vyrlance and makes soldiers desert.
 void ench_melancholiafx() {
   for (int32_t e = 0; e <= highestench && e < maxench; e++) {
     if (ench[e].espell != ench_melancholia || ench[e].eland < 0) continue;
@@ -60,6 +61,7 @@ void ench_melancholiafx() {
   }
 }
 
+// The Dome of Corruption drains magic and horror-marks the fort holder's units.
 void ench_corruptionfx() {
   for (int32_t e = 0; e <= highestench && e < maxench; e++) {
     if (ench[e].espell != ench_domeofcorruption || ench[e].eland < 0) continue;
@@ -82,6 +84,7 @@ void ench_corruptionfx() {
   }
 }
 
+// Every astral projection risks its caster's astral cord.
 void ench_projectionfx() {
   for (int32_t e = 0; e <= highestench && e < maxench; e++) {
     if (ench[e].espell != ench_astralprojection) continue;

@@ -62,6 +62,7 @@ static void armadabands_in(int32_t owner, int32_t p) {
   }
 }
 
+// The Armada raids one foreign coast without a fort; a failed raid ends it.
 void ench_armadafx() {
   int32_t e = inforce(ench_armada, "  armada\n");
   if (e < 0) return;
@@ -115,6 +116,7 @@ static int32_t hunt(int32_t e, int32_t v, int32_t p, int32_t owner) {
   return ench[e].espell == ench_wildhunt;
 }
 
+// The Hunt rides against priests in foreign forests; Herne's death ends it.
 void ench_wildhuntfx() {
   int32_t e = inforce(ench_wildhunt, "  wild hunt\n", 1);
   if (e < 0 || highestland < 1) return;
@@ -148,6 +150,7 @@ static void utterforce(int32_t r, int32_t p) {
   if (f.type2 >= 0) poptempgang(f.type2, -1, openroll(f.die2) + f.plus2, utterside, p);
 }
 
+// Four draws of a province that shadow monsters of side 24 attack.
 void ench_utterdarkfx() {
   int32_t e = inforce(ench_utterdark, "  utterdark\n");
   if (e < 0 || highestland < 1) return;

@@ -34,6 +34,7 @@ static_assert(sizeof(thrones) / sizeof(thrones[0]) == 9, "thrones: nine nations 
 // Contest dice of a cast or a dispel, both sides.
 constexpr int32_t contestdie = 20;
 
+// The throne text of kingdom knr, in a static buffer.
 const char* thronename(int32_t knr) {
   static char buf[32];
   const char* t = "throne";
@@ -67,6 +68,7 @@ static std::string fillin(const char* text, const char* args, int32_t caster, in
   return out;
 }
 
+// The heading, then the proclamation (and for the others its exhortation) or the generic line.
 void GEM(int32_t msg, int32_t recipient, int32_t caster, int32_t n) {
   fatalif(caster < 0 || caster >= maxkingdoms, "GEM: bad ep");
   fatalif(kingdom[caster].king_cnr < 0, "GEM: bad godunr");

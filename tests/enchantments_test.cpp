@@ -1,6 +1,7 @@
 // The enchantment phase: turn effects, the arena death match, expiry and the
 // arena's announcement.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -13,11 +14,15 @@
 #include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
+#include "battle/mapgen.h"
 #include "core/abilities.h"
+#include "core/create.h"
 #include "host/enchantments.h"
 #include "host/host.h"
 #include "host/phases.h"
+#include "host/battles.h"
 #include "tests/fixture.h"
+#include "tests/hostgame.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -324,5 +329,75 @@ TEST_F(Enchantments, TheEnchantedForestGrowsVineMenUnderStrongVyrlance) {
   EXPECT_GE(vines4, 3);
   EXPECT_LE(vines4, 7);
   EXPECT_EQ(vines5, 0);
+}
+// Land 6 turned to sea makes lands 1 and 5 coastal; nation 1's units there
+// draw once each, and a foreign Vyrlance of strength 1 leaves them no chance.
+TEST_F(Enchantments, TheLureDrawsForEachEnemyOnTheCoastAndSparesForeignVyrlance) {
+  landgeo[6].terrain |= ter_sea;
+  std::vector<int32_t> coast;
+  for (int32_t i = 0; i < 6; i++) coast.push_back(fx_unit(fx_soldier, 1, 1));
+  fx_unit(fx_soldier, 2, 1);  // inland: no draw
+  land[1].vyrowner = 2;
+  land[1].vyrstrength = 1;
+  global(ench_lureofdeep, 0);
+  seedrnd(13);
+  rndstate s = getrndstate();
+  ench_lurefx();
+  rndstate now = getrndstate();
+  setrndstate(s);
+  rndskip(static_cast<int32_t>(coast.size()));
+  EXPECT_TRUE(samestate(now, getrndstate()));
+  for (int32_t u : coast) EXPECT_GT(unit[u].hp, 0);
+  EXPECT_EQ(texts(0), std::vector<std::string>{"The Lure of the Deep has drowned 0 enemy units."});
+  EXPECT_TRUE(texts(1).empty());
+}
+}  // namespace
+
+// The death match fought through the host's battles on the fixture game.
+namespace {
+
+constexpr int32_t championtype = 34;
+
+class ArenaGame : public HostGameTest {
+ protected:
+  void SetUp() override {
+    HostGameTest::SetUp();
+    mkdir(path("data").c_str(), 0700);
+    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
+    loadworld();
+    clearmsgs();
+    setrndclock(7);
+    seedrnd(7);
+  }
+  // A champion of owner standing in lnr.
+  static int32_t champion(int32_t owner, int32_t lnr) {
+    int32_t c = newcom(championtype, owner);
+    unit[com[c].unr].lnr = unit[com[c].unr].home = static_cast<int16_t>(lnr);
+    com[c].ordercode = ord_arena;
+    return c;
+  }
+};
+
+// Two champions of nation 0 and one of nation 1: the fights and the
+// one-nation rule leave one winner, land 0 empty and everybody home.
+TEST_F(ArenaGame, ChampionsFightUntilOneIsLeftAndWalkHome) {
+  const int32_t champs[3] = {champion(0, 1), champion(1, 2), champion(0, 3)};
+  int32_t xp[3];
+  for (int32_t i = 0; i < 3; i++) xp[i] = unit[com[champs[i]].unr].xp;
+  ench_arenafx();
+  int32_t winners = 0, winner = -1;
+  for (int32_t i = 0; i < 3; i++) {
+    int32_t c = champs[i], u = com[c].unr;
+    EXPECT_NE(com[c].ordercode, ord_arena);
+    if (u < 0 || unit[u].hp < 1) continue;
+    EXPECT_NE(unit[u].lnr, 0);
+    if (unit[u].xp >= xp[i] + 100) winners++, winner = c;
+  }
+  for (int32_t u = 0; u <= highestunit; u++) EXPECT_FALSE(unit[u].hp > 0 && unit[u].lnr == 0) << u;
+  ASSERT_EQ(winners, 1);
+  int32_t told = 0;
+  const std::string won = std::string("The death match was won by ") + com[winner].name;
+  for (int32_t m = 0; m <= highestmsg; m++) told += std::string(msg[m].text).find(won) != std::string::npos;
+  EXPECT_GE(told, 1);
 }
 }  // namespace
