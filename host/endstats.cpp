@@ -13,20 +13,7 @@
 namespace {
 
 constexpr int32_t statcap = 32000;       // a recorded value, at most
-constexpr int32_t researchschoolsused = 7;
 constexpr int32_t vyrlancebase = 10;     // added to each ruled land's strength
-
-// The research nation k has put into its schools: every level's cost plus
-// the points toward the next.
-int32_t researchdone(int32_t k) {
-  int64_t sum = 0;
-  const int32_t diff = gameinfo.researchdiff;
-  for (int32_t s = 0; s < researchschoolsused; s++) {
-    for (int32_t i = 1; i <= research[k].rlevel[s] && diff + i < 12; i++) sum += researchcost[diff + i];
-    sum += research[k].rpoints[s];
-  }
-  return static_cast<int32_t>(std::min<int64_t>(sum, statcap));
-}
 
 }  // namespace
 
@@ -55,7 +42,7 @@ void updateendstats(int32_t turn) {
     *row[st_forts] = static_cast<uint16_t>(forts[k]);
     *row[st_income] = static_cast<uint16_t>(std::clamp(getkinc(k), 0, statcap));
     *row[st_gemincome] = static_cast<uint16_t>(std::clamp(gems, 0, statcap));
-    *row[st_research] = static_cast<uint16_t>(researchdone(k));
+    *row[st_research] = static_cast<uint16_t>(std::min(totresearch(k), statcap));
     *row[st_vyrlance] = static_cast<uint16_t>(vyrl[k]);
     *row[st_army] = static_cast<uint16_t>(std::min<int64_t>(army[k], statcap));
     *row[st_victorypoints] = static_cast<uint16_t>(std::clamp(getvp(k), 0, statcap));

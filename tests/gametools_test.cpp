@@ -180,9 +180,16 @@ TEST_F(GameTools, InfoReportsTheFixture) {
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.out,
             "turn 1\n"
-            "nation 0 Abysia controller 1 lands 2 forts 1 gold 400 units 6 commanders 2 score 2\n"
-            "nation 1 Atlantis controller 1 lands 1 forts 1 gold 450 units 6 commanders 2 score 2\n"
-            "nation 2 Pythium controller 2 lands 1 forts 1 gold 500 units 6 commanders 2 score 2\n"
+            "nation 0 Abysia controller 1 lands 2 forts 1 gold 400 units 6 commanders 2 score 0\n"
+            "nation 1 Atlantis controller 1 lands 1 forts 1 gold 450 units 6 commanders 2 score 0\n"
+            "nation 2 Pythium controller 2 lands 1 forts 1 gold 500 units 6 commanders 2 score 0\n"
+            "scores 0 0 0 0 0 0 0 0 0 0\n"
+            "holdings 0 labs 0 temples 1 enchantments 1\n"
+            "scores 1 0 0 0 0 0 0 0 0 0\n"
+            "holdings 1 labs 0 temples 1 enchantments 0\n"
+            "scores 2 0 0 0 0 0 0 0 0 0\n"
+            "holdings 2 labs 0 temples 1 enchantments 0\n"
+            "hof 6 -1 -1 -1 -1 -1 -1 -1 -1 -1\n"
             "winner none\n");
   EXPECT_EQ(runtool(tool_info, {"info"}).rc, 2);
   r = runtool(tool_info, {"info", save + "/nosuch"});
@@ -193,18 +200,20 @@ TEST_F(GameTools, InfoReportsTheFixture) {
   EXPECT_NE(r.err.find("not a game name"), std::string::npos) << r.err;
 }
 
-TEST_F(GameTools, InfoCountsVyrlanceFortsAndTheWinner) {
+TEST_F(GameTools, InfoReportsStoredScoresHoldingsHallAndWinner) {
   general_init();  // the world writer parks the state in the temporary directory
   loadworld();
-  land[4].vyrowner = 0;  // Vyrlance without a fort counts once
-  land[4].vyrstrength = 1;
-  land[5].vyrowner = 0;  // strength 0 does not count
-  land[5].vyrstrength = 0;
-  land[6].fortholder = 0;  // a held land without a fort is no fort
-  land[2].fortholder = 0;  // nation 1's capital held by nation 0: its Vyrlance counts once
+  for (int32_t v = 0; v < 9; v++) kingdom[0].scores[v] = static_cast<int16_t>(10 * v - 5);
+  land[4].lab = 1;         // nation 0 holds land 4
+  land[4].temple = 1;
+  land[2].fortholder = 0;  // nation 1's capital held by nation 0: its temple counts for 0
   unit[com[kingdom[1].king_cnr].unr].hp = 0;  // a dead god is neither unit nor commander
   kingdom[1].controller = ctl_eliminatednow;
   kingdom[5].controller = ctl_closed;
+  gameinfo.hofsize = 5;
+  hof[0] = 3;
+  hof[1] = 7;
+  for (int32_t i = 2; i < maxhof; i++) hof[i] = -1;
   gameinfo.winner = 2;
   FILE* f = createfileheader("demo", 4242, 7, 1, -1, "", 0);
   putfather(f);
@@ -213,11 +222,20 @@ TEST_F(GameTools, InfoCountsVyrlanceFortsAndTheWinner) {
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.out,
             "turn 7\n"
-            "nation 0 Abysia controller 1 lands 2 forts 2 gold 400 units 6 commanders 2 score 3\n"
+            "nation 0 Abysia controller 1 lands 2 forts 2 gold 400 units 6 commanders 2 score 65\n"
             "nation 1 Atlantis controller -2 lands 1 forts 0 gold 450 units 5 commanders 1 "
-            "score 1\n"
-            "nation 2 Pythium controller 2 lands 1 forts 1 gold 500 units 6 commanders 2 score 2\n"
+            "score 0\n"
+            "nation 2 Pythium controller 2 lands 1 forts 1 gold 500 units 6 commanders 2 score 0\n"
             "nation 5 C'tis controller -3 lands 0 forts 0 gold 0 units 0 commanders 0 score 0\n"
+            "scores 0 -5 5 15 25 35 45 55 65 75\n"
+            "holdings 0 labs 1 temples 3 enchantments 1\n"
+            "scores 1 0 0 0 0 0 0 0 0 0\n"
+            "holdings 1 labs 0 temples 0 enchantments 0\n"
+            "scores 2 0 0 0 0 0 0 0 0 0\n"
+            "holdings 2 labs 0 temples 1 enchantments 0\n"
+            "scores 5 0 0 0 0 0 0 0 0 0\n"
+            "holdings 5 labs 0 temples 0 enchantments 0\n"
+            "hof 3 7 -1 -1 -1\n"
             "winner 2\n");
 }
 

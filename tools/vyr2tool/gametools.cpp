@@ -2,6 +2,7 @@
 // turn played headless from its turn file to its orders file.
 #include "tools/vyr2tool/gametools.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -61,18 +62,6 @@ static std::string headerfail(const char* what) {
 
 // ---- info ----------------------------------------------------------------------------
 
-// Score value 7: lands in knr's Vyrlance (strength 1 or more), twice when
-// knr also holds the land's fort.
-static int32_t vyrlands(int32_t knr) {
-  int32_t n = 0;
-  for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
-    const land_t& d = land[l];
-    if (d.vyrowner != knr || d.vyrstrength < 1) continue;
-    n += d.fortholder == knr && d.fort > 0 ? 2 : 1;
-  }
-  return n;
-}
-
 // Nation knr's line of the info report.
 static void infoline(int32_t knr) {
   int32_t lands = 0, forts = 0, units = 0, coms = 0;
@@ -88,7 +77,22 @@ static void infoline(int32_t knr) {
   }
   printf("nation %d %s controller %d lands %d forts %d gold %d units %d commanders %d score %d\n",
          knr, nation[knr].name, kingdom[knr].controller, lands, forts, kingdom[knr].gold, units,
-         coms, vyrlands(knr));
+         coms, kingdom[knr].scores[7]);
+}
+
+// Nation knr's stored score values and its labs, temples and enchantments in force.
+static void scorelines(int32_t knr) {
+  printf("scores %d", knr);
+  for (int32_t v : kingdom[knr].scores) printf(" %d", v);
+  int32_t labs = 0, temples = 0, enchs = 0;
+  for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
+    if (land[l].fortholder != knr) continue;
+    labs += land[l].lab > 0;
+    temples += land[l].temple > 0;
+  }
+  for (int32_t e = 0; e <= highestench && e < maxench; e++)
+    enchs += ench[e].espell > 0 && ench[e].eowner == knr;
+  printf("\nholdings %d labs %d temples %d enchantments %d\n", knr, labs, temples, enchs);
 }
 
 // Land lnr's line of the info report's --lands part, with units living
@@ -188,6 +192,11 @@ int tool_info(int argc, char** argv) {
   printf("turn %d\n", turn);
   for (int32_t k = 0; k < maxplayers; k++)
     if (kingdom[k].controller != ctl_none) infoline(k);
+  for (int32_t k = 0; k < maxplayers; k++)
+    if (kingdom[k].controller != ctl_none) scorelines(k);
+  printf("hof");
+  for (int32_t i = 0; i < std::min<int32_t>(gameinfo.hofsize, maxhof); i++) printf(" %d", hof[i]);
+  printf("\n");
   if (gameinfo.winner < maxplayers)
     printf("winner %d\n", gameinfo.winner);
   else

@@ -15,6 +15,7 @@
 #include "tools/vyr2tool/newgame.h"
 #include "tools/vyr2tool/mods.h"
 #include "tools/vyr2tool/replays.h"
+#include "tools/vyr2tool/scorepage.h"
 
 struct toolcommand {
   const char* name;
@@ -51,8 +52,11 @@ static const toolcommand commands[] = {
      "SAVEDIR/GAME [--lands | --enchantments | --units L | --gems]",
      "Reads the world file of SAVEDIR/GAME and prints \"turn T\", a line per\n"
      "nation with a controller (lands owned, forts held, gold, living units,\n"
-     "commanders with a living unit, score: its Vyrlance provinces) and\n"
-     "\"winner W\" or \"winner none\". With --lands, then a line per land 0..the\n"
+     "commanders with a living unit, score: its stored score value 7), then\n"
+     "per such nation \"scores N V0..V8\" (its nine stored score values) and\n"
+     "\"holdings N labs L temples T enchantments E\" (labs and temples in lands\n"
+     "it holds, enchantments in force it cast), \"hof C1 .. Cn\" (the hall of\n"
+     "fame, -1 empty) and \"winner W\" or \"winner none\". With --lands, then a line per land 0..the\n"
      "highest: land L owner O holder H fort F walls W temple T lab B pop P\n"
      "unrest U defence D vyrlance V VO scales S0..S5 siege N corpses C1 C2\n"
      "units X (the living units there). With --enchantments, a line per slot\n"
@@ -121,6 +125,13 @@ static const toolcommand commands[] = {
      "a world file that does not read or a fatal stop (the reason on stderr),\n"
      "2 bad arguments.\n",
      tool_ai},
+    {"scorepage", "write a game's score page", "SAVEDIR/GAME",
+     "Reads the world file of SAVEDIR/GAME and writes SAVEDIR/GAME/scores.html,\n"
+     "the score page of its last recorded statistics turn, as the host does\n"
+     "with --scoredump; prints the page's path.\n"
+     "Exit status: 0 written, 1 no or a damaged world file or a page that\n"
+     "cannot be written (the reason on stderr), 2 bad arguments.\n",
+     tool_scorepage},
     {"sound", "write a sample of the sound table as a WAV file", "N OUT.wav [--data DIR]",
      "Writes sample N (0..88) as the mixer plays it, mono 16-bit at 22050 Hz,\n"
      "into the WAV file OUT, to listen to. --data is the directory of the\n"
