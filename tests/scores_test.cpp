@@ -1,10 +1,14 @@
-// Scores, the hall of fame, victory and elimination.
+// Scores, the hall of fame, victory and elimination, and the game's end as
+// the headless host sees it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/capacity.h"
+#include "core/gamefile.h"
 #include "core/msg.h"
 #include "core/options.h"
 #include "core/paths.h"
@@ -13,11 +17,17 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
+#include "host/host.h"
 #include "host/phases.h"
 #include "host/scores.h"
+#include "tests/fileutil.h"
 #include "tests/fixture.h"
+#include "tests/hostgame.h"
+#include "tools/vyr2tool/host.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The fixture with every nation's lands in its own Vyrlance, so each stays.
 fxworld scoresworld() {
@@ -216,6 +226,31 @@ TEST(HeroAbility, DrawsOnlyAbilitiesTheCommanderMayHave) {
     if (a == 9) EXPECT_TRUE(missile);
     if (a == 10) EXPECT_TRUE(burden);
   }
+}
+
+using ScoresHost = HostGameTest;
+
+TEST_F(ScoresHost, OneNationLeftEndsTheGameAndWritesNothing) {
+  loadworld();
+  kingdom[0].controller = ctl_eliminated;
+  kingdom[1].controller = ctl_eliminated;
+  FILE* f = createfileheader(game, gamenbr, turn, 1, -1, worldfileword, 0);
+  putfather(f);
+  closegamefile(f, 0);
+  const std::string dir = path("save") + "/" + game;
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const auto& e : fs::directory_iterator(dir)) before.push_back({e.path().string(), slurptext(e.path().string())});
+  const std::string g = dir;
+  const char* argv[] = {"host", g.c_str(), "--seed", "1"};
+  testing::internal::CaptureStdout();
+  const int rc = tool_host(4, const_cast<char**>(argv));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out, "game over\n");
+  size_t n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) n++;
+  EXPECT_EQ(n, before.size());
+  for (const auto& [p, text] : before) EXPECT_EQ(slurptext(p), text) << p;
 }
 
 }  // namespace
