@@ -11,6 +11,8 @@
 #include "host/scorepage.h"
 #include "tests/fileutil.h"
 #include "tests/fixture.h"
+#include "tests/hostgame.h"
+#include "tools/vyr2tool/scorepage.h"
 
 namespace {
 
@@ -59,6 +61,28 @@ TEST(ScorePage, AFileThatCannotBeCreatedIsRefused) {
   FILE* f = fopen("nosuchgame/scores.html", "rb");
   EXPECT_EQ(f, nullptr);
   if (f) fclose(f);
+}
+
+}  // namespace
+
+namespace {
+
+using ScorePageTool = HostGameTest;
+
+TEST_F(ScorePageTool, WritesTheLastRecordedTurnAndRefusesAMissingWorld) {
+  const std::string g = path("save") + "/" + game;
+  const char* argv[] = {"scorepage", g.c_str()};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(tool_scorepage(2, const_cast<char**>(argv)), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), g + "/scores.html\n");
+  loadworld();
+  const std::string page = slurptext(g + "/scores.html");
+  EXPECT_NE(page.find("g turn " + std::to_string(endstats.laststatturn + 1) + "</h3>"), std::string::npos);
+  const std::string none = path("save") + "/nosuch";
+  const char* argv2[] = {"scorepage", none.c_str()};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(tool_scorepage(2, const_cast<char**>(argv2)), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("world file"), std::string::npos);
 }
 
 }  // namespace
