@@ -43,6 +43,7 @@ void scoretable(std::string& s, const char* title, const uint16_t* row) {
 
 }  // namespace
 
+// The page built whole, then written through a temporary name.
 int32_t putscorepage(const char* gamename, int32_t turn) {
   const int32_t t = std::clamp(turn, 0, statturns - 1);
   char path[pathlen + 300];

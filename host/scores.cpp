@@ -139,6 +139,7 @@ int32_t heroabfits(int32_t c, int32_t a) {
 
 }  // namespace
 
+// The hall-of-fame score of a commander with a unit.
 int32_t comscore(int32_t cnr) {
   if (cnr < 0 || cnr > highestcom || cnr >= maxcoms) return -1;
   const int32_t u = com[cnr].unr;
@@ -146,6 +147,7 @@ int32_t comscore(int32_t cnr) {
   return (4 * com[cnr].deaths + com[cnr].kills) * 2 + unit[u].xp;
 }
 
+// The n-th nation in play other than knr.
 int32_t nthothernation(int32_t knr, int32_t n) {
   for (int32_t k = 0; k < maxplayers; k++) {
     if (k == knr || kingdom[k].controller == ctl_none) continue;
@@ -154,6 +156,7 @@ int32_t nthothernation(int32_t knr, int32_t n) {
   return -1;
 }
 
+// Every living unit of knr killed, twice when it survives the first.
 void killallunits(int32_t knr) {
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     if (unit[u].hp < 1 || unit[u].owner != knr) continue;
@@ -162,6 +165,7 @@ void killallunits(int32_t knr) {
   }
 }
 
+// Nation knr out: lands, forts and Vyrlance given up, its units killed.
 void eliminate(int32_t knr) {
   kingdom[knr].controller = kingdom[knr].controller == ctl_human ? ctl_eliminatednow : ctl_eliminated;
   for (int32_t l = 1; l <= highestland && l < maxlands; l++) {
@@ -306,6 +310,7 @@ void host_becomehero() {
   }
 }
 
+// A fitting hero ability drawn: common 95 in 100, else a rare one.
 int32_t randheroab(int32_t cnr) {
   fatalif(cnr < 0 || cnr >= maxcoms || com[cnr].unr < 0 || com[cnr].unr >= maxunits,
           "randheroab: bad cnr");
