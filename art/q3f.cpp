@@ -255,9 +255,10 @@ int32_t readq3fmem(const uint8_t* data, size_t n) {
     if (in.fail) return refuse("Quorvel: short file\n", oldmod, oldtex, k + 1);
   }
   if (in.i32() != q3fcheck || in.fail) return refuse("bad check1\n", oldmod, oldtex, filemods);
-  const int32_t filetex = in.i32() + 1;
-  if (in.fail || filetex < 0 || filetex > maxqtex - 1 - oldtex || maxtexref >= filetex)
+  const int64_t texcount = static_cast<int64_t>(in.i32()) + 1;
+  if (in.fail || texcount < 0 || texcount > maxqtex - 1 - oldtex || maxtexref >= texcount)
     return refuse("Quorvel: bad texture count\n", oldmod, oldtex, filemods);
+  const int32_t filetex = static_cast<int32_t>(texcount);
   highestqtex = oldtex + filetex;
   dbgprint("Quorvel highestqtex %d (fileqtex %d)\n", highestqtex, filetex);
   for (int32_t k = 0; k < filetex; k++) {
