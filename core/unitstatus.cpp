@@ -2,8 +2,10 @@
 // order and target settings, and the limbs its type can lose.
 #include "core/combat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "core/abilities.h"
 #include "core/combat_internal.h"
@@ -35,6 +37,24 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   if (cu < 0 || cu >= maxunits || unit[cu].hp < 1) return 0;
   const int32_t lnr = unit[cu].lnr;
   f(cu);
+  if (sqindexon) {
+    // Walk the commander's squads, then call f in table order as below.
+    std::vector<int32_t> led;
+    const int16_t* sq = com[cnr].squads;
+    for (int32_t s = 0; s < 5; s++) {
+      int32_t seen = sq[s] == -1;
+      for (int32_t t = 0; t < s && !seen; t++) seen = sq[t] == sq[s];
+      if (seen) continue;
+      eachsquadunit(sq[s], [&](int32_t i) {
+        const unit_t& u = unit[i];
+        if (i != cu && u.hp >= 1 && u.lnr == lnr && unit2leader(i) == cnr) led.push_back(i);
+        return 0;
+      });
+    }
+    std::sort(led.begin(), led.end());
+    for (const int32_t i : led) f(i);
+    return 1;
+  }
   for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
     const unit_t& u = unit[i];
     if (i == cu || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;
