@@ -38,19 +38,39 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   const int32_t lnr = unit[cu].lnr;
   f(cu);
   if (sqindexon) {
-    // Walk the commander's squads, then call f in table order as below.
-    std::vector<int32_t> led;
+    // unit2leader(i) is cnr unless an earlier commander has unit i or,
+    // with a unit, lists i's squad: one pass over the earlier commanders.
+    static int32_t earlier[maxunits];
+    static int32_t stamp = 0;
+    if (++stamp == 0) {
+      for (int32_t& e : earlier) e = 0;
+      stamp = 1;
+    }
     const int16_t* sq = com[cnr].squads;
+    int32_t skip[5] = {0, 0, 0, 0, 0};
     for (int32_t s = 0; s < 5; s++) {
-      int32_t seen = sq[s] == -1;
-      for (int32_t t = 0; t < s && !seen; t++) seen = sq[t] == sq[s];
-      if (seen) continue;
+      skip[s] = sq[s] == -1;
+      for (int32_t t = 0; t < s && !skip[s]; t++) skip[s] = sq[t] == sq[s];
+    }
+    if (cnr > highestcom) return 1;
+    for (int32_t c = 0; c < cnr; c++) {
+      const int32_t x = com[c].unr;
+      if (x < 0) continue;
+      if (x < maxunits) earlier[x] = stamp;
+      for (int32_t s = 0; s < 5; s++)
+        for (const int16_t t : com[c].squads)
+          if (t == sq[s]) skip[s] = 1;
+    }
+    std::vector<int32_t> led;
+    for (int32_t s = 0; s < 5; s++) {
+      if (skip[s]) continue;
       eachsquadunit(sq[s], [&](int32_t i) {
         const unit_t& u = unit[i];
-        if (i != cu && u.hp >= 1 && u.lnr == lnr && unit2leader(i) == cnr) led.push_back(i);
+        if (i != cu && u.hp >= 1 && u.lnr == lnr && earlier[i] != stamp) led.push_back(i);
         return 0;
       });
     }
+    // f in table order, as the walk below.
     std::sort(led.begin(), led.end());
     for (const int32_t i : led) f(i);
     return 1;

@@ -24,6 +24,7 @@ namespace {
 constexpr int32_t firsttype = 20, types = 6;
 constexpr int32_t firstsquad = 300, squads = 6;
 constexpr int32_t leaders = 10, soldiers = 80;
+constexpr int32_t slowtype = firsttype + types, lonesquad = firstsquad + squads;
 
 class AiIndex : public UnitRules {
  protected:
@@ -50,10 +51,12 @@ class AiIndex : public UnitRules {
       m.flags = flags[t];
       m.flags2 = t == 1 ? mf2_undeadleader : t == 4 ? mf2_magicbeing : 0;
     }
+    mktype(slowtype).mapmove = 0;
   }
   // Commanders in lands 4 and 5 with squad slots drawn from a small pool
   // (repeats and gaps), units of every squad in both lands, some dead, one
-  // commander's unit inside another's squad.
+  // commander's unit in a squad of an earlier commander, one in a later's.
+  // A commander's unit is never led by a later commander.
   static std::vector<int32_t> makeworld(uint32_t seed) {
     std::mt19937 r(seed);
     auto pick = [&](int32_t n) { return static_cast<int32_t>(r() % static_cast<uint32_t>(n)); };
@@ -69,6 +72,12 @@ class AiIndex : public UnitRules {
       unit[u].snr = anysquad();
     }
     unit[com[cs[3]].unr].snr = com[cs[1]].squads[0];
+    // The first commander's unit, slow, in a squad only the sixth lists.
+    const int32_t u0 = com[cs[0]].unr, u5 = com[cs[5]].unr;
+    com[cs[5]].squads[1] = lonesquad;
+    unit[u0].snr = lonesquad;
+    unit[u0].lnr = unit[u5].lnr;
+    unit[u0].type = slowtype;
     return cs;
   }
   struct answers {
