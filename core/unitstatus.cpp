@@ -40,10 +40,14 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   if (sqindexon) {
     // unit2leader(i) is cnr unless an earlier commander has unit i or,
     // with a unit, lists i's squad: one pass over the earlier commanders.
-    static int32_t earlier[maxunits];
+    static int32_t earlier[maxunits];  // stamp: an earlier commander's unit
+    static int32_t mine[sqnumbers];    // stamp: a squad cnr lists
+    static int32_t taken[sqnumbers];   // stamp: an earlier commander lists it
     static int32_t stamp = 0;
     if (++stamp == 0) {
       for (int32_t& e : earlier) e = 0;
+      for (int32_t& e : mine) e = 0;
+      for (int32_t& e : taken) e = 0;
       stamp = 1;
     }
     const int16_t* sq = com[cnr].squads;
@@ -51,16 +55,24 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
     for (int32_t s = 0; s < 5; s++) {
       skip[s] = sq[s] == -1;
       for (int32_t t = 0; t < s && !skip[s]; t++) skip[s] = sq[t] == sq[s];
+      if (sq[s] >= 0) mine[sq[s]] = stamp;
     }
     if (cnr > highestcom) return 1;
     for (int32_t c = 0; c < cnr; c++) {
       const int32_t x = com[c].unr;
       if (x < 0) continue;
       if (x < maxunits) earlier[x] = stamp;
-      for (int32_t s = 0; s < 5; s++)
-        for (const int16_t t : com[c].squads)
-          if (t == sq[s]) skip[s] = 1;
+      for (const int16_t t : com[c].squads) {
+        if (t >= 0) {
+          if (mine[t] == stamp) taken[t] = stamp;
+        } else if (t != -1) {
+          for (int32_t s = 0; s < 5; s++)
+            if (sq[s] == t) skip[s] = 1;
+        }
+      }
     }
+    for (int32_t s = 0; s < 5; s++)
+      if (sq[s] >= 0 && taken[sq[s]] == stamp) skip[s] = 1;
     std::vector<int32_t> led;
     for (int32_t s = 0; s < 5; s++) {
       if (skip[s]) continue;
