@@ -222,9 +222,10 @@ int32_t readq3fmem(const uint8_t* data, size_t n) {
   const int32_t version = in.i32();
   dbgprint("Quorvel file version %d\n", version);
   fatalif(version >= q3fversion + 1, "Quorvel file is too new\n");
-  const int32_t filemods = in.i32() + 1;
-  if (in.fail || filemods < 0 || filemods > maxqmods - 1 - oldmod)
+  const int64_t count = static_cast<int64_t>(in.i32()) + 1;  // the file's highest index + 1
+  if (in.fail || count < 0 || count > maxqmods - 1 - oldmod)
     return refuse("Quorvel: bad model count\n", oldmod, oldtex, 0);
+  const int32_t filemods = static_cast<int32_t>(count);
   highestqmod = oldmod + filemods;
   dbgprint("Quorvel highestqmod %d (filemods %d)\n", highestqmod, filemods);
   const int32_t base = oldtex;
@@ -254,9 +255,10 @@ int32_t readq3fmem(const uint8_t* data, size_t n) {
     if (in.fail) return refuse("Quorvel: short file\n", oldmod, oldtex, k + 1);
   }
   if (in.i32() != q3fcheck || in.fail) return refuse("bad check1\n", oldmod, oldtex, filemods);
-  const int32_t filetex = in.i32() + 1;
-  if (in.fail || filetex < 0 || filetex > maxqtex - 1 - oldtex || maxtexref >= filetex)
+  const int64_t texcount = static_cast<int64_t>(in.i32()) + 1;
+  if (in.fail || texcount < 0 || texcount > maxqtex - 1 - oldtex || maxtexref >= texcount)
     return refuse("Quorvel: bad texture count\n", oldmod, oldtex, filemods);
+  const int32_t filetex = static_cast<int32_t>(texcount);
   highestqtex = oldtex + filetex;
   dbgprint("Quorvel highestqtex %d (fileqtex %d)\n", highestqtex, filetex);
   for (int32_t k = 0; k < filetex; k++) {

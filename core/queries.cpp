@@ -118,18 +118,29 @@ int32_t comunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   fatalif(cnr < 0 || cnr >= maxcoms, "comunits: bad cnr");
   int32_t plain = 0, und = 0, mag = 0;
   const unit_t* cu = comunit(cnr);
-  if (cu) {
-    for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-      const unit_t& x = unit[u];
-      if (!livingthere(x, cu->lnr, -1) || x.snr == -1 || !leadssquad(cnr, x.snr)) continue;
-      const uint32_t f2 = x.type >= 0 && x.type < maxmonsters ? monster[x.type].flags2 : 0;
-      if (f2 & mf2_undeadleader)
-        und++;
-      else if (f2 & mf2_magicbeing)
-        mag++;
-      else
-        plain++;
+  auto count = [&](int32_t u) {
+    const unit_t& x = unit[u];
+    if (!livingthere(x, cu->lnr, -1)) return 0;
+    const uint32_t f2 = x.type >= 0 && x.type < maxmonsters ? monster[x.type].flags2 : 0;
+    if (f2 & mf2_undeadleader)
+      und++;
+    else if (f2 & mf2_magicbeing)
+      mag++;
+    else
+      plain++;
+    return 0;
+  };
+  if (cu && sqindexon) {
+    // Each listed squad once: the same sums as the table walk.
+    const int16_t* sq = com[cnr].squads;
+    for (int32_t s = 0; s < 5; s++) {
+      int32_t seen = sq[s] == -1;
+      for (int32_t t = 0; t < s && !seen; t++) seen = sq[t] == sq[s];
+      if (!seen) eachsquadunit(sq[s], count);
     }
+  } else if (cu) {
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+      if (unit[u].snr != -1 && leadssquad(cnr, unit[u].snr)) count(u);
   }
   if (undead) *undead = und;
   if (magic) *magic = mag;

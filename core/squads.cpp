@@ -79,7 +79,7 @@ int32_t sumsquadsize(int32_t snr) {
 
 int32_t sqhead[sqnumbers];
 int32_t sqnext[maxunits];
-int32_t sqindexon = 0, sqindexcheck = 0;
+int32_t sqindexon = 0, sqindexcheck = 0, sqindexoff = 0;
 static int32_t sqprev[maxunits];
 static int16_t sqfiled[maxunits];  // the number a unit is filed under, -1 none
 static int32_t sqdepth = 0;
@@ -128,7 +128,7 @@ void sqindexstart() {
     sqhead[s] = u;
     sqfiled[u] = static_cast<int16_t>(s);
   }
-  sqindexon = 1;
+  sqindexon = !sqindexoff;
 }
 
 // Turns the index off when the last nested start ends.

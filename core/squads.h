@@ -35,6 +35,9 @@ extern int32_t sqindexon;
 // Tests set it: every walk is compared with a walk over the whole table and
 // a difference stops the program ("squad index out of step").
 extern int32_t sqindexcheck;
+// Tests set it: sqindexstart leaves the index off, so walks go over the
+// table (to compare a run with the index against one without).
+extern int32_t sqindexoff;
 
 // Files every unit 0..highestunit under its squad number and turns the index
 // on; sqindexstop turns it off. Nested starts count.

@@ -2,8 +2,10 @@
 // order and target settings, and the limbs its type can lose.
 #include "core/combat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "core/abilities.h"
 #include "core/combat_internal.h"
@@ -35,6 +37,56 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   if (cu < 0 || cu >= maxunits || unit[cu].hp < 1) return 0;
   const int32_t lnr = unit[cu].lnr;
   f(cu);
+  if (sqindexon) {
+    // unit2leader(i) is cnr unless an earlier commander has unit i or,
+    // with a unit, lists i's squad: one pass over the earlier commanders.
+    static int32_t earlier[maxunits];  // stamp: an earlier commander's unit
+    static int32_t mine[sqnumbers];    // stamp: a squad cnr lists
+    static int32_t taken[sqnumbers];   // stamp: an earlier commander lists it
+    static int32_t stamp = 0;
+    if (++stamp == 0) {
+      for (int32_t& e : earlier) e = 0;
+      for (int32_t& e : mine) e = 0;
+      for (int32_t& e : taken) e = 0;
+      stamp = 1;
+    }
+    const int16_t* sq = com[cnr].squads;
+    int32_t skip[5] = {0, 0, 0, 0, 0};
+    for (int32_t s = 0; s < 5; s++) {
+      skip[s] = sq[s] == -1;
+      for (int32_t t = 0; t < s && !skip[s]; t++) skip[s] = sq[t] == sq[s];
+      if (sq[s] >= 0) mine[sq[s]] = stamp;
+    }
+    if (cnr > highestcom) return 1;
+    for (int32_t c = 0; c < cnr; c++) {
+      const int32_t x = com[c].unr;
+      if (x < 0) continue;
+      if (x < maxunits) earlier[x] = stamp;
+      for (const int16_t t : com[c].squads) {
+        if (t >= 0) {
+          if (mine[t] == stamp) taken[t] = stamp;
+        } else if (t != -1) {
+          for (int32_t s = 0; s < 5; s++)
+            if (sq[s] == t) skip[s] = 1;
+        }
+      }
+    }
+    for (int32_t s = 0; s < 5; s++)
+      if (sq[s] >= 0 && taken[sq[s]] == stamp) skip[s] = 1;
+    std::vector<int32_t> led;
+    for (int32_t s = 0; s < 5; s++) {
+      if (skip[s]) continue;
+      eachsquadunit(sq[s], [&](int32_t i) {
+        const unit_t& u = unit[i];
+        if (i != cu && u.hp >= 1 && u.lnr == lnr && earlier[i] != stamp) led.push_back(i);
+        return 0;
+      });
+    }
+    // f in table order, as the walk below.
+    std::sort(led.begin(), led.end());
+    for (const int32_t i : led) f(i);
+    return 1;
+  }
   for (int32_t i = 0; i <= highestunit && i < maxunits; i++) {
     const unit_t& u = unit[i];
     if (i == cu || u.hp < 1 || u.lnr != lnr || u.snr == -1) continue;

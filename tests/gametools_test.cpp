@@ -17,6 +17,7 @@
 #include "core/turnfiles.h"
 #include "tests/fileutil.h"
 #include "tests/scratchenv.h"
+#include "tests/toolrun.h"
 #include "tools/vyr2tool/gamefiles.h"
 #include "tools/vyr2tool/gametools.h"
 
@@ -30,24 +31,6 @@ void writefile(const std::string& path, const std::string& bytes) {
   fclose(f);
 }
 
-struct toolrun {
-  int rc;
-  std::string out, err;
-};
-
-// Runs a tool command with its arguments (the name first), its output caught.
-toolrun runtool(int (*cmd)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  toolrun r;
-  r.rc = cmd(static_cast<int>(args.size()), argv.data());
-  r.out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  return r;
-}
 
 class GameTools : public ScratchEnvTest {
  protected:

@@ -18,29 +18,12 @@
 #include "core/turnfiles.h"
 #include "tests/fileutil.h"
 #include "tests/scratchenv.h"
+#include "tests/toolrun.h"
 #include "tools/vyr2tool/gamefiles.h"
 #include "tools/vyr2tool/gametools.h"
 
 namespace {
 
-struct toolrun {
-  int rc;
-  std::string out, err;
-};
-
-// Runs a tool command with its arguments (the name first), its output caught.
-toolrun runtool(int (*cmd)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  toolrun r;
-  r.rc = cmd(static_cast<int>(args.size()), argv.data());
-  r.out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  return r;
-}
 
 // Spells of the content the cases use.
 constexpr int foulair = 30, dome = 67, soldiers = 160, hunger = 286;
