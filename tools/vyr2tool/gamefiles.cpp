@@ -84,7 +84,7 @@ static void fixturering() {
   mapimgscale = 1.0;
 }
 
-constexpr int capitalvyr = 3;  // the Vyrlance strength of a god and its capital
+constexpr int capitalvyr = 6;  // the Vyrlance strength of a god and its capital
 constexpr int fixturegems = 5;  // fire gems of each nation
 constexpr int fixtureitem = 1;  // nation 0's treasury item
 
