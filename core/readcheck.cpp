@@ -102,7 +102,7 @@ int enchowner(const ench_t& e) {
 int checkcomlinks() {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t u = com[c].unr;
-    if (u < 0 || unit[u].cnr == c) continue;
+    if (u < 0 || (u < maxunits && unit[u].cnr == c)) continue;
     char r[120];
     snprintf(r, sizeof r, "commander %d: its unit %d is not linked to it", (int)c, (int)u);
     return refuse(r);
