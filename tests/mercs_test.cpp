@@ -132,9 +132,10 @@ TEST_F(Mercs, ABandWithoutBuyerReturnsToThePoolCheaperAndASmallOneMayBreakUp) {
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].snr == com[w.mercenary].squads[0]) unit[u].hp = 0;
   kingdom[2].mercbid[w.mercband] = 30;
+  const int32_t leader = com[w.mercenary].unr;  // a dead commander lets its unit go
   hostm(1);
   EXPECT_EQ(m.mcnr, -1);
-  EXPECT_LT(unit[com[w.mercenary].unr].hp, 1);
+  EXPECT_LT(unit[leader].hp, 1);
   EXPECT_EQ(kingdom[2].mercbid[w.mercband], 0);
 }
 

@@ -231,9 +231,10 @@ TEST_F(PersonalOrders, AFullTreasuryForgesNothingAndTheLampBanishesEveryDjinn) {
   const int32_t jinn = fx_com("Azim", mon_djinn, dunmere, 1);
   const int32_t loose = fx_unit(mon_djinn, 2, 2);
   com[a].ordercode = oc_forge;
+  const int32_t jinnunit = com[jinn].unr;  // a vanished commander lets its unit go
   host_makeitems();
   EXPECT_EQ(kingdom[0].treasury[7], lamp);
-  EXPECT_LT(unit[com[jinn].unr].hp, 1);
+  EXPECT_LT(unit[jinnunit].hp, 1);
   EXPECT_LT(unit[loose].hp, 1);
   EXPECT_TRUE(has(1, "Azim the Jinn vanished in a puff of smoke."));
 }
