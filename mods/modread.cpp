@@ -346,7 +346,7 @@ void runreader(modtext& t, const entryreader& r) {
       if (code >= 0) {
         markknown(t, h);
         next = h + 1 + chars;
-        if (code == code_end) {
+        if (code == r.endcode) {
           cur = -1;
         } else {
           r.command(t, h, code, at + chars, &next, cur);

@@ -136,11 +136,12 @@ struct entryreader {
   int nentry;
   int (*doselect)(modtext& t, int32_t h, int code, const char* args, int32_t* next);
   void (*command)(modtext& t, int32_t h, int code, const char* args, int32_t* next, int cur);
+  int endcode = 0;  // the entry table's "end"
 };
-constexpr int code_end = 0;  // every entry table's "end"
+constexpr int code_end = 0;  // the entry tables' "end" unless a reader names its own
 
 // Scans the file: select commands while no entry is current, entry commands
-// (code_end closes) while one is.
+// (endcode closes) while one is.
 void runreader(modtext& t, const entryreader& r);
 
 // The readers of one file, in the order an application runs them.

@@ -147,65 +147,32 @@ void armorcommand(modtext& t, int32_t h, int code, const char* args, int32_t* ne
   }
 }
 
-// What differs between the weapon and armour readers.
-struct sectionkind {
-  const modword* select;  // the select and new words
-  const modword* entry;   // the entry commands, end included
-  int nentry, endcode, selectcode;
-  void (*prep)();
-  int (*byname)(const char*);
-  const char* what;
-  int32_t firstnew, lastrow;
-  const char* badselect;
-  const char* badnew;
-  void (*define)(int32_t row);
-  void (*command)(modtext& t, int32_t h, int code, const char* args, int32_t* next, int32_t row);
-};
-
-// A section reader: select or new, then entry commands up to "end".
-void readsections(modtext& t, const sectionkind& k) {
-  int cur = -1;
-  int32_t openat = -1;
-  for (int32_t h = nexthash(t, 0); h >= 0;) {
-    const char* at = t.text + h + 1;
-    const int32_t left = t.len - h - 1;
-    int32_t chars = 0, next = h + 1;
-    if (cur < 0) {
-      const int code = matchword(at, left, k.select, 2, &chars);
-      if (code >= 0) {
-        markknown(t, h);
-        next = h + 1 + chars;
-        k.prep();
-        if (code == k.selectcode) {
-          cur = selectrow(t, h, at + chars, &next, k.byname, k.what, k.lastrow, k.badselect);
-        } else {
-          int32_t n = -1;
-          if (argints(at + chars, &n, 1) != 1 || n < k.firstnew || n > k.lastrow) {
-            moderror(t, h, k.badnew);
-          } else {
-            k.define(n);
-            cur = n;
-          }
-        }
-        if (cur >= 0) openat = h;
-      }
-    } else {
-      const int code = matchword(at, left, k.entry, k.nentry, &chars);
-      if (code >= 0) {
-        markknown(t, h);
-        next = h + 1 + chars;
-        if (code == k.endcode) {
-          cur = -1;
-        } else {
-          k.command(t, h, code, at + chars, &next, cur);
-        }
-      } else {
-        checkmissingend(t, h, at, left);
-      }
-    }
-    h = nexthash(t, next);
+// A weapon section's select or new command: the row, or -1 with its error.
+int selectweaponrow(modtext& t, int32_t h, int code, const char* args, int32_t* next) {
+  prepweapons();
+  if (code == w_select)
+    return selectrow(t, h, args, next, name2weapon, "weapon", maxweapons - 2, "Bad #selectweapon command");
+  int32_t n = -1;
+  if (argints(args, &n, 1) != 1 || n < firstnewweapon || n > maxweapons - 2) {
+    moderror(t, h, "Bad #newweapon command");
+    return -1;
   }
-  if (cur >= 0) warnopenentry(t, openat);
+  defweapon(&weapon[n]);
+  return n;
+}
+
+// An armour section's select or new command: the row, or -1 with its error.
+int selectarmorrow(modtext& t, int32_t h, int code, const char* args, int32_t* next) {
+  preparmors();
+  if (code == a_select)
+    return selectrow(t, h, args, next, name2armor, "armor", maxarmors - 2, "Bad #selectarmor command");
+  int32_t n = -1;
+  if (argints(args, &n, 1) != 1 || n < firstnewarmor || n > maxarmors - 2) {
+    moderror(t, h, "Bad #newarmor command");
+    return -1;
+  }
+  defarmor(&armor[n]);
+  return n;
 }
 
 }  // namespace
@@ -213,25 +180,19 @@ void readsections(modtext& t, const sectionkind& k) {
 // Weapons: select or new, then entry commands up to "end".
 void modweapons(modtext& t) {
   dbgprint(" Parsing Weapons %d %s\n", t.len, t.name);
-  static const sectionkind k = {
-      weaponselect, weaponentry, nweaponentry, w_end, w_select, prepweapons, name2weapon, "weapon",
-      firstnewweapon, maxweapons - 2, "Bad #selectweapon command", "Bad #newweapon command",
-      [](int32_t n) { defweapon(&weapon[n]); },
-      [](modtext& m, int32_t h, int code, const char* args, int32_t* next, int32_t row) {
-        weaponcommand(m, h, code, args, next, weapon[row], row);
-      }};
-  readsections(t, k);
+  runreader(t, {weaponselect, 2, weaponentry, nweaponentry, selectweaponrow,
+                [](modtext& m, int32_t h, int code, const char* args, int32_t* next, int cur) {
+                  weaponcommand(m, h, code, args, next, weapon[cur], cur);
+                },
+                w_end});
 }
 
 // Armours: the same frame as weapons.
 void modarmors(modtext& t) {
   dbgprint(" Parsing Armors %d %s\n", t.len, t.name);
-  static const sectionkind k = {
-      armorselect, armorentry, narmorentry, a_end, a_select, preparmors, name2armor, "armor",
-      firstnewarmor, maxarmors - 2, "Bad #selectarmor command", "Bad #newarmor command",
-      [](int32_t n) { defarmor(&armor[n]); },
-      [](modtext& m, int32_t h, int code, const char* args, int32_t* next, int32_t row) {
-        armorcommand(m, h, code, args, next, armor[row], row);
-      }};
-  readsections(t, k);
+  runreader(t, {armorselect, 2, armorentry, narmorentry, selectarmorrow,
+                [](modtext& m, int32_t h, int code, const char* args, int32_t* next, int cur) {
+                  armorcommand(m, h, code, args, next, armor[cur], cur);
+                },
+                a_end});
 }
