@@ -13,6 +13,14 @@
 static int playsample(int n, int volume, int pan, int loop) { return sound_play(n, volume, pan, loop); }
 static void fadeall(float rate) { sound_fade(-1, -1, 0, rate); }
 
+// The text dialog; a video reset that leaves no choice counts as Cancel.
+static int asktextline(const char* prompt, char* buffer, int n, int cancel) {
+  const int r = asktext(prompt, buffer, n, cancel);
+  if (r == 1) return 1;
+  if (n > 0) buffer[0] = 0;
+  return 0;
+}
+
 // Graphics resources first, then the video and audio layer.
 static void closeclient() {
   flushopengl();
@@ -32,6 +40,7 @@ void installservices() {
       .showunitbox = h.showunitbox,
       .chooseunit = h.chooseunit,
       .askleavebehind = h.askleavebehind,
+      .asktext = asktextline,
       .showprogress = h.showprogress,
       .fadesounds = fadeall,
       .drawbattle = h.drawbattle,

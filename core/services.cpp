@@ -18,6 +18,10 @@ static int nosample(int, int, int, int) { return -1; }
 static int nochoice(const char*, int, int, int, int, int, int, int, int) { return -1; }
 static void nosquarebox(const int16_t*, int) {}
 static int noleave(const char*, int) { return 0; }
+static int notext(const char*, char* buffer, int n, int) {
+  if (n > 0) buffer[0] = 0;
+  return 0;
+}
 static void noprogress(int, const char*, const char*, float) {}
 static void nofade(float) {}
 
@@ -30,6 +34,7 @@ constexpr services headless = {
     .showunitbox = noint,
     .chooseunit = nochoice,
     .askleavebehind = noleave,
+    .asktext = notext,
     .showprogress = noprogress,
     .fadesounds = nofade,
     .drawbattle = nothing,
@@ -65,6 +70,7 @@ void checkservices() {
       {"showunitbox", svc.showunitbox != nullptr},
       {"chooseunit", svc.chooseunit != nullptr},
       {"askleavebehind", svc.askleavebehind != nullptr},
+      {"asktext", svc.asktext != nullptr},
       {"showprogress", svc.showprogress != nullptr},
       {"fadesounds", svc.fadesounds != nullptr},
       {"drawbattle", svc.drawbattle != nullptr},

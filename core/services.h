@@ -39,6 +39,10 @@ struct services {
   // an empty line, "remove unable units" when offerremove is set, and
   // "cancel". 1 for "remove unable units", else 0. Headless: 0.
   int (*askleavebehind)(const char* reason, int offerremove);
+  // A line typed by the player under the prompt into buffer (n bytes, the
+  // field prefilled from it), with Cancel when cancel is set: 1 Ok, 0
+  // Cancel (the buffer emptied). Headless: the buffer emptied, 0.
+  int (*asktext)(const char* prompt, char* buffer, int n, int cancel);
   // The waiting screen while a turn is hosted, the computer players think
   // or a world is created: progress_begin opens a new one, progress_frame
   // draws one frame with the title at opacity alpha (0..1) and the tip

@@ -1,5 +1,6 @@
 // The dispatch of a ritual to its family.
 #include "host/rituals.h"
+#include "host/wish.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int32_t ritualfamily(ritual& r, int32_t e) {
     case fam_convert:
       if (reaches(r)) convertland(r);
       break;
+    case fam_wish: fulfilwish(r.cnr, r.msg); break;
     case fam_dispel: dispelench(r); break;
     case fam_globalench: globalench(r); break;
     case fam_ownench:

@@ -266,7 +266,7 @@ class ToolCommandLine : public testing::Test {
 };
 
 TEST_F(ToolCommandLine, HelpListsEveryCommandOnALineAndEachHasItsUsage) {
-  const char* const names[] = {"fixture", "dump", "crc", "info", "orders", "battle", "content", "host", "sound", "sprites", "mapgen", "map", "replays", "newgame", "god", "mod", "ai", "scorepage"};
+  const char* const names[] = {"fixture", "dump", "crc", "info", "orders", "battle", "content", "host", "sound", "sprites", "mapgen", "map", "replays", "newgame", "god", "mod", "ai", "scorepage", "wish"};
   ASSERT_EQ(tool("--help"), 0);
   const std::string list = out;
   EXPECT_EQ(err, "");

@@ -27,7 +27,9 @@
 #include "core/turnfiles.h"
 #include "host/changeorder.h"
 #include "host/orders.h"
+#include "host/rituals.h"
 #include "tools/vyr2tool/ritualorder.h"
+#include "tools/vyr2tool/wish.h"
 
 // ---- the game directory ---------------------------------------------------------------
 
@@ -217,11 +219,11 @@ int tool_info(int argc, char** argv) {
 
 // One change asked for on the command line, applied in the order given.
 struct orderchange {
-  char kind;            // 'o' order, 'm' move, 'g' gift, 'l' letter
+  char kind;            // 'o' order, 'm' move, 'g' gift, 'l' letter, 'w' wish
   const char* arg;      // the option's value as given
   long long v[5];       // its numbers
   int n;                // how many
-  std::string text;     // a letter's text
+  std::string text;     // a letter's or a wish's text
 };
 
 // The option's value read as at least min and at most max comma-separated
@@ -253,7 +255,7 @@ constexpr int orders_usage = 2, orders_refused = 1;
 static int ordersusage() {
   fprintf(stderr,
           "usage: vyr2tool orders SAVEDIR/GAME NATION [--order CNR,CODE[,A1[,A2[,A3]]]]...\n"
-          "       [--order CNR,9|60,SPELL,GEMS[,TARGET]]...\n"
+          "       [--order CNR,9|60,SPELL,GEMS[,TARGET] [--wish TEXT]]...\n"
           "       [--move CNR,LAND]... [--gift TO,KIND,AMOUNT]... [--letter TO,TEXT]... [--raw]\n");
   return orders_usage;
 }
@@ -288,6 +290,11 @@ static int readchanges(int argc, char** argv, std::vector<orderchange>* out, boo
   for (int i = 3; i < argc; i++) {
     if (strcmp(argv[i], "--raw") == 0) {
       *raw = true;
+      continue;
+    }
+    if (strcmp(argv[i], "--wish") == 0 && i + 1 < argc) {
+      out->push_back(orderchange{'w', argv[i + 1], {0, 0, 0, 0, 0}, 0, argv[i + 1]});
+      i++;
       continue;
     }
     const optionform* fm = nullptr;
@@ -360,6 +367,20 @@ static int giveorder(int32_t knr, const orderchange& c, bool raw) {
   m.hosta1 = (int16_t)c.v[2];
   m.hosta2 = (int16_t)c.v[3];
   m.hosta3 = (int16_t)c.v[4];
+  return 0;
+}
+
+// The wish of the Wish order just given to the commander of change o, as
+// its dialog would take text: 0, or 1 after the refusal.
+static int givewish(const orderchange& c, const orderchange* o) {
+  const int32_t cnr = o && o->kind == 'o' ? (int32_t)o->v[0] : -1;
+  const com_t* m = cnr >= 0 ? &com[cnr] : nullptr;
+  const bool wishorder = m && (m->ordercode == oc_cast || m->ordercode == oc_castmonthly) &&
+                         m->hosta1 > 0 && m->hosta1 < maxspells &&
+                         spell[m->hosta1].effect == ritualfirst + fam_wish;
+  if (!wishorder) return ordersfail("--wish %s: it must follow an order of a Wish ritual", c.arg);
+  if (typedwish(cnr, c.text.c_str()) == 0)
+    return ordersfail("--wish %s: I cannot give you that", c.arg);
   return 0;
 }
 
@@ -529,9 +550,11 @@ struct movecheckscope {
   ~movecheckscope() { mapmovecheck = old; }
 };
 
-// Applies one change: 0, or 1 after the refusal.
-static int applychange(int32_t knr, const orderchange& c, bool raw) {
+// Applies one change after the change before it (null for none): 0, or 1
+// after the refusal.
+static int applychange(int32_t knr, const orderchange& c, const orderchange* before, bool raw) {
   switch (c.kind) {
+    case 'w': return givewish(c, before);
     case 'o': return giveorder(knr, c, raw);
     case 'm': return clickmove(knr, c);
     case 'g': return givegift(knr, c, raw);
@@ -560,8 +583,9 @@ int tool_orders(int argc, char** argv) {
   int32_t gamenbr = 0;
   if (readturn(game, (int32_t)knr, &turn, &gamenbr)) return orders_refused;
   movecheckscope allowmoves;
-  for (const orderchange& c : changes)
-    if (applychange((int32_t)knr, c, raw)) return orders_refused;
+  for (size_t i = 0; i < changes.size(); i++)
+    if (applychange((int32_t)knr, changes[i], i > 0 ? &changes[i - 1] : nullptr, raw))
+      return orders_refused;
   create2hfile((int32_t)knr, game.c_str(), turn, gamenbr);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const com_t& m = com[c];

@@ -16,6 +16,7 @@
 #include "tools/vyr2tool/mods.h"
 #include "tools/vyr2tool/replays.h"
 #include "tools/vyr2tool/scorepage.h"
+#include "tools/vyr2tool/wish.h"
 
 struct toolcommand {
   const char* name;
@@ -69,7 +70,7 @@ static const toolcommand commands[] = {
      tool_info},
     {"orders", "play one nation's turn without screens",
      "SAVEDIR/GAME NATION [--order CNR,CODE[,A1[,A2[,A3]]]]... [--move CNR,LAND]...\n"
-     "       [--order CNR,9|60,SPELL,GEMS[,TARGET]]...\n"
+     "       [--order CNR,9|60,SPELL,GEMS[,TARGET] [--wish TEXT]]...\n"
      "       [--gift TO,KIND,AMOUNT]... [--letter TO,TEXT]... [--raw]",
      "Reads the nation's turn file (and its orders file of this turn, continuing\n"
      "where it was left), applies the changes in the order given and writes its\n"
@@ -79,7 +80,9 @@ static const toolcommand commands[] = {
      "and caster checks, the casting test, TARGET a province for a ritual at a\n"
      "distance (the caster's own for province enchantments), GEMS taken from\n"
      "the treasury as the dialog would, refused when short; GEMS 0 gives the\n"
-     "quiet order, taking nothing. --move is a click on the map with Ctrl;\n"
+     "quiet order, taking nothing. --wish after a Wish order is the text typed\n"
+     "into its wish dialog (A3 the wish, A4 its argument; given up leaves A3\n"
+     "0, a wish not understood is refused). --move is a click on the map with Ctrl;\n"
      "--gift (KIND 1 gold, 2 item, 10..16 gems, 17 blood slaves) and --letter\n"
      "take a letter slot, a gift also its stock. --raw stores orders (with\n"
      "A1..A3), gifts and letters as given, unchecked and taking nothing. Prints\n"
@@ -193,6 +196,15 @@ static const toolcommand commands[] = {
      "error, one line \"TABLE ROW FIELD VALUE\" per changed value.\n"
      "Exit status: 0 no error, 1 an error, 2 bad arguments.\n",
      tool_mod},
+    {"wish", "tell which wish a typed text makes", "[--seed S] TEXT",
+     "Runs the wish dialog's steps on TEXT (cut to the dialog's 42 characters)\n"
+     "for a scratch commander whose order arguments are 0: the leading words\n"
+     "dropped, the word rules, the retry with or without \"the \". --seed seeds\n"
+     "the game's generator for the rules that draw. Prints \"wish CODE ARG\"\n"
+     "(the ritual order's A3 and A4), or \"wish given up\" or \"I cannot give\n"
+     "you that\".\n"
+     "Exit status: 0 understood, 1 given up or not understood, 2 bad arguments.\n",
+     tool_wish},
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

@@ -17,6 +17,7 @@
 #include "core/tables.h"
 #include "host/changeorder.h"
 #include "host/rituals.h"
+#include "host/wish.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ int32_t givencast(int32_t cnr, int32_t sp, int32_t quiet) {
   c.hosta1 = static_cast<int16_t>(sp);
   c.hosta2 = static_cast<int16_t>(gems);
   c.hosta4 = 0;
+  if (e == fam_wish) askwish(cnr);  // headless: given up; --wish then types it
   return 1;
 }
 
