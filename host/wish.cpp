@@ -202,6 +202,7 @@ int32_t applyrule(const wishrule_t& w, int32_t cnr, const char* text) {
 
 }  // namespace
 
+// The code table's row of code.
 const wishcode_t* findwishcode(int32_t code) {
   for (const wishcode_t& c : wishcodes)
     if (c.code == code) return &c;

@@ -11,6 +11,7 @@
 #include "core/textutil.h"
 #include "host/wish.h"
 
+// The typed text as the dialog's field holds it, then the dialog's steps.
 int32_t typedwish(int32_t cnr, const char* text) {
   char typed[wishtextlen + 1];
   mystrncpy(typed, text, sizeof typed);
@@ -19,6 +20,7 @@ int32_t typedwish(int32_t cnr, const char* text) {
 
 namespace {
 
+// The usage line; 2.
 int wishusage() {
   fprintf(stderr, "usage: vyr2tool wish [--seed S] TEXT\n");
   return 2;
@@ -26,6 +28,7 @@ int wishusage() {
 
 }  // namespace
 
+// The wish of TEXT for commander 0 of a reset world, seeded when asked.
 int tool_wish(int argc, char** argv) {
   const char* text = nullptr;
   long long seed = -1;
