@@ -303,6 +303,16 @@ TEST_F(Wishes, ItemIsTakenFromItsHolder) {
   EXPECT_EQ(msg[1].kind, msg_com);
   EXPECT_EQ(msg[1].mvalue, static_cast<uint32_t>(holder));
   EXPECT_STREQ(msg[1].text, "Suddenly Osric's Enchanted Sword disappered in a puff of smoke.");
+
+  // One the caster cannot wear goes into its nation's treasury.
+  tableguard<item_t, maxitems> items{item};
+  const int32_t staff = name2item("Staff of Storms");
+  item[staff].pic = 27;  // cold-blooded bearers only
+  monster[castertype].flags &= ~mf_coldblood;
+  for (int16_t& t : kingdom[0].treasury) t = -1;
+  grant(wish_item, staff);
+  for (int16_t i : com[caster].items) EXPECT_NE(i, staff);
+  EXPECT_EQ(kingdom[0].treasury[0], staff);
 }
 
 // Arguments out of their table and codes outside it grant nothing; so does
