@@ -70,7 +70,13 @@ check "the gems wish is reported" \
 
 fixture "$t/c" || exit 1
 "$tool" orders "$t/c/rit" 0 --order 7,9,$wishspell,150 --wish "an arena game" >/dev/null || fail=1
+"$tool" orders "$t/c/rit" 1 --order 8,9,$wishspell,150 --wish "a fire drake" >"$t/c.orders" || fail=1
+check "a monster's name is its wish" has "$t/c.orders" "com 8 order 9 $wishspell 150 10002"
 host "$t/c"
+check "the wished monster stands in the caster's province" \
+  grep -q '^unit [0-9]* type 523 owner 1 ' <("$tool" info "$t/c/rit" --units 2)
+check "the summon is reported" \
+  has <("$tool" dump --messages "$t/c/rit/atlantis.trn") "Suddenly a Fire Drake appeared in the laboratory."
 check "the arena wish opens the arena the same turn" \
   grep -q '^ench [0-9]* number 38 spell [0-9-]* owner [0-9-]* land 0 ' <("$tool" info "$t/c/rit" --enchantments)
 
