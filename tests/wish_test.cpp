@@ -212,6 +212,20 @@ TEST_F(Wishes, DrawingRulesFollowTheirDice) {
     EXPECT_LE(item[a4].constlevel, 2);
   }
   for (int32_t n : seen) EXPECT_GT(n, 0);
+
+  // The edge: a first draw of 32 still gives an item, 33 does not.
+  for (const int32_t edge : {32, 33}) {
+    int32_t seed = 1;
+    for (; seed < 20000; seed++) {
+      seedrnd(seed);
+      if (rnd(100) == edge) break;
+    }
+    ASSERT_LT(seed, 20000);
+    seedrnd(seed);
+    int32_t a3 = 0, a4 = 0;
+    ASSERT_EQ(typed("anything", a3, a4), 1);
+    EXPECT_EQ(a3 == wish_item, edge == 32) << seed;
+  }
 }
 
 // The dialog asks again after a wish it cannot give; Cancel gives it up.
