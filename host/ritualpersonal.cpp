@@ -9,6 +9,7 @@
 #include "core/combat.h"
 #include "core/msg.h"
 #include "core/paths.h"
+#include "core/queries.h"
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/rules.h"
@@ -32,14 +33,6 @@ constexpr uint32_t ua_ruined = ua_feeble | ua_crippled | ua_mute | ua_blind;
 static_assert(ua_ruined == 0x3401000);
 constexpr int32_t ruindamage = 999;
 constexpr int32_t maxgems = 32767;
-
-// The monster flags of unit u's type. Fatal bad when the type is outside
-// the table.
-uint32_t typeflags(int32_t u, const char* bad) {
-  const int32_t t = unit[u].type;
-  fatalif(t < 0 || t >= maxmonsters, bad);
-  return monster[t].flags;
-}
 
 // 1 when form t may be taken in the caster's province: on land any form
 // that is not aquatic, at sea an aquatic or amphibian one.
@@ -90,7 +83,7 @@ int32_t risinghero(int32_t p, int32_t knr) {
   if (u < 0 || u >= maxunits) return -1;
   const unit_t& x = unit[u];
   if (x.owner != knr || x.hp >= 1 || com[c].heroab <= 0) return -1;
-  const uint32_t f = typeflags(u, "raisehero: bad type");
+  const uint32_t f = viewunit(u, "raisehero: bad unr", "raisehero: bad m").m->flags;
   return rebirthform(x.type) || !(f & mf_inanimate) ? c : -1;
 }
 
@@ -100,7 +93,9 @@ int32_t risinghero(int32_t p, int32_t knr) {
 // refused to the undead (flag 0x80000) gives an undead caster nothing.
 int32_t blesscaster(ritual& r) {
   const spell_t& s = spell[r.spellnr];
-  if ((s.flags & ef_notundead) && (typeflags(r.unr, "blesscaster: bad type") & mf_undead)) return 0;
+  if ((s.flags & ef_notundead) &&
+      (viewunit(r.unr, "blesscaster: bad unr", "blesscaster: bad m").m->flags & mf_undead))
+    return 0;
   unit[r.unr].ben2 |= static_cast<uint32_t>(s.damage);
   return 1;
 }
@@ -108,7 +103,7 @@ int32_t blesscaster(ritual& r) {
 // Effect 44: an animal form, a failed form that ruins the mind, or death.
 void transformcaster(ritual& r) {
   const char* name = com[r.cnr].name;
-  const uint32_t f = typeflags(r.unr, "transformcaster: bad type");
+  const uint32_t f = viewunit(r.unr, "transformcaster: bad unr", "transformcaster: bad m").m->flags;
   if (f & mf_undead) {
     t2msg(r.msg, "The transformation did not affect %s's undead body.", name);
     return;

@@ -23,14 +23,6 @@ constexpr uint32_t deathflags = ef_mrneg | ef_an;
 // rnd(100) at or above this: a stealthy unit slips past the deadly hit.
 constexpr int32_t stealthescape = 20;
 
-// The monster flags of unit u's type. Fatal bad when the type is outside
-// the table.
-uint32_t typeflags(int32_t u, const char* bad) {
-  const int32_t t = unit[u].type;
-  fatalif(t < 0 || t >= maxmonsters, bad);
-  return monster[t].flags;
-}
-
 // The caster's unit stands in the target province and its order ends.
 void movecaster(const ritual& r) {
   com[r.cnr].ordercode = 0;
@@ -40,7 +32,8 @@ void movecaster(const ritual& r) {
 // Unit u takes the realm of death's two hits; a stealthy one that may
 // escape draws for it. 1 when it is dead afterwards.
 int32_t deathhits(int32_t u, bool mayescape) {
-  const bool stealthy = mayescape && (typeflags(u, "realmofdeath: bad type") & mf_stealthy);
+  const bool stealthy =
+      mayescape && (viewunit(u, "realmofdeath: bad unr", "realmofdeath: bad m").m->flags & mf_stealthy);
   hitunit(-1, u, touchdamage, eff_damage, int32_t(touchflags), touchpen, path_death);
   if (!(stealthy && rnd(100) >= stealthescape))
     hitunit(-1, u, deathdamage, eff_damage, int32_t(deathflags), deathpen, path_death);
@@ -67,7 +60,7 @@ void armytravel(ritual& r) {
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
       unit_t& x = unit[u];
       if (x.hp < 1 || x.snr != s || x.lnr != from) continue;
-      if (typeflags(u, "armytravel: bad type") & mf_immobile) continue;
+      if (viewunit(u, "armytravel: bad unr", "armytravel: bad m").m->flags & mf_immobile) continue;
       x.lnr = static_cast<int16_t>(r.target);
     }
   }
