@@ -69,3 +69,20 @@ void dispelench(ritual& r);           // e 30
 void landench(ritual& r, int32_t e);  // e 82..87
 // 1 the ritual passes the domes of lnr, 0 a dome stopped it.
 int32_t passdome(int32_t cnr, int32_t lnr, int32_t report, int32_t spellnr);
+
+// Families: travel and personal rituals (host/ritualtravel.cpp and
+// host/ritualpersonal.cpp; their tables in host/ritualtravel.h).
+constexpr int32_t fam_transform = 44, fam_divination = 48, fam_fortress = 63;
+constexpr int32_t fam_ravenfeast = 75, fam_realmofdeath = 90;
+void teleportcaster(ritual& r);  // e 19, 95
+void armytravel(ritual& r);      // e 77..80
+void realmofdeath(ritual& r);    // e 90
+// e 23; 0 when an undead caster was refused (the chain ends).
+int32_t blesscaster(ritual& r);
+void transformcaster(ritual& r);  // e 44
+void giftofreason(ritual& r);     // e 39
+void fateofoedipus(ritual& r);    // e 22
+void sitedivination(ritual& r);   // e 48
+void ravenfeast(ritual& r);       // e 75
+void raisefortress(ritual& r);    // e 63
+void raisehero(ritual& r);        // e 26

@@ -46,6 +46,33 @@ int32_t ritualfamily(ritual& r, int32_t e) {
     case fam_landench:
     case fam_landench + 1:
     case fam_landench900: landench(r, e); break;
+    case fam_teleport:
+    case fam_cloudtrapeze:
+      if (reaches(r)) teleportcaster(r);
+      break;
+    case fam_astraltravel:
+    case fam_stygianwalk:
+    case fam_faerytrod:
+    case fam_gateway:
+      if (reaches(r)) armytravel(r);
+      break;
+    case fam_realmofdeath:
+      if (reaches(r)) realmofdeath(r);
+      break;
+    case fam_blessing: return blesscaster(r);
+    case fam_transform: transformcaster(r); break;
+    case fam_gift: giftofreason(r); break;
+    case fam_blindoedipus: fateofoedipus(r); break;
+    case fam_divination:
+      if (ritualtarget(r.target)) sitedivination(r);
+      break;
+    case fam_ravenfeast:
+      if (ritualtarget(r.target)) ravenfeast(r);
+      break;
+    case fam_fortress:
+      if (ritualtarget(r.target)) raisefortress(r);
+      break;
+    case fam_rebirth: raisehero(r); break;
     default: break;  // no family of its own: the cast report only
   }
   return 1;
