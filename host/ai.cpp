@@ -207,4 +207,3 @@ void ai_train(int32_t) {}
 void ai_reanimate(int32_t) {}
 void ai_preach(int32_t) {}
 void ai_entersite(int32_t) {}
-void ai_rituals(int32_t) {}
