@@ -502,4 +502,42 @@ TEST_F(AiRituals, PassGivesTheCastAndPaysWhatCancellingRefunds) {
   }
 }
 
+// The pass writes only what the nation's orders may carry: the caster's
+// order, the treasury and the warmatrix row; the probe of a summoned
+// commander and the search for a target leave the world as it was.
+TEST_F(AiRituals, PassWritesOnlyTheNationsOrdersAndTreasury) {
+  ritual(rit, "Test Summon Commander", 21, comtype, 1, 300);
+  ritual(rit2, "Test Curse", fam_curse, 0, 1, 400);
+  spellbook[knr][1] = static_cast<int16_t>(rit2);
+  spellbook[knr][2] = -1;
+  landgeo[2].terrain = landgeo[3].terrain = 0;
+  int32_t given = 0;
+  for (int32_t s = 0; s < 20; s++) {
+    SCOPED_TRACE(s);
+    warmatrix[knr][enemy] = static_cast<int8_t>(s % 2 ? war_declared : war_peace);
+    kingdom[knr].kgems[path_fire] = 40;
+    com[caster].ordercode = oc_defend;
+    com[caster].hosta1 = com[caster].hosta2 = com[caster].hosta3 = 0;
+    ai_cleargood();
+    const worldcopy before;
+    std::vector<land_t> lands(land, land + maxlands);
+    std::vector<kingdom_t> kingdoms(kingdom, kingdom + maxkingdoms);
+    seedrnd(s);
+    ai_rituals(knr);
+    EXPECT_EQ(memcmp(before.units.data(), unit, sizeof unit), 0);
+    EXPECT_EQ(memcmp(lands.data(), land, sizeof land), 0);
+    for (int32_t k = 0; k < maxkingdoms; k++)
+      if (k != knr) EXPECT_EQ(memcmp(&kingdoms[k], &kingdom[k], sizeof(kingdom_t)), 0) << k;
+    kingdoms[knr].kgems[path_fire] = kingdom[knr].kgems[path_fire];
+    EXPECT_EQ(memcmp(&kingdoms[knr], &kingdom[knr], sizeof(kingdom_t)), 0) << "only the gems";
+    const com_t& c = com[caster];
+    if (c.ordercode == oc_defend) continue;
+    given++;
+    EXPECT_EQ(c.ordercode, oc_cast);
+    EXPECT_EQ(orderok(caster, c.ordercode, c.hosta1, c.hosta2, c.hosta3), 1);
+    EXPECT_EQ(kingdom[knr].kgems[path_fire], 40 - c.hosta2);
+  }
+  EXPECT_GT(given, 3);
+}
+
 }  // namespace
