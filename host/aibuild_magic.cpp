@@ -202,7 +202,7 @@ void ai_researchshares(int32_t knr) {
 // Mages in the nation's labs research, the more gladly the more they bring.
 void ai_research(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    if (!aicomof(c, knr) || !ismage(c) || !heldlab(knr, aicomland(c))) continue;
+    if (!aicomof(c, knr) || !heldlab(knr, aicomland(c)) || !ismage(c)) continue;
     if (rnd(100) >= researchchance) continue;
     int32_t v = 3 * (2 * getresearch(c, 0) - research[knr].rlevel[rnd(plainschools)]);
     if (v < researchmin) v = researchfloor;
@@ -236,8 +236,8 @@ void ai_bloodhunt(int32_t knr) {
 int32_t ai_bestcaster(int32_t knr, int32_t p, int32_t except) {
   int32_t best = -1, bestlevel = -1;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    if (c == except || !aicomof(c, knr) || !iscaster(c)) continue;
-    if (!heldlab(knr, aicomland(c)) || (unit[com[c].unr].aff & ua_feeble)) continue;
+    if (c == except || !aicomof(c, knr) || !heldlab(knr, aicomland(c))) continue;
+    if ((unit[com[c].unr].aff & ua_feeble) || !iscaster(c)) continue;
     const int32_t lv = getpathlevel(c, p);
     if (lv > bestlevel) {
       best = c;

@@ -10,6 +10,8 @@
 
 #include "battle/strength.h"
 #include "core/combat.h"
+#include "core/general.h"
+#include "core/province.h"
 #include "core/ordercodes.h"
 #include "core/paths.h"
 #include "core/records.h"
@@ -286,6 +288,224 @@ TEST_F(AiBuild, TrainingLogsItsCandidates) {
   EXPECT_EQ(ai_bestcaster(0, path_nature, -1), b);
   unit[com[b].unr].aff |= ua_feeble;
   EXPECT_EQ(ai_bestcaster(0, path_nature, a), -1);
+}
+
+
+// Sites, forging and the priests' tasks on test rows of the site and item
+// tables.
+class AiBuildSites : public AiBuild {
+ protected:
+  tableguard<site_t, maxsites> sites{site};
+  // Site row r of path fire: search level, first feature kind and value.
+  static void mksite(int32_t r, int32_t level, int32_t kind, int32_t value) {
+    site[r] = site_t{};
+    site[r].name = "Test Site";
+    site[r].path = path_fire;
+    site[r].level = static_cast<int16_t>(level);
+    site[r].featk[0] = static_cast<int16_t>(kind);
+    site[r].featv[0] = value;
+  }
+  static void putsite(int32_t lnr, int32_t slot, int32_t r, int32_t known) {
+    land[lnr].sites[slot] = static_cast<int16_t>(r);
+    land[lnr].knownfeature[slot] = static_cast<uint8_t>(known);
+  }
+};
+
+// A weak caster searches when some unknown site's level its path reaches;
+// known sites and those beyond its level do not count, and one searcher
+// per land is enough.
+TEST_F(AiBuildSites, SearchNeedsAnUnknownSiteWithinReach) {
+  mksite(1, 1, 0, 0);
+  mksite(2, 3, 0, 0);
+  const int32_t c = mage(0, quiet4, {{path_fire, 1}});
+  ASSERT_LT(comstr(c), 50);
+  putsite(quiet4, 0, 1, 1);
+  putsite(quiet4, 1, 2, 0);
+  for (int32_t seed = 1; seed <= 5; seed++) {
+    seedrnd(seed);
+    ai_search(0);
+  }
+  EXPECT_EQ(com[c].ordercode, oc_defend);
+  putsite(quiet4, 2, 1, 0);
+  const int32_t d = mage(0, quiet4, {{path_fire, 2}});
+  for (int32_t seed = 1; seed <= 5 && com[c].ordercode != oc_search; seed++) {
+    seedrnd(seed);
+    ai_search(0);
+  }
+  EXPECT_EQ(com[c].ordercode, oc_search);
+  EXPECT_EQ(aigood[c], 150);
+  EXPECT_EQ(com[d].ordercode, oc_defend) << "one searcher per land";
+}
+
+// Entering a summoning site is worth the strength of what it summons; a
+// commander keeping up a void summoning is worth 20 x (level + 5) per void
+// feature, logged at level 1.
+TEST_F(AiBuildSites, EnteringSitesByWhatTheyGive) {
+  mksite(1, 0, 18, t_mon);
+  mksite(3, 0, 57, 0);
+  const int32_t c = mage(0, quiet4, {{path_fire, 1}});
+  putsite(quiet4, 0, 1, 1);
+  putsite(quiet4, 1, 3, 1);
+  for (int32_t seed = 1; seed <= 5 && com[c].ordercode != oc_entersite; seed++) {
+    seedrnd(seed);
+    ai_entersite(0);
+  }
+  EXPECT_EQ(com[c].ordercode, oc_entersite);
+  EXPECT_EQ(com[c].hosta1, 0);
+  EXPECT_EQ(aigood[c], monsterstr(t_mon));
+  unit[com[c].unr].hp = 0;
+
+  const int32_t v = mage(0, quiet4, {{path_fire, 1}});
+  unit_t& u = cu(v);
+  u.abkind[0] = 206;
+  u.abval[0] = 2;
+  u.abkind[1] = 207;
+  u.abval[1] = 1;
+  dbglevel = 1;
+  seedrnd(1);
+  ai_entersite(0);
+  EXPECT_EQ(com[v].ordercode, oc_entersite);
+  EXPECT_EQ(com[v].hosta1, 1);
+  EXPECT_GE(aigood[v], 140);
+  EXPECT_NE(fx_readlog().find("Tester entersite (cont. voidsum) (good 140)\n"), std::string::npos);
+}
+
+// Forging draws rows 1 up to the last before the end record and never one
+// the treasury already holds.
+TEST_F(AiBuildSites, ForgingDrawsTheRowsTheTreasuryLacks) {
+  for (int32_t i = 1; i <= 3; i++) {
+    item_t& it = mkitem(i, itype_misc);
+    it.constlevel = 4;
+    it.mainpath = path_fire;
+    it.mainlevel = 1;
+    itemsinplay[i] = 0;
+  }
+  item[4].constlevel = itemendlevel;
+  research[0].rlevel[3] = 8;
+  for (int16_t& t : kingdom[0].treasury) t = -1;
+  kingdom[0].treasury[0] = 1;
+  kingdom[0].treasury[1] = 2;
+  int32_t forged = 0;
+  for (int32_t seed = 1; seed <= 20; seed++) {
+    const int32_t c = mage(0, 1, {{path_fire, 1}});
+    kingdom[0].kgems[path_fire] = 100;
+    seedrnd(seed);
+    ai_forge(0);
+    if (com[c].ordercode == oc_forge) {
+      forged++;
+      EXPECT_EQ(com[c].hosta1, 3);
+    }
+    unit[com[c].unr].hp = 0;
+  }
+  EXPECT_GT(forged, 10);
+  research[0].rlevel[3] = 1;
+  const int32_t c = mage(0, 1, {{path_fire, 1}});
+  ai_forge(0);
+  EXPECT_EQ(com[c].ordercode, oc_defend) << "Construction below 2";
+}
+
+// Preaching at home (6) or abroad (43) where the Vyrlance is weaker than
+// the priest; calling the dead god is worth 20 per priest level.
+TEST_F(AiBuild, PreachingAndCallingTheGod) {
+  const int32_t home = mage(0, quiet4, {{path_holy, 2}});
+  const int32_t abroad = mage(1, border5, {{path_holy, 1}});
+  land[border5].owner = land[border5].fortholder = 0;
+  land[quiet4].vyrowner = 0;
+  land[quiet4].vyrstrength = 2;
+  ai_preach(0);
+  ai_preach(1);
+  EXPECT_EQ(com[home].ordercode, oc_defend) << "strong enough already";
+  EXPECT_EQ(com[abroad].ordercode, oc_preachabroad);
+  land[quiet4].vyrstrength = 1;
+  ai_preach(0);
+  EXPECT_EQ(com[home].ordercode, oc_preach);
+  EXPECT_EQ(aigood[home], 7);
+
+  com[home].paths[path_unholy] = 1;
+  for (int32_t seed = 1; seed <= 5 && com[home].ordercode != oc_callgod; seed++) {
+    seedrnd(seed);
+    ai_callgod(0);
+  }
+  EXPECT_EQ(com[home].ordercode, oc_callgod);
+  EXPECT_EQ(aigood[home], 60);
+  unit[com[w.god[1]].unr].hp = 10;
+  for (int32_t seed = 1; seed <= 5; seed++) {
+    seedrnd(seed);
+    ai_callgod(1);
+  }
+  EXPECT_EQ(com[abroad].ordercode, oc_preachabroad) << "nation 1's god lives";
+}
+
+// Blood hunts: nation 14 always, nation 0 once it has Blood Magic, others
+// never; a lab, 501 people and unrest below 35 needed.
+TEST_F(AiBuild, BloodHuntsByNationAndLand) {
+  struct row {
+    const char* what;
+    int32_t knr, bloodlevel, pop, unrest;
+    bool hunts;
+  };
+  const row rows[] = {
+      {"nation 14", 14, 0, 501, 34, true},   {"nation 0 without Blood Magic", 0, 0, 501, 0, false},
+      {"nation 0 with it", 0, 1, 501, 0, true}, {"nation 1", 1, 5, 900, 0, false},
+      {"500 people", 14, 0, 500, 0, false},  {"unrest 35", 14, 0, 900, 35, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t c = mage(r.knr, quiet4, {{path_blood, 2}});
+    land[quiet4].lab = 1;
+    land[quiet4].population = static_cast<uint16_t>(r.pop);
+    land[quiet4].unrest = static_cast<int16_t>(r.unrest);
+    research[r.knr].rlevel[6] = static_cast<int16_t>(r.bloodlevel);
+    seedrnd(1);
+    ai_bloodhunt(r.knr);
+    EXPECT_EQ(com[c].ordercode, r.hunts ? oc_bloodhunt : oc_defend);
+    if (r.hunts) {
+      EXPECT_GT(aigood[c], 10);
+    }
+    unit[com[c].unr].hp = 0;
+  }
+}
+
+// A researcher in a lab carries the level bonus in its order, and the
+// nation's research counts it.
+TEST_F(AiBuild, ResearchCarriesTheLevelBonus) {
+  const int32_t c = mage(0, 1, {{path_astral, 2}});
+  land[1].lab = 1;
+  airesearchbonus = 4;
+  for (int32_t seed = 1; seed <= 5 && com[c].ordercode != oc_research; seed++) {
+    seedrnd(seed);
+    ai_research(0);
+  }
+  airesearchbonus = 0;
+  EXPECT_EQ(com[c].ordercode, oc_research);
+  EXPECT_EQ(com[c].hosta2, 4);
+  EXPECT_GE(aigood[c], 6);
+  EXPECT_EQ(researchpts(0, 7), getresearch(c, 0) + 4);
+}
+
+// A fort goes up in a land of the nation whose neighbours hold no fort and
+// no hostile castle, or behind a lab and a temple; it pays what
+// cancelling it gives back.
+TEST_F(AiBuild, FortsOnlyInSafeLands) {
+  resetgeneral();  // the income rules' settings
+  const int32_t c = mage(0, quiet4, {});
+  land[quiet4].fort = 0;
+  land[quiet4].defence = 2;
+  land[quiet4].population = 3000;
+  land[quiet4].tax = 100;
+  gameinfo.richness = 2;
+  const int32_t v = getkinc(0) / 5;
+  ASSERT_GT(v, 0);
+  ai_buildfort(0);
+  EXPECT_EQ(com[c].ordercode, oc_defend) << "land 3 has a fort";
+  land[quiet4].lab = land[quiet4].temple = 1;
+  ai_buildfort(0);
+  EXPECT_EQ(com[c].ordercode, oc_buildfort);
+  EXPECT_EQ(aigood[c], v);
+  const int32_t cost = fort[1].buildtime * 150;
+  EXPECT_EQ(kingdom[0].gold, 1000 - cost);
+  ASSERT_EQ(rho(c), 1);
+  EXPECT_EQ(kingdom[0].gold, 1000);
 }
 
 }  // namespace
