@@ -190,21 +190,3 @@ void ai_turn(int32_t knr) {
   ai_sellgems(knr);
   endgroup(knr, 10, 0);
 }
-
-// ---- building, magic, religion and rituals: not built yet ----------------------------
-void ai_prophet(int32_t) {}
-void ai_buildlab(int32_t) {}
-void ai_buildtemple(int32_t) {}
-void ai_search(int32_t) {}
-void ai_callgod(int32_t) {}
-void ai_forge(int32_t) {}
-void ai_makemonster(int32_t) {}
-void ai_captureslaves(int32_t) {}
-void ai_researchshares(int32_t) {}
-void ai_research(int32_t) {}
-void ai_bloodhunt(int32_t) {}
-void ai_train(int32_t) {}
-void ai_reanimate(int32_t) {}
-void ai_preach(int32_t) {}
-void ai_entersite(int32_t) {}
-void ai_rituals(int32_t) {}

@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "host/ai.h"
+#include "host/airituals.h"
 #include "host/upkeep.h"
 
 namespace {
@@ -105,6 +106,7 @@ int32_t ai_declarewar(int32_t knr) {
   if (target < 0) return -1;
   dbgprint("Player %d started war with player %d\n", knr, target);
   warmatrix[knr][target] = warstart;
+  ai_enemylandschanged();
   const int32_t m = newmsg(knr, target, msg_plain, 0);
   const char* name = nation[knr].name;
   if (knr == knr_death)

@@ -147,7 +147,7 @@ std::string startingwith(const std::vector<std::string>& m, const std::string& h
 // the commander and unit queued in Thornhold, which its income pays for in
 // the third and fourth turns.
 TEST_F(EconomyGame, FourTurnsOfSiegeBuildingUpkeepAndRecruitment) {
-  constexpr int32_t seed = 14;  // four turns without an event for nations 0 and 1
+  constexpr int32_t seed = 15;  // four turns without an event for nations 0 and 1
   loadworld();
   const int32_t walls = land[ashen].siegedef;
   const int32_t s = siegestr(ashen), d = desiegestr(ashen);

@@ -471,7 +471,7 @@ TEST_F(EventGame, ThirtyTurnsOfTwoSeedsHaveEventsAndAnEmptyLandZero) {
   fs::copy(path("save"), path("start"), fs::copy_options::recursive);
   // Seeds on which neither human nation is out within the 30 turns (on
   // others the game ends, as its rules say, before the last turn).
-  for (const int32_t seed : {3, 6}) {
+  for (const int32_t seed : {5, 7}) {
     SCOPED_TRACE(seed);
     fs::remove_all(path("save"));
     fs::copy(path("start"), path("save"), fs::copy_options::recursive);

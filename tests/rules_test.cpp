@@ -126,6 +126,21 @@ TEST_F(Rules, JoiningSquads) {
   EXPECT_EQ(com[c].ordercode, 1);
 }
 
+// A new squad drawn with the number of a squad the commander still holds,
+// emptied of its units, is that squad: no slot names a number twice.
+TEST_F(Rules, ANewSquadNeverRepeatsAHeldNumber) {
+  const int32_t c = fx_com("Lone", fx_leader, 1, 0);
+  const int32_t u = fx_unit(fx_soldier, 1, 0);
+  seedrnd(3);
+  const int32_t drawn = rnd(1000);  // nation 0's numbers are 0..999
+  seedrnd(3);
+  com[c].squads[2] = static_cast<int16_t>(drawn);
+  ASSERT_EQ(addtosquad(u, c, -1, 0), 1);
+  EXPECT_EQ(unit[u].snr, drawn);
+  EXPECT_EQ(com[c].squads[0], -1);
+  EXPECT_EQ(com[c].squads[2], drawn);
+}
+
 TEST_F(Rules, LeadershipCapAndFreedSlot) {
   const int32_t c = fx_com("Lone", fx_leader, 1, 0);
   fx_squad(c, 0, 50, 25);  // the ordinary cap of 25 is reached
