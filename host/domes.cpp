@@ -28,12 +28,12 @@ static_assert(sizeof(domes) / sizeof(domes[0]) == 6, "domes: six domes");
 
 // Effect  turns  per gem  log kind        target
 const landenchfamily_t landenchfamilies[nlandenchfamilies] = {
-    {82, 2, 1, "land"},    // own province
-    {83, 1, 0, "qland"},   // own province
-    {84, 900, 0, "pland"}, // own province
-    {85, 2, 1, "land"},    // chosen province
-    {86, 1, 0, "qland"},   // chosen province
-    {87, 900, 0, "pland"}, // chosen province
+    {82, 2, 1, "land", "land "},    // own province
+    {83, 1, 0, "qland", "qland"},   // own province
+    {84, 900, 0, "pland", "pland"}, // own province
+    {85, 2, 1, "land", "land "},    // chosen province
+    {86, 1, 0, "qland", "qland"},   // chosen province
+    {87, 900, 0, "pland", "pland"}, // chosen province
 };
 static_assert(sizeof(landenchfamilies) / sizeof(landenchfamilies[0]) == 6, "landenchfamilies: six");
 
@@ -58,7 +58,7 @@ void landench(ritual& r, int32_t e) {
   if (n < 0) return;
   ench[n].eextra = r.spellnr;
   ench[n].emight = getpathlevel(r.cnr, sp.path[0]) + r.extra;
-  dbgprint("  created %sench %d %s (might %d) (turnsleft %d)\n", f->kind, n, sp.name, ench[n].emight,
+  dbgprint("  created %sench %d %s (might %d) (turnsleft %d)\n", f->made, n, sp.name, ench[n].emight,
            ench[n].eturns);
 }
 

@@ -21,7 +21,8 @@ struct landenchfamily_t {
   int32_t effect;     // effect - 10000
   int32_t turns;      // turns it lasts
   int32_t pergem;     // 1: each extra gem adds a turn
-  const char* kind;   // "land", "qland" or "pland" in the log lines
+  const char* kind;   // "land", "qland" or "pland" in the bad-target line
+  const char* made;   // "land ", "qland" or "pland" in the creation line
 };
 constexpr int32_t nlandenchfamilies = 6;
 extern const landenchfamily_t landenchfamilies[nlandenchfamilies];
