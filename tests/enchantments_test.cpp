@@ -1,7 +1,6 @@
 // The enchantment phase: turn effects, the arena death match, expiry and the
 // arena's announcement.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
-#include "battle/mapgen.h"
 #include "core/abilities.h"
 #include "core/create.h"
 #include "host/enchantments.h"
@@ -22,7 +20,7 @@
 #include "host/phases.h"
 #include "host/battles.h"
 #include "tests/fixture.h"
-#include "tests/hostgame.h"
+#include "tests/battlegame.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -358,17 +356,8 @@ namespace {
 
 constexpr int32_t championtype = 34;
 
-class ArenaGame : public HostGameTest {
+class ArenaGame : public BattleGameTest {
  protected:
-  void SetUp() override {
-    HostGameTest::SetUp();
-    mkdir(path("data").c_str(), 0700);
-    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
-    loadworld();
-    clearmsgs();
-    setrndclock(7);
-    seedrnd(7);
-  }
   // A champion of owner standing in lnr.
   static int32_t champion(int32_t owner, int32_t lnr) {
     int32_t c = newcom(championtype, owner);
