@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/spells.h"
 #include "core/tables.h"
 #include "host/phases.h"
 #include "host/rituals.h"
@@ -316,6 +317,45 @@ TEST_F(Rituals, SpellBattleQueueHoldsAHundred) {
   EXPECT_EQ(count(text, "Resolve spell battle 2 0\n") + count(text, "Resolve spell battle 4 0\n"), 100);
   EXPECT_EQ(count(text, "*** Warning: host_c: spell battle queue full"), 1);
   EXPECT_EQ(highestmsg, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Effects 82..84 lie on the caster's own province through the cast's
+// dispatch, whatever target the order names; 85 goes where the order says.
+TEST_F(Rituals, OwnProvinceEnchantmentsIgnoreTheOrdersTarget) {
+  constexpr int32_t enchnr = 64, gems = 5, extra = gems - 2;
+  struct row {
+    int32_t fam, target, lnr, turns;
+    const char* line;
+  };
+  const row rows[] = {
+      {fam_ownench, 0, home, 2 + extra, nullptr},
+      {fam_ownench, 4, home, 2 + extra, nullptr},
+      {fam_ownench1, -7, home, 1, "  created qlandench 0 Test Ench (might 6) (turnsleft 1)\n"},
+      {fam_ownench900, 999, home, 900, "  created plandench 0 Test Ench (might 6) (turnsleft 900)\n"},
+      {fam_landench, 4, 4, 2 + extra, nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.fam * 1000 + r.target);
+    for (ench_t& e : ench) e.espell = 0;
+    highestench = -1;
+    const size_t from = log().size();
+    ritual(summoning, "Test Ench", r.fam, enchnr, 1);
+    order(oc_cast, summoning, gems, r.target);
+    castlabspell(caster, summoning, gems);
+    const int32_t e = findench(enchnr, r.lnr, -1);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(ench[e].eturns, r.turns);
+    EXPECT_EQ(ench[e].ecaster, com[caster].unr);
+    EXPECT_EQ(ench[e].eextra, summoning);
+    EXPECT_EQ(highestench, 0);  // nowhere else
+    if (r.line) {
+      EXPECT_NE(log().substr(from).find(r.line), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
