@@ -22,6 +22,7 @@
 #include "host/enchantments.h"
 #include "host/phases.h"
 #include "tests/battlegame.h"
+#include "tests/enchhelpers.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -33,13 +34,6 @@ constexpr int32_t spearman = 1, captaintype = 2, hernetype = 780, buccaneer = 53
 
 class EnchantmentRaids : public BattleGameTest {
  protected:
-  // Global enchantment n of owner in force; its slot.
-  static int32_t global(int32_t n, int32_t owner) {
-    const int32_t e = newench(n, -1, -1, 1000);
-    ench[e].eowner = static_cast<int16_t>(owner);
-    ench[e].eextra = 1;
-    return e;
-  }
   // The fixture world again, changed by prepare, through one enchantment
   // phase from the fixed seed; what it left, as text.
   std::string phase(const std::function<void()>& prepare) {
@@ -98,7 +92,7 @@ TEST_F(EnchantmentRaids, TheLoomingHellTurnsSoldiersAgainstTheirCaptain) {
   const auto prepare = [] {
     land[cap1].vyrowner = 0;
     land[cap1].vyrstrength = 40;
-    global(ench_loominghell, 0);
+    fx_globalench(ench_loominghell, 0);
   };
   const std::string first = phase(prepare);
   const auto victim = told(1, msg_battle), devils = told(0, msg_battle);
@@ -124,7 +118,7 @@ TEST_F(EnchantmentRaids, TheArmadaRaidsTheOneOpenCoastAndLeavesItToTheIndependen
     land[lowmeadow].unrest = 5;
     landgeo[ashen].terrain |= ter_sea;
     newunits(spearman, 1, 1, lowmeadow, -1);
-    global(ench_armada, 0);
+    fx_globalench(ench_armada, 0);
   };
   const std::string first = phase(prepare);
   EXPECT_EQ(land[lowmeadow].owner, indepknr);
@@ -146,7 +140,7 @@ TEST_F(EnchantmentRaids, TheWildHuntRidesAgainstAPriestInAForeignForest) {
     priest = newcom(captaintype, 1);
     unit[com[priest].unr].lnr = static_cast<int16_t>(cap1);
     com[priest].paths[path_holy] = 5;
-    global(ench_wildhunt, 0);
+    fx_globalench(ench_wildhunt, 0);
   };
   const int32_t oldlevel = dbglevel;
   dbglevel = 1;
@@ -169,7 +163,7 @@ TEST_F(EnchantmentRaids, TheWildHuntRidesAgainstAPriestInAForeignForest) {
 
 // No forest, no hunt: the passes draw only for forests and nothing is fought.
 TEST_F(EnchantmentRaids, TheWildHuntFindsNoForest) {
-  phase([] { global(ench_wildhunt, 0); });
+  phase([] { fx_globalench(ench_wildhunt, 0); });
   EXPECT_TRUE(told(1, msg_battle).empty());
   EXPECT_GE(findench(ench_wildhunt, -1, -1), 0);
 }
@@ -177,7 +171,7 @@ TEST_F(EnchantmentRaids, TheWildHuntFindsNoForest) {
 // Four draws of a province; a foreign one is attacked by side 24's shadows,
 // which are gone after their battle.
 TEST_F(EnchantmentRaids, UtterdarkSendsShadowsThatLeaveNoneBehind) {
-  const auto prepare = [] { global(ench_utterdark, 0); };
+  const auto prepare = [] { fx_globalench(ench_utterdark, 0); };
   const std::string first = phase(prepare);
   EXPECT_EQ(living(-1, utterside), 0);
   EXPECT_EQ(living(0), 0);
@@ -192,8 +186,8 @@ TEST_F(EnchantmentRaids, PurgatoryKeepsUtterdarkAway) {
       land[l].vyrowner = 2;
       land[l].vyrstrength = 1;
     }
-    global(ench_utterdark, 0);
-    global(ench_purgatory, 2);
+    fx_globalench(ench_utterdark, 0);
+    fx_globalench(ench_purgatory, 2);
   };
   phase(prepare);
   const rndstate after = getrndstate();
@@ -225,7 +219,7 @@ TEST_F(EnchantmentRaids, TheStrandsAttackEnemyMagesUnderTheOwnersVyrlance) {
     com[fire].paths[path_fire] = 2;
     unit[com[fire].unr].hp = 200;
     for (int32_t c : {astral, fire}) unit[com[c].unr].lnr = cap0;
-    const int32_t e = global(ench_strands, 0);
+    const int32_t e = fx_globalench(ench_strands, 0);
     ench[e].ecaster = static_cast<int16_t>(com[caster].unr);
   };
   const std::string first = phase(prepare);
@@ -250,7 +244,7 @@ TEST_F(EnchantmentRaids, FeebleStrandsOnlySearch) {
     enemy = newcom(captaintype, 1);
     unit[com[enemy].unr].lnr = cap0;
     com[enemy].paths[path_astral] = 1;
-    const int32_t e = global(ench_strands, 0);
+    const int32_t e = fx_globalench(ench_strands, 0);
     ench[e].ecaster = static_cast<int16_t>(com[caster].unr);
   });
   EXPECT_FALSE(unit[com[enemy].unr].aff & ua_feeble);
