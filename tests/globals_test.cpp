@@ -61,6 +61,29 @@ struct GlobalEnch : ::testing::Test {
     globalench(r);
     return r;
   }
+
+  // Nation 1's global enchantment 101 with the might that leaves a contest
+  // of 40 extra gems drawn from seed short by margin (0 a tie); its slot.
+  int32_t rival(int32_t seed, int32_t margin) const {
+    const int32_t old = fx_globalench(101, 1, 1000, 0);
+    seedrnd(seed);
+    const rndstate s = getrndstate();
+    const int32_t a = openroll(20), b = openroll(20);
+    setrndstate(s);
+    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
+    return old;
+  }
+
+  // Nation 0's mage's dispel of slot target with extra gems and a report.
+  ritual dispel(int32_t target, int32_t extra) const {
+    ritual r;
+    r.cnr = mage;
+    r.spellnr = testspell;
+    r.extra = extra;
+    r.target = target;
+    r.msg = newmsg(-1, 0, msg_com, mage);
+    return r;
+  }
 };
 
 constexpr const char* dispelled = "Your global enchantment was dispelled when another global enchantment was created.";
@@ -132,12 +155,7 @@ TEST_F(GlobalEnch, TiesKeepTheEnchantmentInForce) {
   for (int32_t margin : {0, 1}) {
     SCOPED_TRACE(margin);
     SetUp();
-    int32_t old = fx_globalench(101, 1, 1000, 0);
-    seedrnd(11);
-    const rndstate s = getrndstate();
-    int32_t a = openroll(20), b = openroll(20);
-    setrndstate(s);
-    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
+    const int32_t old = rival(11, margin);
     cast(101, 40);
     EXPECT_EQ(ench[old].espell == 101 && ench[old].eowner == 1, margin == 0);
   }
@@ -147,18 +165,8 @@ TEST_F(GlobalEnch, DispelTiesFailAndAWinClearsTheSlot) {
   for (int32_t margin : {0, 1}) {
     SCOPED_TRACE(margin);
     SetUp();
-    int32_t old = fx_globalench(101, 1, 1000, 0);
-    seedrnd(12);
-    const rndstate s = getrndstate();
-    int32_t a = openroll(20), b = openroll(20);
-    setrndstate(s);
-    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
-    ritual r;
-    r.cnr = mage;
-    r.spellnr = testspell;
-    r.extra = 40;
-    r.target = old;
-    r.msg = newmsg(-1, 0, msg_com, mage);
+    const int32_t old = rival(12, margin);
+    ritual r = dispel(old, 40);
     dispelench(r);
     if (margin == 0) {
       EXPECT_EQ(ench[old].espell, 101);
@@ -175,11 +183,7 @@ TEST_F(GlobalEnch, DispelTiesFailAndAWinClearsTheSlot) {
 TEST_F(GlobalEnch, ADispelAtAProvinceOrAFreeSlotDoesNothing) {
   int32_t land = newench(60, 3, -1, 5);
   for (int32_t target : {land, land + 1, -1, 99}) {
-    ritual r;
-    r.cnr = mage;
-    r.spellnr = testspell;
-    r.target = target;
-    r.msg = newmsg(-1, 0, msg_com, mage);
+    ritual r = dispel(target, 0);
     seedrnd(3);
     const rndstate before = getrndstate();
     dispelench(r);
