@@ -111,9 +111,13 @@ TEST_F(EnchantmentRaids, TheLoomingHellTurnsSoldiersAgainstTheirCaptain) {
 }
 
 // Lowmeadow, nation 1's with one soldier, is the only coast without a fort:
-// the five bands take it for the independents and are gone after.
+// the five bands take it for the independents and are gone after; the
+// Admiral's sword leaves nation 1's captain first.
 TEST_F(EnchantmentRaids, TheArmadaRaidsTheOneOpenCoastAndLeavesItToTheIndependents) {
-  const auto prepare = [] {
+  constexpr int32_t captain1 = 3;  // the fixture's captain of nation 1
+  const int32_t sword = name2item("The Admiral's Sword");
+  const auto prepare = [&] {
+    com[captain1].items[0] = static_cast<int16_t>(sword);
     land[lowmeadow].owner = land[lowmeadow].fortholder = 1;
     land[lowmeadow].unrest = 5;
     landgeo[ashen].terrain |= ter_sea;
@@ -128,6 +132,8 @@ TEST_F(EnchantmentRaids, TheArmadaRaidsTheOneOpenCoastAndLeavesItToTheIndependen
   EXPECT_EQ(living(-1, 0, buccaneer), 0);
   EXPECT_EQ(living(lowmeadow, 1), 0);
   EXPECT_FALSE(told(1, msg_battle).empty());
+  EXPECT_NE(com[captain1].items[0], sword);
+  EXPECT_EQ(told(1, msg_com), std::vector<std::string>{"Suddenly Captain's The Admiral's Sword disappered in a puff of smoke."});
   EXPECT_EQ(phase(prepare), first);
 }
 
