@@ -3,7 +3,9 @@
 // (six neighbours each), 17 nations and 30,000 units, with forts, temples,
 // laboratories, sites, Vyrlance, themes, pillagers, sacrifices and queues.
 // Each phase runs five times on the same world and prints
-// "phase NAME ms M", the median milliseconds.
+// "phase NAME ms M", the median milliseconds. A last block times the ritual
+// phase (unique lords whose types all live) and the enchantment phase (five
+// battle-free turn effects in force).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,8 +31,11 @@
 #include "core/runtime.h"
 #include "core/tables.h"
 #include "core/tempdir.h"
+#include "core/spells.h"
+#include "host/enchantments.h"
 #include "host/horrors.h"
 #include "host/phases.h"
+#include "host/summonrows.h"
 
 // The events, conscription and heroes phases.
 #include <unistd.h>
@@ -341,6 +346,61 @@ int main() {
         {"host_upditemsinplay", host_upditemsinplay},
     };
     for (const row& p : personal) std::printf("phase %s ms %.2f\n", p.name, median(p.run, *w));
+  }
+  // Rituals and enchantments in force: 20 commanders cast a unique lord
+  // whose every type lives (each makes its 1000 void draws), and five
+  // global enchantments of five owners act on every enemy unit: the Wrath
+  // of God, the Lure of the Deep, Purgatory on every thirtieth unit made
+  // undead, the Burden of Time and the Gift of Health.
+  {
+    restore(*w);
+    const lordclass& lords = lordrows[0];
+    for (int k = 0; k < lords.n; k++) addunit(lords.types[k], 1 + k, indepknr);
+    const int lordspell = name2spell("Bind Ice Devil");
+    constexpr int casts = 20;
+    for (int i = 0, c = 1; i < casts && c <= highestcom; c += highestcom / casts) {
+      if (unit[com[c].unr].owner >= nations) continue;
+      i++;
+      com[c].ordercode = (int8_t)oc_cast;
+      com[c].hosta1 = (int16_t)lordspell;
+      com[c].hosta2 = 0;  // the spell's own cost, no level test
+      com[c].hosta3 = 0;
+    }
+    int undead = -1;
+    for (int m = 1; m < maxmonsters && undead < 0; m++)
+      if ((monster[m].flags & mf_undead) && monster[m].hp > 20) undead = m;
+    for (int u = 0; u <= highestunit; u += 30)
+      if (unit[u].cnr < 0) unit[u].type = (int16_t)undead;
+    ench[0].espell = 0;
+    highestench = -1;
+    const int32_t turneffects[] = {ench_wrathofgod, ench_lureofdeep, ench_purgatory, ench_burdenoftime,
+                                   ench_giftofhealth};
+    int owner = 0;
+    for (int32_t n : turneffects) {
+      const int32_t e = newench(n, -1, -1, 1000);
+      ench[e].eowner = (int16_t)owner;
+      ench[e].eextra = (int16_t)lordspell;
+      owner += 3;
+    }
+    magicused = 0;
+    for (int& g : bugtrap) g = 12345;  // the guard words, as general_init leaves them
+    keep(*w);
+    static ench_t ench0[maxench];
+    static int32_t highestench0;
+    memcpy(ench0, ench, sizeof ench);
+    highestench0 = highestench;
+    const row rituals[] = {
+        {"host_c", host_c},
+        {"host_ench", [] {
+           memcpy(ench, ench0, sizeof ench);
+           highestench = highestench0;
+           host_ench(3);  // not a multiple of four: no arena draw
+         }},
+    };
+    for (const row& p : rituals) {
+      const double ms = median(p.run, *w);
+      std::printf("phase %s ms %.2f (%d reports)\n", p.name, ms, highestmsg + 1);
+    }
   }
   // Horrors, covert orders, health and the commanders' powers: every tenth
   // commander horror marked, every seventh with a gem item and a healing

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "core/config.h"
@@ -122,6 +123,23 @@ void tablechanges(const char* table, const T* cur, const T* base, int n, const f
   }
 }
 
+// The changes of a whole table against its backup (none when the table was
+// never edited), the backup taken through the clear step when the table had
+// it in this application.
+template <class T, size_t N, size_t F>
+void changesof(const char* table, const T (&cur)[N], const T* backup, int cleared,
+               std::type_identity_t<void (*)(T*)> clear, const field (&fields)[F],
+               std::vector<std::string>* out) {
+  if (!backup) return;
+  if (cleared && clear) {
+    static T base[N];
+    memcpy(base, backup, sizeof base);
+    clear(base);
+    backup = base;
+  }
+  tablechanges(table, cur, backup, static_cast<int>(N), fields, out);
+}
+
 // Each monster's magic rows (path, level) in table order.
 std::vector<std::vector<std::pair<int, int>>> magicrows(const magicskill_t* t) {
   std::vector<std::vector<std::pair<int, int>>> rows(maxmonsters);
@@ -141,24 +159,9 @@ std::vector<std::string> listnames(const char* const* l) {
 
 void modchanges(std::vector<std::string>* out) {
   char line[1400];
-  if (const weapon_t* b = weaponbackup()) {
-    static weapon_t base[maxweapons];
-    memcpy(base, b, sizeof base);
-    if (weaponscleared()) clearweapontable(base);
-    tablechanges("weapon", weapon, base, maxweapons, weaponfields, out);
-  }
-  if (const armor_t* b = armorbackup()) {
-    static armor_t base[maxarmors];
-    memcpy(base, b, sizeof base);
-    if (armorscleared()) cleararmortable(base);
-    tablechanges("armor", armor, base, maxarmors, armorfields, out);
-  }
-  if (const monster_t* b = monsterbackup()) {
-    static monster_t base[maxmonsters];
-    memcpy(base, b, sizeof base);
-    if (monsterscleared()) clearmonstertable(base);
-    tablechanges("monster", monster, base, maxmonsters, monsterfields, out);
-  }
+  changesof("weapon", weapon, weaponbackup(), weaponscleared(), clearweapontable, weaponfields, out);
+  changesof("armor", armor, armorbackup(), armorscleared(), cleararmortable, armorfields, out);
+  changesof("monster", monster, monsterbackup(), monsterscleared(), clearmonstertable, monsterfields, out);
   if (const magicskill_t* b = magicbackup()) {
     const auto now = magicrows(magicskill), was = magicrows(b);
     for (int m = 0; m < maxmonsters; m++) {
@@ -169,8 +172,8 @@ void modchanges(std::vector<std::string>* out) {
       }
     }
   }
-  if (const spell_t* b = spellbackup()) tablechanges("spell", spell, b, maxspells, spellfields, out);
-  if (const item_t* b = itembackup()) tablechanges("item", item, b, maxitems, itemfields, out);
+  changesof("spell", spell, spellbackup(), 0, nullptr, spellfields, out);
+  changesof("item", item, itembackup(), 0, nullptr, itemfields, out);
   if (const auto* b = namebackup())
     for (int l = 0; l < maxnamelists; l++) {
       const auto now = listnames(namelist[l]);
@@ -180,7 +183,7 @@ void modchanges(std::vector<std::string>* out) {
         out->push_back(line);
       }
     }
-  if (const nation_t* b = nationbackup()) tablechanges("nation", nation, b, maxnations, nationfields, out);
+  changesof("nation", nation, nationbackup(), 0, nullptr, nationfields, out);
   if (const auto* b = recbackup())
     for (int n = 0; n < maxnations; n++) {
       if (memcmp(reclist[n], b[n], sizeof reclist[n]) == 0) continue;

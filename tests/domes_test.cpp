@@ -11,6 +11,7 @@
 #include "core/tables.h"
 #include "host/domes.h"
 #include "host/rituals.h"
+#include "tests/enchhelpers.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -42,9 +43,6 @@ struct Domes : ::testing::Test {
     ench[e].eowner = 2;
     return e;
   }
-  static bool samestate(const rndstate& a, const rndstate& b) {
-    return a.index == b.index && a.shift == b.shift && a.xorword == b.xorword;
-  }
   // The state k draws on from s.
   static rndstate after(const rndstate& s, int32_t k) {
     setrndstate(s);
@@ -52,12 +50,6 @@ struct Domes : ::testing::Test {
     rndstate t = getrndstate();
     setrndstate(s);
     return t;
-  }
-  static std::vector<std::string> texts(int32_t k) {
-    std::vector<std::string> v;
-    for (int32_t m = 0; m <= highestmsg; m++)
-      if (msg[m].recipient == k) v.push_back(msg[m].text);
-    return v;
   }
 };
 
@@ -73,11 +65,11 @@ TEST_F(Domes, NoDomesAndACastFromInsideDrawNothingAndPass) {
   seedrnd(4);
   rndstate s = getrndstate();
   EXPECT_EQ(passdome(mage, target, -1, testspell), 1);
-  EXPECT_TRUE(samestate(s, getrndstate()));
+  EXPECT_TRUE(fx_samestate(s, getrndstate()));
   for (const dome_t& d : domes) dome(d.ench);
   unit[com[mage].unr].lnr = target;
   EXPECT_EQ(passdome(mage, target, -1, testspell), 1);
-  EXPECT_TRUE(samestate(s, getrndstate()));
+  EXPECT_TRUE(fx_samestate(s, getrndstate()));
   EXPECT_EQ(highestmsg, -1);
 }
 
@@ -97,9 +89,9 @@ TEST_F(Domes, LaterDomesDrawOnlyWhileTheRitualPasses) {
     bool passes = x >= 50 && y >= 80;
     EXPECT_EQ(passdome(mage, target, report, testspell), passes ? 1 : 0);
     rndstate now = getrndstate();
-    EXPECT_TRUE(samestate(now, after(s, x < 50 ? 1 : 2)));
+    EXPECT_TRUE(fx_samestate(now, after(s, x < 50 ? 1 : 2)));
     EXPECT_EQ(ench[air].espell == ench_solidairdome, !passes);
-    auto t = texts(2);
+    auto t = fx_texts(2);
     ASSERT_EQ(t.size(), 1u);
     if (x < 50)
       EXPECT_EQ(t[0], "A report from Cold Reach\n\nA hostile spell has been stopped by the astral dome.");
@@ -130,8 +122,8 @@ TEST_F(Domes, TheForestDomeBurnsOnlyForFire) {
       bool burns = x <= 29 && path == 0 && y < 50;
       EXPECT_EQ(ench[f].espell == 0, burns);
       rndstate now = getrndstate();
-      EXPECT_TRUE(samestate(now, after(s, x <= 29 && path == 0 ? 2 : 1)));
-      EXPECT_EQ(texts(2).size(), x > 29 ? 0u : 1u);
+      EXPECT_TRUE(fx_samestate(now, after(s, x <= 29 && path == 0 ? 2 : 1)));
+      EXPECT_EQ(fx_texts(2).size(), x > 29 ? 0u : 1u);
     }
   }
 }
@@ -143,7 +135,7 @@ TEST_F(Domes, TheFireDomeBlastsTheCasterAndTheRitualPasses) {
   EXPECT_EQ(passdome(mage, target, report, testspell), 1);
   std::string r = msg[report].text;
   EXPECT_EQ(r.rfind("Ilona was hit by a powerful fire blast shortly after casting the spell ", 0), 0u);
-  auto t = texts(2);
+  auto t = fx_texts(2);
   ASSERT_EQ(t.size(), 1u);
   bool dead = unit[com[mage].unr].hp < 1;
   EXPECT_EQ(r.find(" and Ilona was killed.\n\n") != std::string::npos, dead);

@@ -1,7 +1,6 @@
 // The enchantment phase: turn effects, the arena death match, expiry and the
 // arena's announcement.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/textutil.h"
-#include "battle/mapgen.h"
 #include "core/abilities.h"
 #include "core/create.h"
 #include "host/enchantments.h"
@@ -22,7 +20,8 @@
 #include "host/phases.h"
 #include "host/battles.h"
 #include "tests/fixture.h"
-#include "tests/hostgame.h"
+#include "tests/battlegame.h"
+#include "tests/enchhelpers.h"
 #include "tests/testutil.h"
 
 namespace {
@@ -48,22 +47,6 @@ struct Enchantments : ::testing::Test {
     for (int32_t k = 0; k < 3; k++) mystrncpy(nation[k].name, names[k], sizeof nation[k].name);
     clearmsgs();
   }
-  // Global enchantment n of owner in force for turns; its slot.
-  static int32_t global(int32_t n, int32_t owner, int32_t turns = 1000) {
-    int32_t e = newench(n, -1, -1, turns);
-    ench[e].eowner = static_cast<int16_t>(owner);
-    ench[e].eextra = 1;
-    return e;
-  }
-  static std::vector<std::string> texts(int32_t k) {
-    std::vector<std::string> v;
-    for (int32_t m = 0; m <= highestmsg; m++)
-      if (msg[m].recipient == k) v.push_back(msg[m].text);
-    return v;
-  }
-  static bool samestate(const rndstate& a, const rndstate& b) {
-    return a.index == b.index && a.shift == b.shift && a.xorword == b.xorword;
-  }
 };
 
 TEST_F(Enchantments, TurnsZeroExpireAndNegativeNever) {
@@ -74,7 +57,7 @@ TEST_F(Enchantments, TurnsZeroExpireAndNegativeNever) {
   };
   const row rows[] = {{0, false, 0}, {1, false, 0}, {2, true, 1}, {-1, true, -1}, {-5, true, -5}};
   std::vector<int32_t> slots;
-  for (const row& r : rows) slots.push_back(global(100 + r.turns, 1, r.turns));
+  for (const row& r : rows) slots.push_back(fx_globalench(100 + r.turns, 1, r.turns));
   expireench();
   for (size_t i = 0; i < slots.size(); i++) {
     SCOPED_TRACE(rows[i].turns);
@@ -114,7 +97,7 @@ TEST_F(Enchantments, AnArenaOpensOnEveryFourthTurnBySevenInAHundredOrByWish) {
     rndstate now = getrndstate();
     setrndstate(s);
     rndskip(r.draws ? 1 : 0);
-    EXPECT_TRUE(samestate(now, getrndstate()));
+    EXPECT_TRUE(fx_samestate(now, getrndstate()));
     int32_t e = findench(ench_arena, 0, -1);
     EXPECT_EQ(e >= 0, r.opens);
     if (r.opens) {
@@ -122,7 +105,7 @@ TEST_F(Enchantments, AnArenaOpensOnEveryFourthTurnBySevenInAHundredOrByWish) {
     }
     EXPECT_EQ(arenawished, 0);
     for (int32_t k = 0; k < maxplayers; k++)
-      EXPECT_EQ(texts(k), r.opens ? std::vector<std::string>{arenanews} : std::vector<std::string>{}) << k;
+      EXPECT_EQ(fx_texts(k), r.opens ? std::vector<std::string>{arenanews} : std::vector<std::string>{}) << k;
   }
 }
 
@@ -139,10 +122,10 @@ TEST_F(Enchantments, ALoneChampionWinsTheTridentWithoutAFight) {
   EXPECT_TRUE(holds);
   EXPECT_EQ(kingdom[1].treasury[3], -1);
   const std::string won = "Arena Death Match result\n\nThe death match was won by Hald the Grey fighting for Aldmere. Congratulations!";
-  EXPECT_EQ(texts(0), std::vector<std::string>{won});
+  EXPECT_EQ(fx_texts(0), std::vector<std::string>{won});
   std::string lost = std::string("Suddenly ") + item[1].name + " was not found in the laboratory any more.";
-  EXPECT_EQ(texts(1), (std::vector<std::string>{lost, won}));
-  EXPECT_TRUE(texts(2).empty());  // a computer nation hears nothing
+  EXPECT_EQ(fx_texts(1), (std::vector<std::string>{lost, won}));
+  EXPECT_TRUE(fx_texts(2).empty());  // a computer nation hears nothing
 }
 
 TEST_F(Enchantments, TwoChampionsOfOneNationLeaveTheOtherTheWinner) {
@@ -154,8 +137,8 @@ TEST_F(Enchantments, TwoChampionsOfOneNationLeaveTheOtherTheWinner) {
   EXPECT_EQ(com[b].ordercode, 0);
   int32_t xa = unit[com[a].unr].xp, xb = unit[com[b].unr].xp;
   EXPECT_EQ((xa >= 100) + (xb >= 100), 1);
-  ASSERT_EQ(texts(0).size(), 1u);
-  EXPECT_EQ(texts(0)[0].rfind("Arena Death Match result", 0), 0u);
+  ASSERT_EQ(fx_texts(0).size(), 1u);
+  EXPECT_EQ(fx_texts(0)[0].rfind("Arena Death Match result", 0), 0u);
 }
 
 // One turn effect: the global enchantment, a world change, and what its
@@ -209,18 +192,18 @@ TEST_F(Enchantments, TurnEffectsTellTheirOwnerAndTheEnemy) {
     SCOPED_TRACE(r.name);
     SetUp();
     r.prepare(w);
-    global(r.ench, 0);
+    fx_globalench(r.ench, 0);
     seedrnd(17);
     host_ench(1);
-    EXPECT_EQ(texts(0), r.owner);
-    EXPECT_EQ(texts(1), r.enemy);
-    EXPECT_TRUE(texts(2).empty());
+    EXPECT_EQ(fx_texts(0), r.owner);
+    EXPECT_EQ(fx_texts(1), r.enemy);
+    EXPECT_TRUE(fx_texts(2).empty());
   }
 }
 
 TEST_F(Enchantments, TheWrathStrikesEveryEnemyUnderTheOwnersStrongVyrlance) {
   strongvyr(w);
-  global(ench_wrathofgod, 0);
+  fx_globalench(ench_wrathofgod, 0);
   std::vector<int32_t> enemy;
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].owner == 1 && unit[u].hp > 0 && unit[u].lnr == 2) enemy.push_back(u);
@@ -230,23 +213,23 @@ TEST_F(Enchantments, TheWrathStrikesEveryEnemyUnderTheOwnersStrongVyrlance) {
   int32_t killed = 0;
   for (int32_t u : enemy) killed += unit[u].hp < 1;
   int32_t n = static_cast<int32_t>(enemy.size());
-  EXPECT_EQ(texts(1), std::vector<std::string>{"Lightning from a malicious pretender god has been striking our troops. " +
+  EXPECT_EQ(fx_texts(1), std::vector<std::string>{"Lightning from a malicious pretender god has been striking our troops. " +
                                                 std::to_string(n - killed) + " units were wounded and " +
                                                 std::to_string(killed) + " units were killed."});
-  EXPECT_EQ(texts(0), std::vector<std::string>{"The wrath of god has wounded " + std::to_string(n - killed) +
+  EXPECT_EQ(fx_texts(0), std::vector<std::string>{"The wrath of god has wounded " + std::to_string(n - killed) +
                                                 " heretics and killed " + std::to_string(killed) + "."});
 }
 
 TEST_F(Enchantments, TheNexusTurnsAQuarterOfTheMagicUsedIntoAstralGems) {
   magicused = 42;
   kingdom[0].kgems[4] = 3;
-  global(ench_arcanenexus, 0);
+  fx_globalench(ench_arcanenexus, 0);
   host_ench(1);
   EXPECT_EQ(kingdom[0].kgems[4], 13);
 }
 
 TEST_F(Enchantments, StrandsWithoutALivingCasterSkipTheTurn) {
-  int32_t e = global(ench_strands, 0);
+  int32_t e = fx_globalench(ench_strands, 0);
   int32_t u = com[w.hero].unr;
   ench[e].ecaster = static_cast<int16_t>(u);
   unit[u].hp = 0;
@@ -255,7 +238,7 @@ TEST_F(Enchantments, StrandsWithoutALivingCasterSkipTheTurn) {
   ench[e].ecaster = -1;
   EXPECT_EQ(fatalof([] { host_ench(2); }), "(no fatal stop)");
   setfatalcatch(0);
-  EXPECT_TRUE(texts(0).empty());
+  EXPECT_TRUE(fx_texts(0).empty());
 }
 TEST_F(Enchantments, AWinnerWhoHoldsTheTridentKeepsItAndGainsOnlyExperience) {
   int32_t c = w.hero;
@@ -266,7 +249,7 @@ TEST_F(Enchantments, AWinnerWhoHoldsTheTridentKeepsItAndGainsOnlyExperience) {
   ench_arenafx();
   EXPECT_EQ(com[c].items[0], 1);
   EXPECT_EQ(kingdom[1].treasury[0], 1);
-  EXPECT_EQ(texts(1).size(), 1u);  // the result only
+  EXPECT_EQ(fx_texts(1).size(), 1u);  // the result only
 }
 
 TEST_F(Enchantments, MelancholiaDepressesTheProvinceAndCostsItsVyrlance) {
@@ -279,7 +262,7 @@ TEST_F(Enchantments, MelancholiaDepressesTheProvinceAndCostsItsVyrlance) {
   EXPECT_EQ(land[2].scales[scale_sloth], 3);
   EXPECT_EQ(land[2].vyrstrength, 0);
   EXPECT_EQ(land[2].vyrowner, -1);
-  auto t = texts(1);
+  auto t = fx_texts(1);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0].rfind("The population of Barrow Fen has become depressed and listless. Peasants doesn't care about harvesting, craftsmen seldom work", 0), 0u);
   // Without a commander for a caster it does nothing.
@@ -288,7 +271,7 @@ TEST_F(Enchantments, MelancholiaDepressesTheProvinceAndCostsItsVyrlance) {
   ench[e].eextra = 1;
   host_ench(1);
   EXPECT_EQ(land[2].scales[scale_sloth], 0);
-  EXPECT_TRUE(texts(1).empty());
+  EXPECT_TRUE(fx_texts(1).empty());
 }
 
 TEST_F(Enchantments, BurdenOfTimeAndFoulAirRaiseUnrestAndAgeThePopulation) {
@@ -298,8 +281,8 @@ TEST_F(Enchantments, BurdenOfTimeAndFoulAirRaiseUnrestAndAgeThePopulation) {
     land[l].corpses = 0;
   }
   landgeo[5].terrain |= ter_sea;
-  global(ench_burdenoftime, 0);
-  global(ench_foulair, 0);
+  fx_globalench(ench_burdenoftime, 0);
+  fx_globalench(ench_foulair, 0);
   seedrnd(2);
   host_ench(1);
   for (int32_t l = 1; l <= highestland; l++) {
@@ -316,7 +299,7 @@ TEST_F(Enchantments, TheEnchantedForestGrowsVineMenUnderStrongVyrlance) {
   land[4].scales[scale_death] = -3;  // growth: every draw makes some
   land[5].vyrowner = 1;              // another god's: nothing grows
   land[5].vyrstrength = 5;
-  global(ench_enchantedforest, 0);
+  fx_globalench(ench_enchantedforest, 0);
   int32_t before = highestunit;
   seedrnd(6);
   host_ench(1);
@@ -339,17 +322,17 @@ TEST_F(Enchantments, TheLureDrawsForEachEnemyOnTheCoastAndSparesForeignVyrlance)
   fx_unit(fx_soldier, 2, 1);  // inland: no draw
   land[1].vyrowner = 2;
   land[1].vyrstrength = 1;
-  global(ench_lureofdeep, 0);
+  fx_globalench(ench_lureofdeep, 0);
   seedrnd(13);
   rndstate s = getrndstate();
   ench_lurefx();
   rndstate now = getrndstate();
   setrndstate(s);
   rndskip(static_cast<int32_t>(coast.size()));
-  EXPECT_TRUE(samestate(now, getrndstate()));
+  EXPECT_TRUE(fx_samestate(now, getrndstate()));
   for (int32_t u : coast) EXPECT_GT(unit[u].hp, 0);
-  EXPECT_EQ(texts(0), std::vector<std::string>{"The Lure of the Deep has drowned 0 enemy units."});
-  EXPECT_TRUE(texts(1).empty());
+  EXPECT_EQ(fx_texts(0), std::vector<std::string>{"The Lure of the Deep has drowned 0 enemy units."});
+  EXPECT_TRUE(fx_texts(1).empty());
 }
 }  // namespace
 
@@ -358,17 +341,8 @@ namespace {
 
 constexpr int32_t championtype = 34;
 
-class ArenaGame : public HostGameTest {
+class ArenaGame : public BattleGameTest {
  protected:
-  void SetUp() override {
-    HostGameTest::SetUp();
-    mkdir(path("data").c_str(), 0700);
-    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
-    loadworld();
-    clearmsgs();
-    setrndclock(7);
-    seedrnd(7);
-  }
   // A champion of owner standing in lnr.
   static int32_t champion(int32_t owner, int32_t lnr) {
     int32_t c = newcom(championtype, owner);

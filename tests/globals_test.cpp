@@ -12,6 +12,7 @@
 #include "core/textutil.h"
 #include "host/globals.h"
 #include "host/rituals.h"
+#include "tests/enchhelpers.h"
 #include "tests/fixture.h"
 #include "tests/testutil.h"
 
@@ -61,25 +62,27 @@ struct GlobalEnch : ::testing::Test {
     return r;
   }
 
-  // A global enchantment n of owner with might in force; its slot.
-  static int32_t global(int32_t n, int32_t owner, int32_t might) {
-    int32_t e = newench(n, -1, -1, 1000);
-    ench[e].eowner = static_cast<int16_t>(owner);
-    ench[e].emight = static_cast<int16_t>(might);
-    ench[e].eextra = 1;
-    return e;
+  // Nation 1's global enchantment 101 with the might that leaves a contest
+  // of 40 extra gems drawn from seed short by margin (0 a tie); its slot.
+  int32_t rival(int32_t seed, int32_t margin) const {
+    const int32_t old = fx_globalench(101, 1, 1000, 0);
+    seedrnd(seed);
+    const rndstate s = getrndstate();
+    const int32_t a = openroll(20), b = openroll(20);
+    setrndstate(s);
+    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
+    return old;
   }
 
-  // The texts of nation k's messages, in order.
-  static std::vector<std::string> texts(int32_t k) {
-    std::vector<std::string> v;
-    for (int32_t m = 0; m <= highestmsg; m++)
-      if (msg[m].recipient == k) v.push_back(msg[m].text);
-    return v;
-  }
-
-  static bool samestate(const rndstate& a, const rndstate& b) {
-    return a.index == b.index && a.shift == b.shift && a.xorword == b.xorword;
+  // Nation 0's mage's dispel of slot target with extra gems and a report.
+  ritual dispel(int32_t target, int32_t extra) const {
+    ritual r;
+    r.cnr = mage;
+    r.spellnr = testspell;
+    r.extra = extra;
+    r.target = target;
+    r.msg = newmsg(-1, 0, msg_com, mage);
+    return r;
   }
 };
 
@@ -96,11 +99,11 @@ TEST(Thrones, NineNationsHaveTheirOwnTheRestTheThrone) {
 }
 
 TEST_F(GlobalEnch, AFifthIsMadeWithoutAContestAndTold) {
-  for (int32_t n = 101; n <= 104; n++) global(n, 1, 0);
+  for (int32_t n = 101; n <= 104; n++) fx_globalench(n, 1, 1000, 0);
   seedrnd(5);
   const rndstate before = getrndstate();
   ritual r = cast(105, 2);
-  EXPECT_TRUE(samestate(before, getrndstate()));
+  EXPECT_TRUE(fx_samestate(before, getrndstate()));
   EXPECT_EQ(nbrofench(-1, -1, -1), 5);
   int32_t e = findench(105, -1, -1);
   ASSERT_GE(e, 0);
@@ -111,18 +114,18 @@ TEST_F(GlobalEnch, AFifthIsMadeWithoutAContestAndTold) {
   EXPECT_EQ(std::string(msg[r.msg].text),
             "A global enchantment for The Ash King.\n\nThe Ash King, the Burning One has cast a global enchantment.");
   for (int32_t k = 1; k < maxplayers; k++) {
-    auto t = texts(k);
+    auto t = fx_texts(k);
     ASSERT_EQ(t.size(), 1u) << k;
     EXPECT_EQ(t[0], "A dire portent.\n\nThe Ash King, the Burning One has cast a global enchantment.");
   }
 }
 
 TEST_F(GlobalEnch, ASixthContestsOneAndFiveStay) {
-  for (int32_t n = 101; n <= 105; n++) global(n, 1, 0);
+  for (int32_t n = 101; n <= 105; n++) fx_globalench(n, 1, 1000, 0);
   ritual r = cast(106, 200);
   EXPECT_EQ(nbrofench(-1, -1, -1), 5);
   EXPECT_GE(findench(106, -1, -1), 0);
-  auto t = texts(1);
+  auto t = fx_texts(1);
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0], dispelled);
   EXPECT_EQ(std::string(msg[r.msg].text).rfind("A global enchantment for ", 0), 0u);
@@ -133,31 +136,26 @@ TEST_F(GlobalEnch, ASixthContestsOneAndFiveStay) {
   EXPECT_EQ(nbrofench(-1, -1, -1), 5);
   EXPECT_LT(findench(107, -1, -1), 0);
   EXPECT_EQ(std::string(msg[r.msg].text), overpowered);
-  EXPECT_TRUE(texts(1).empty());
+  EXPECT_TRUE(fx_texts(1).empty());
 }
 
 TEST_F(GlobalEnch, ARecastContestsThatOneAndReplacesIt) {
-  global(101, 2, 0);
-  global(wrath, 1, 0);
+  fx_globalench(101, 2, 1000, 0);
+  fx_globalench(wrath, 1, 1000, 0);
   cast(wrath, 200);
   EXPECT_EQ(nbrofench(-1, -1, -1), 2);
   EXPECT_EQ(nbrofench(wrath, -1, -1), 1);
   int32_t e = findench(wrath, -1, -1);
   ASSERT_GE(e, 0);
   EXPECT_EQ(ench[e].eowner, 0);
-  EXPECT_EQ(texts(1)[0], dispelled);
-  EXPECT_TRUE(texts(2)[0].rfind("A dire portent.\n\n", 0) == 0);
+  EXPECT_EQ(fx_texts(1)[0], dispelled);
+  EXPECT_TRUE(fx_texts(2)[0].rfind("A dire portent.\n\n", 0) == 0);
 }
 TEST_F(GlobalEnch, TiesKeepTheEnchantmentInForce) {
   for (int32_t margin : {0, 1}) {
     SCOPED_TRACE(margin);
     SetUp();
-    int32_t old = global(101, 1, 0);
-    seedrnd(11);
-    const rndstate s = getrndstate();
-    int32_t a = openroll(20), b = openroll(20);
-    setrndstate(s);
-    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
+    const int32_t old = rival(11, margin);
     cast(101, 40);
     EXPECT_EQ(ench[old].espell == 101 && ench[old].eowner == 1, margin == 0);
   }
@@ -167,18 +165,8 @@ TEST_F(GlobalEnch, DispelTiesFailAndAWinClearsTheSlot) {
   for (int32_t margin : {0, 1}) {
     SCOPED_TRACE(margin);
     SetUp();
-    int32_t old = global(101, 1, 0);
-    seedrnd(12);
-    const rndstate s = getrndstate();
-    int32_t a = openroll(20), b = openroll(20);
-    setrndstate(s);
-    ench[old].emight = static_cast<int16_t>(level + a + 40 - b - margin);
-    ritual r;
-    r.cnr = mage;
-    r.spellnr = testspell;
-    r.extra = 40;
-    r.target = old;
-    r.msg = newmsg(-1, 0, msg_com, mage);
+    const int32_t old = rival(12, margin);
+    ritual r = dispel(old, 40);
     dispelench(r);
     if (margin == 0) {
       EXPECT_EQ(ench[old].espell, 101);
@@ -187,7 +175,7 @@ TEST_F(GlobalEnch, DispelTiesFailAndAWinClearsTheSlot) {
     } else {
       EXPECT_EQ(ench[old].espell, 0);
       EXPECT_EQ(std::string(msg[r.msg].text), "The dispel was successful.");
-      EXPECT_EQ(texts(1), std::vector<std::string>{"Your global enchantment has been dispelled."});
+      EXPECT_EQ(fx_texts(1), std::vector<std::string>{"Your global enchantment has been dispelled."});
     }
   }
 }
@@ -195,15 +183,11 @@ TEST_F(GlobalEnch, DispelTiesFailAndAWinClearsTheSlot) {
 TEST_F(GlobalEnch, ADispelAtAProvinceOrAFreeSlotDoesNothing) {
   int32_t land = newench(60, 3, -1, 5);
   for (int32_t target : {land, land + 1, -1, 99}) {
-    ritual r;
-    r.cnr = mage;
-    r.spellnr = testspell;
-    r.target = target;
-    r.msg = newmsg(-1, 0, msg_com, mage);
+    ritual r = dispel(target, 0);
     seedrnd(3);
     const rndstate before = getrndstate();
     dispelench(r);
-    EXPECT_TRUE(samestate(before, getrndstate())) << target;
+    EXPECT_TRUE(fx_samestate(before, getrndstate())) << target;
     EXPECT_STREQ(msg[r.msg].text, "") << target;
   }
   EXPECT_EQ(ench[land].espell, 60);

@@ -2,12 +2,10 @@
 // the way, attack moves and their war entries, move and patrol; fleeing
 // units; the unit count.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/mapgen.h"
 #include "battle/strength.h"
 #include "core/capacity.h"
 #include "core/create.h"
@@ -21,7 +19,7 @@
 #include "host/movement.h"
 #include "host/phases.h"
 #include "tests/fixture.h"
-#include "tests/hostgame.h"
+#include "tests/battlegame.h"
 
 namespace {
 
@@ -31,18 +29,8 @@ constexpr int32_t spearman = 1, leadertype = 34;
 // units).
 constexpr int32_t cap0 = 1, cap2 = 3, open4 = 4, indep5 = 5;
 
-class Movement : public HostGameTest {
+class Movement : public BattleGameTest {
  protected:
-  void SetUp() override {
-    HostGameTest::SetUp();
-    mkdir(path("data").c_str(), 0700);
-    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
-    loadworld();
-    clearmsgs();
-    setrndclock(7);
-    seedrnd(7);
-  }
-
   // A commander of owner in lnr on order to target, with n spearmen of its
   // squad beside it; the squad number in *squad when asked.
   static int32_t army(int32_t owner, int32_t lnr, int32_t n, int32_t order, int32_t target,

@@ -12,49 +12,32 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/spells.h"
 #include "core/tables.h"
 #include "host/phases.h"
 #include "host/rituals.h"
-#include "tests/fixture.h"
+#include "tests/ritualsfixture.h"
 
 namespace {
 
-constexpr int32_t castertype = 1091, summontype = 1090, sphinxtype = 159;
+constexpr int32_t sphinxtype = 159;
 constexpr int32_t summoning = 700, chained = 701, battlespell = 702, plainspell = 703;
-constexpr int32_t home = 1, sealand = 3;
+constexpr int32_t sealand = 3;
 
-class Rituals : public ::testing::Test {
+class Rituals : public RitualWorldTest {
  protected:
-  tableguard<monster_t, maxmonsters> mons{monster};
-  tableguard<spell_t, maxspells> spells{spell};
-  int32_t oldlevel = dbglevel;
-  int32_t caster = -1;
-  size_t logstart = 0;
+  static constexpr int32_t summontype = plaintype;
 
   void SetUp() override {
-    logstart = fx_readlog().size();
-    setfatalcatch(1);
-    resetgame(1);
-    resetgeneral();
-    for (int32_t t : {castertype, summontype, sphinxtype}) fx_type(t, 0);
-    for (int32_t l = 1; l <= 4; l++) fx_land(l, "Field", 0);
+    RitualWorldTest::SetUp();
+    fx_type(sphinxtype, 0);
     landgeo[sealand].terrain = ter_sea;
-    caster = fx_com("Ilona", castertype, home, 0);
-    com[caster].paths[path_fire] = 3;
     kingdom[0].kgems[path_fire] = 10;
     ritual(summoning, "Test Summoning", fam_summon, summontype, 2);
     ritual(chained, "Test Chained", fam_summon, summontype, 1);
     ritual(battlespell, "Test Far Army", fam_fararmy, summontype, 1);
     ritual(plainspell, "Test Bolt", 0, 5, 1);
     spell[plainspell].effect = 100;
-    clearmsgs();
-    setrndstate({0, 0, 0});
-    dbglevel = 1;
-  }
-  void TearDown() override {
-    memset(landgeo, 0, sizeof landgeo);  // the map outlives a game reset
-    dbglevel = oldlevel;
-    setfatalcatch(0);
   }
 
   // Spell row s as a fire ritual of family fam, cost 2 gems, fire level 2.
@@ -74,20 +57,6 @@ class Rituals : public ::testing::Test {
     com[caster].hosta1 = static_cast<int16_t>(s);
     com[caster].hosta2 = static_cast<int16_t>(gems);
     com[caster].hosta3 = static_cast<int16_t>(target);
-  }
-  // Living units of type in lnr.
-  static int32_t units(int32_t type, int32_t lnr) {
-    int32_t n = 0;
-    for (int32_t u = 0; u <= highestunit; u++)
-      if (unit[u].hp > 0 && unit[u].type == type && unit[u].lnr == lnr) n++;
-    return n;
-  }
-  // The log written since the test began.
-  std::string log() const { return fx_readlog().substr(logstart); }
-  static int32_t count(const std::string& text, const std::string& part) {
-    int32_t n = 0;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) n++;
-    return n;
   }
 };
 
@@ -316,6 +285,45 @@ TEST_F(Rituals, SpellBattleQueueHoldsAHundred) {
   EXPECT_EQ(count(text, "Resolve spell battle 2 0\n") + count(text, "Resolve spell battle 4 0\n"), 100);
   EXPECT_EQ(count(text, "*** Warning: host_c: spell battle queue full"), 1);
   EXPECT_EQ(highestmsg, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Effects 82..84 lie on the caster's own province through the cast's
+// dispatch, whatever target the order names; 85 goes where the order says.
+TEST_F(Rituals, OwnProvinceEnchantmentsIgnoreTheOrdersTarget) {
+  constexpr int32_t enchnr = 64, gems = 5, extra = gems - 2;
+  struct row {
+    int32_t fam, target, lnr, turns;
+    const char* line;
+  };
+  const row rows[] = {
+      {fam_ownench, 0, home, 2 + extra, nullptr},
+      {fam_ownench, 4, home, 2 + extra, nullptr},
+      {fam_ownench1, -7, home, 1, "  created qlandench 0 Test Ench (might 6) (turnsleft 1)\n"},
+      {fam_ownench900, 999, home, 900, "  created plandench 0 Test Ench (might 6) (turnsleft 900)\n"},
+      {fam_landench, 4, 4, 2 + extra, nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.fam * 1000 + r.target);
+    for (ench_t& e : ench) e.espell = 0;
+    highestench = -1;
+    const size_t from = log().size();
+    ritual(summoning, "Test Ench", r.fam, enchnr, 1);
+    order(oc_cast, summoning, gems, r.target);
+    castlabspell(caster, summoning, gems);
+    const int32_t e = findench(enchnr, r.lnr, -1);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(ench[e].eturns, r.turns);
+    EXPECT_EQ(ench[e].ecaster, com[caster].unr);
+    EXPECT_EQ(ench[e].eextra, summoning);
+    EXPECT_EQ(highestench, 0);  // nowhere else
+    if (r.line) {
+      EXPECT_NE(log().substr(from).find(r.line), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 // Stealth: the sneaking strength of an army, the search strength of a land
 // and the phase in which patrols and militia find sneakers.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/mapgen.h"
 #include "core/abilities.h"
 #include "core/combat.h"
 #include "core/create.h"
@@ -23,7 +21,7 @@
 #include "host/phases.h"
 #include "host/stealth.h"
 #include "tests/fixture.h"
-#include "tests/hostgame.h"
+#include "tests/battlegame.h"
 
 namespace {
 
@@ -32,18 +30,8 @@ constexpr int32_t spearman = 1, leadertype = 34;
 constexpr int32_t open4 = 4, indep5 = 5;
 constexpr int32_t ab_patrolbonus = 170, ab_spyab = 214, ench_eyes = 15;
 
-class Stealth : public HostGameTest {
+class Stealth : public BattleGameTest {
  protected:
-  void SetUp() override {
-    HostGameTest::SetUp();
-    mkdir(path("data").c_str(), 0700);
-    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
-    loadworld();
-    clearmsgs();
-    setrndclock(7);
-    seedrnd(7);
-  }
-
   // A commander of owner in lnr on order (a1), with n spearmen of its squad
   // beside it.
   static int32_t army(int32_t owner, int32_t lnr, int32_t n, int32_t order, int32_t a1 = 0) {

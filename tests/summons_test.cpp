@@ -16,41 +16,17 @@
 #include "core/tables.h"
 #include "host/rituals.h"
 #include "host/summonrows.h"
-#include "tests/fixture.h"
+#include "tests/ritualsfixture.h"
 
 namespace {
 
-constexpr int32_t castertype = 1091, plaintype = 1090;
 constexpr int32_t ritualspell = 700;
-constexpr int32_t home = 1, target = 2;
+constexpr int32_t target = 2;
 constexpr int32_t waterelemental = 408, iceelemental = 831;
 
-class Summons : public ::testing::Test {
+class Summons : public RitualWorldTest {
  protected:
-  tableguard<monster_t, maxmonsters> mons{monster};
-  tableguard<spell_t, maxspells> spells{spell};
-  int32_t oldlevel = dbglevel;
-  int32_t caster = -1;
-  size_t logstart = 0;
-
-  void SetUp() override {
-    logstart = fx_readlog().size();
-    setfatalcatch(1);
-    resetgame(1);
-    resetgeneral();
-    for (int32_t t : {castertype, plaintype}) fx_type(t, 0);
-    for (int32_t l = 1; l <= 3; l++) fx_land(l, "Field", 0);
-    caster = fx_com("Ilona", castertype, home, 0);
-    com[caster].paths[path_fire] = 3;
-    clearmsgs();
-    setrndstate({0, 0, 0});
-    dbglevel = 1;
-  }
-  void TearDown() override {
-    memset(landgeo, 0, sizeof landgeo);
-    dbglevel = oldlevel;
-    setfatalcatch(0);
-  }
+  Summons() : RitualWorldTest(3) {}
 
   // The test ritual as family fam with the given damage and count, cast
   // with a report on target.
@@ -66,13 +42,6 @@ class Summons : public ::testing::Test {
     com[caster].hosta3 = static_cast<int16_t>(at);
     castlabspell(caster, ritualspell, 0);
   }
-  static int32_t units(int32_t type, int32_t lnr) {
-    int32_t n = 0;
-    for (int32_t u = 0; u <= highestunit; u++)
-      if (unit[u].hp > 0 && unit[u].type == type && unit[u].lnr == lnr) n++;
-    return n;
-  }
-  std::string log() const { return fx_readlog().substr(logstart); }
 };
 
 // A lord whose every type lives makes its 1000 void draws; with one type
