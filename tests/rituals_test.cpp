@@ -300,11 +300,11 @@ TEST_F(Rituals, OwnProvinceEnchantmentsIgnoreTheOrdersTarget) {
     const char* line;
   };
   const row rows[] = {
-      {fam_ownench, 0, home, 2 + extra, nullptr},
+      {fam_ownench, 0, home, 2 + extra, "  created land ench 0 Test Ench (might 6) (turnsleft 5)\n"},
       {fam_ownench, 4, home, 2 + extra, nullptr},
       {fam_ownench1, -7, home, 1, "  created qlandench 0 Test Ench (might 6) (turnsleft 1)\n"},
       {fam_ownench900, 999, home, 900, "  created plandench 0 Test Ench (might 6) (turnsleft 900)\n"},
-      {fam_landench, 4, 4, 2 + extra, nullptr},
+      {fam_landench, 4, 4, 2 + extra, "  created land ench 0 Test Ench (might 6) (turnsleft 5)\n"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.fam * 1000 + r.target);
