@@ -201,6 +201,15 @@ TEST_F(Hunts, AMindHuntNeedsItsSpellsAndSoulSlayKills) {
   EXPECT_TRUE(has(cast(mindhuntspell), "An enemy commander was mentally attacked, but there was no effect at all."));
   monster[plain].mor = 10;
   clearmsgs();
+  monster[plain].mr = 60;  // the contest is lost
+  EXPECT_TRUE(has(cast(mindhuntspell),
+                  "\n\nAn enemy commander called Bran was mentally attacked, but Bran managed to resist the spell."));
+  ASSERT_EQ(sentto(1).size(), 1u);
+  EXPECT_EQ(std::string(msg[sentto(1)[0]].text),
+            "Bran was mentally attacked by an enemy mage, but Bran managed to resist the attack.");
+  EXPECT_EQ(unit[vu].hp, 20);
+  monster[plain].mr = 10;
+  clearmsgs();
   com[caster].paths[path_astral] = 30;  // the contest is won
   const std::string r = cast(mindhuntspell);
   EXPECT_TRUE(has(r, "\n\nThe mental attack on Bran was successful.\n\nBran was killed by the attack.")) << r;
