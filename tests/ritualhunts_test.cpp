@@ -31,7 +31,7 @@ namespace {
 
 constexpr int32_t target = 7;  // nation 1's province, apart from the ring
 constexpr int32_t windride = 124, mindhuntspell = 123, vengeancespell = 125;
-constexpr int32_t manifestspell = 79, earthattack = 80, nightmarespell = 750;
+constexpr int32_t manifestspell = 79, earthattack = 80, palehunter = 577, nightmarespell = 750;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -308,6 +308,7 @@ TEST_F(HuntBattles, EverySpecialBattleLeavesLandZeroEmptyAndBothSidesItsReport) 
       {manifestspell, "Suddenly a huge Ashen Angel appeared out of nowhere and attacked ",
        "The Ashen Angel found a suitable victim in "},
       {earthattack, "Suddenly a huge Earth Elemental appeared out of nowhere and attacked ", ""},
+      {palehunter, "Suddenly a huge Wight appeared out of nowhere and attacked ", "The Wight found a suitable victim in "},
       {nightmarespell, " in a magic nightmare that was projected onto ", " was successfully attacked by one of his dream horrors, a "},
       {vengeancespell, " was attacked in a magic nightmare. The attackers were the souls of everyone that ",
        " was successfully targeted by the spell."},

@@ -151,6 +151,26 @@ TEST_F(Strikes, AnArrowWoundsOrKillsAndAHarmlessOneLeavesTheAfflictions) {
       }
     unit[vu].lnr = 2;  // out of the next row's way
   }
+  // An air shield turns the arrow for rnd(100) of 89 or less.
+  strikespell(fam_arrow, 900, 1);
+  for (int32_t die : {89, 90}) {
+    clearmsgs();
+    const int32_t v = fx_com("Bran", captain, target, 1);
+    unit[com[v].unr].ben = ub_airshield;
+    ASSERT_TRUE(pickdice([&] {
+      rnd(1);
+      return rnd(100) == die;
+    }));
+    cast();
+    const std::vector<std::string> t = told(1);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(has(t[0], "But Bran's magical missile protection knocked the arrow from its course and he got away "
+                        "without a scratch."),
+              die == 89)
+        << t[0];
+    EXPECT_EQ(unit[com[v].unr].hp > 0, die == 89);
+    unit[com[v].unr].lnr = 2;
+  }
 }
 
 // Storms and bolts are blown away for rnd(100) below 25 before any unit is
