@@ -104,7 +104,8 @@ int32_t spellmonster(const ritual& r) {
   return -1;
 }
 
-// The commander a message about v's unit goes to: kind 2 on v.
+// A message to commander v's nation: kind 2 on v, or a battle report whose
+// subject the battle fills in.
 int32_t tellcom(int32_t v, int32_t kind = msg_com) {
   return newmsg(-1, unit[com[v].unr].owner, kind, kind == msg_com ? v : 0);
 }

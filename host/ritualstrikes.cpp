@@ -114,8 +114,9 @@ void arrow(const ritual& r) {
   hitunit(-1, vu, r.dmg, eff_damage, spell[r.spellnr].flags, arrowpen, arrowpath);
   if (unit[vu].hp < 1) {
     unit[vu].aff = aff | ua_chestwound;
-    t2msg(tellland(vk, r.target), "Suddenly an arrow appeared out of the sky and struck %s straight in the heart. %s died instantly.",
-          name, HeShe(vu));
+    t2msg(tellland(vk, r.target),
+          "Suddenly an arrow appeared out of the sky and struck %s straight in the heart. %s died instantly.", name,
+          HeShe(vu));
   } else if (unit[vu].hp == hp) {
     unit[vu].aff = aff;
     t2msg(newmsg(-1, vk, msg_com, v),
@@ -188,7 +189,9 @@ void flamebolts(ritual& r) {
           "hit and of these %d units were killed.",
           where, phrase, t.hit, t.killed);
   if (!(infolevel(r.target, r.knr, 0) & il_defence))
-    t2msg(r.msg, "The spell struck the intended target properly, but there is currently no way of knowing what damage it caused.");
+    t2msg(r.msg,
+          "The spell struck the intended target properly, but there is currently no way of knowing what damage it "
+          "caused.");
   else if (t.killed > 0)
     t2msg(r.msg, "The %s hit an army in %s. %d units were hit and of these %d were killed.", sp.name, where, t.hit,
           t.killed);

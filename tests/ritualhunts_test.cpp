@@ -216,7 +216,8 @@ TEST_F(Hunts, AMindHuntNeedsItsSpellsAndSoulSlayKills) {
   EXPECT_LT(unit[vu].hp, 1);
   const std::vector<int32_t> t = sentto(1);
   ASSERT_EQ(t.size(), 1u);
-  EXPECT_EQ(std::string(msg[t[0]].text), "Bran was mentally attacked by an enemy mage.\n\nBran was killed by the attack.");
+  EXPECT_EQ(std::string(msg[t[0]].text),
+            "Bran was mentally attacked by an enemy mage.\n\nBran was killed by the attack.");
   EXPECT_EQ(msg[t[0]].kind, msg_plain);
 }
 
@@ -245,6 +246,7 @@ TEST_F(Hunts, TheVengeanceOfTheDeadNeedsAKiller) {
 class HuntBattles : public HostGameTest {
  protected:
   tableguard<spell_t, maxspells> spells{spell};
+  tableguard<landgeo_t, maxlands> geo{landgeo};  // the world file leaves the map as it is
   int32_t caster = -1;
   static constexpr int32_t victimland = 4;
 
@@ -257,12 +259,13 @@ class HuntBattles : public HostGameTest {
   // nation 0 in the victim's land, both nations keeping replays.
   int32_t freshworld() {
     loadworld();
+    landgeo[victimland].terrain &= ~ter_sea;  // the dream horrors are land beings
     kingdom[0].controller = kingdom[1].controller = ctl_human;
     for (int32_t x = 0; x <= highestcom; x++)
       if (com[x].unr >= 0 && unit[com[x].unr].lnr == victimland) unit[com[x].unr].lnr = 1;
     caster = newcom(34, 1);
     unit[com[caster].unr].lnr = 2;
-    com[caster].paths[path_astral] = 9;
+    com[caster].paths[path_astral] = 30;  // wins the contests
     const int32_t v = newcom(34, 0);
     unit[com[v].unr].lnr = victimland;
     clearmsgs();
@@ -308,8 +311,10 @@ TEST_F(HuntBattles, EverySpecialBattleLeavesLandZeroEmptyAndBothSidesItsReport) 
       {manifestspell, "Suddenly a huge Ashen Angel appeared out of nowhere and attacked ",
        "The Ashen Angel found a suitable victim in "},
       {earthattack, "Suddenly a huge Earth Elemental appeared out of nowhere and attacked ", ""},
-      {palehunter, "Suddenly a huge Wight appeared out of nowhere and attacked ", "The Wight found a suitable victim in "},
-      {nightmarespell, " in a magic nightmare that was projected onto ", " was successfully attacked by one of his dream horrors, a "},
+      {palehunter, "Suddenly a huge Wight appeared out of nowhere and attacked ",
+       "The Wight found a suitable victim in "},
+      {nightmarespell, " in a magic nightmare that was projected onto ",
+       " was successfully attacked by one of his dream horrors, a "},
       {vengeancespell, " was attacked in a magic nightmare. The attackers were the souls of everyone that ",
        " was successfully targeted by the spell."},
   };

@@ -155,8 +155,8 @@ TEST_F(Strikes, AnArrowWoundsOrKillsAndAHarmlessOneLeavesTheAfflictions) {
   strikespell(fam_arrow, 900, 1);
   for (int32_t die : {89, 90}) {
     clearmsgs();
-    const int32_t v = fx_com("Bran", captain, target, 1);
-    unit[com[v].unr].ben = ub_airshield;
+    const int32_t vu = com[fx_com("Bran", captain, target, 1)].unr;
+    unit[vu].ben = ub_airshield;
     ASSERT_TRUE(pickdice([&] {
       rnd(1);
       return rnd(100) == die;
@@ -168,8 +168,8 @@ TEST_F(Strikes, AnArrowWoundsOrKillsAndAHarmlessOneLeavesTheAfflictions) {
                         "without a scratch."),
               die == 89)
         << t[0];
-    EXPECT_EQ(unit[com[v].unr].hp > 0, die == 89);
-    unit[com[v].unr].lnr = 2;
+    EXPECT_EQ(unit[vu].hp > 0, die == 89);
+    unit[vu].lnr = 2;
   }
 }
 
