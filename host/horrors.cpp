@@ -94,19 +94,11 @@ int32_t holdscapital(int32_t p) {
 // The single combat in land 0, a copy of the victim's land: the agent
 // alone, the victim with its guards (alone at sea). The battle's value.
 int32_t duel(const attempt& a, int32_t atsea) {
-  repland(a.lnr);
-  land[0].owner = static_cast<int8_t>(a.vo);
-  land[0].fortholder = static_cast<int8_t>(a.vo);
+  holdlandzero(a.lnr, a.vo);
   if (atsea) landgeo[0].terrain |= ter_sea;
   com[a.agent].ordercode = oc_defend;
-  const int32_t guards = atsea ? 0 : 1;
-  movetoland(a.agent, a.lnr, 0, 0);
-  movetoland(a.victim, a.lnr, 0, guards);
-  const int32_t v = host_battle(0, hb_field, 0, a.lnr);
-  movetoland(a.agent, 0, a.lnr, 0);
-  movetoland(a.victim, 0, a.lnr, guards);
-  killand(0);
-  return v;
+  const landzerofighter f[2] = {{a.agent, 0}, {a.victim, atsea ? 0 : 1}};
+  return landzerobattle(a.lnr, f, 2);
 }
 
 // The duel, with both reports' subject its value.
@@ -257,6 +249,21 @@ int32_t findvictim(attempt& a) {
 
 
 
+void holdlandzero(int32_t lnr, int32_t owner) {
+  repland(lnr);
+  land[0].owner = static_cast<int8_t>(owner);
+  land[0].fortholder = static_cast<int8_t>(owner);
+}
+
+// In, the battle, out in the same order, then land 0 emptied.
+int32_t landzerobattle(int32_t lnr, const landzerofighter* f, int32_t n) {
+  for (int32_t i = 0; i < n; i++) movetoland(f[i].cnr, lnr, 0, f[i].guards);
+  const int32_t v = host_battle(0, hb_field, 0, lnr);
+  for (int32_t i = 0; i < n; i++) movetoland(f[i].cnr, 0, lnr, f[i].guards);
+  killand(0);
+  return v;
+}
+
 // nbr attackers of type mnr for the independents in land 0, a copy of the
 // commander's land; the commander fights them there with its squads.
 void Monsterassassination(int32_t cnr, int32_t mnr, int32_t nbr) {
@@ -290,11 +297,9 @@ void Monsterassassination(int32_t cnr, int32_t mnr, int32_t nbr) {
     t2msg(m, "%s was suddenly attacked by %d %s.", com[cnr].name, nbr,
           pluralname(nbr, monster[mnr].name, plural));
   }
-  movetoland(cnr, lnr, 0, 1);
-  const int32_t v = host_battle(0, hb_field, 0, lnr);
-  movetoland(cnr, 0, lnr, 1);
+  const landzerofighter f{cnr, 1};
+  const int32_t v = landzerobattle(lnr, &f, 1);
   if (m >= 0) msg[m].mvalue = static_cast<uint32_t>(v);
-  killand(0);
 }
 
 // Counts the gems into magicused and, under the horror enchantment, may

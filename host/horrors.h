@@ -11,6 +11,19 @@ constexpr int32_t mon_lesserhorror = 307, mon_horror = 308, mon_doomhorror = 651
 // Global enchantment that makes horrors and the void more dangerous.
 constexpr int32_t ench_horrors = 57;
 
+// A commander that fights in land 0, with or without its guards.
+struct landzerofighter {
+  int32_t cnr;
+  int32_t guards;
+};
+// Land 0 made a copy of land lnr (repland) held by nation owner, its fort
+// holder too, for one battle against a commander.
+void holdlandzero(int32_t lnr, int32_t owner);
+// The battle in land 0 for land lnr: the n fighters come from lnr in order,
+// fight it (no result reports, lnr on screen) and go back in the same
+// order; land 0 is emptied after. The battle's value (host_battle's).
+int32_t landzerobattle(int32_t lnr, const landzerofighter* f, int32_t n);
+
 // nbr monsters of type mnr attack commander cnr alone in land 0, a copy of
 // its land; the battle report (kind 4) goes to the commander's owner. Does
 // nothing when the commander stands in no land 1..highestland, and calls

@@ -1,6 +1,7 @@
 // The dispatch of a ritual to its family.
 #include "host/rituals.h"
 #include "host/wish.h"
+#include "host/ritualstrikes.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ int32_t ritualfamily(ritual& r, int32_t e) {
       if (ritualtarget(r.target)) raisefortress(r);
       break;
     case fam_rebirth: raisehero(r); break;
+    case fam_arrow:
+    case fam_storm:
+    case fam_curse:
+    case fam_plague:
+    case fam_shatter:
+    case fam_bolts:
+    case fam_forestlure:
+    case fam_monsterattack:
+    case fam_nightmare:
+    case fam_vengeance:
+    case fam_mindhunt:
+    case fam_manifest:
+      if (reaches(r)) strikefamily(r, e);
+      break;
+    case fam_snatch:
+      if (r.target != r.lnr && reaches(r)) whirlwind(r);
+      break;
     default: break;  // no family of its own: the cast report only
   }
   return 1;
