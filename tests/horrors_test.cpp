@@ -239,9 +239,11 @@ TEST_F(Duels, AMonsterAttackIsReportedAsABattleAndLeavesLandZeroEmpty) {
 }
 
 TEST_F(Duels, AnAttackAtSeaByLandMonstersIsCalledOffQuietly) {
+  const auto terrain = landgeo[4].terrain;
   landgeo[4].terrain |= ter_sea;
   const int32_t c = captain(0, 4, oc_defend);
   Monsterassassination(c, mon_lesserhorror, 2);
+  landgeo[4].terrain = terrain;  // the map outlives the test's world
   EXPECT_EQ(incland0(), 0);
   EXPECT_TRUE(reports().empty());
   EXPECT_EQ(unit[com[c].unr].lnr, 4);
