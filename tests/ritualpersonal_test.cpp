@@ -119,7 +119,8 @@ TEST_F(RitualPersonal, BlessingGrantsItsMaskUnlessTheUndeadAreRefused) {
       {"returning", 0, 0, int32_t(ub2_autoreturn), true},
       {"twiceborn", 0, notundead, int32_t(ub2_twiceborn), true},
       {"twiceborn, undead", mf_undead, notundead, int32_t(ub2_twiceborn), false},
-      {"inner sun, undead", mf_undead, 0, int32_t(ub2_innersun), true},
+      {"inner sun, undead", mf_undead, notundead, int32_t(ub2_innersun), false},
+      {"inner sun", 0, notundead, int32_t(ub2_innersun), true},
   };
   for (const row& r : rows) {
     SetUp();

@@ -31,7 +31,8 @@ const flagdef weaponflags[] = {
     {"charge", 0x80000000ull}, {nullptr, 0}};
 
 const flagdef spellflags[] = {
-    {"armorpiercing", 0x40}, {"armornegating", 0x80}, {"mrnegates", 0x1000}, {"underwater", 0x800000},
+    {"armorpiercing", 0x40}, {"armornegating", 0x80}, {"mrnegates", 0x1000}, {"notundead", 0x80000},
+    {"underwater", 0x800000},
     {"mrnegateseasily", 0x1000000}, {"onlyunderwater", 0x2000000}, {"seatarget", 0x10000000},
     {"ownprovince", 0x40000000}, {nullptr, 0}};
 
