@@ -106,6 +106,11 @@ void splitsquads(int32_t cnr) {
     });
   }
 
+  // A slot repeating an earlier one (a new first squad may take the number
+  // of an emptied slot) gets a number of its own.
+  for (int32_t i = sq_archers; i < 5; i++)
+    for (int32_t j = 0; j < i; j++)
+      if (c.squads[i] != -1 && c.squads[i] == c.squads[j]) c.squads[i] = -1;
   for (int32_t i = sq_archers; i < 5; i++)
     if (c.squads[i] == -1) c.squads[i] = static_cast<int16_t>(freshsquad(c, unit[cu].owner));
 
