@@ -118,6 +118,9 @@ int32_t armymapmove(int32_t cnr);
 // The commander's monster flags ANDed with those of the living units it leads
 // in its land; 0 without a living unit.
 uint32_t armyflags(int32_t cnr);
+// Both in one walk of the led units: *mapmove as armymapmove, *flags as
+// armyflags.
+void armymove(int32_t cnr, int32_t* mapmove, uint32_t* flags);
 // Action points per round, at least 2; full adds the hero, blessing and
 // double-speed steps.
 int32_t getmaxap(int32_t unr, int32_t full);

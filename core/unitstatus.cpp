@@ -122,6 +122,24 @@ uint32_t armyflags(int32_t cnr) {
   return flags;
 }
 
+// armymapmove and armyflags in one walk of the led units.
+void armymove(int32_t cnr, int32_t* mapmove, uint32_t* flags) {
+  int32_t low = std::numeric_limits<int32_t>::max();
+  uint32_t common = 0xffffffffu;
+  if (!foreachled(cnr, "armymove: bad cnr", [&](int32_t u) {
+        const int32_t m = getmapmove(u);
+        if (m < low) low = m;
+        fatalif(unit[u].type < 0 || unit[u].type >= maxmonsters, "armyflags: bad m");
+        common &= monster[unit[u].type].flags;
+      })) {
+    *mapmove = 0;
+    *flags = 0;
+    return;
+  }
+  *mapmove = low;
+  *flags = common;
+}
+
 // ---- predicates ------------------------------------------------------------
 
 // 1 for an unconscious, helpless or paralysed unit.

@@ -85,6 +85,27 @@ void ai_armies(int32_t knr);
 void ai_depositgems(int32_t knr);
 void ai_topupgems(int32_t cnr, int32_t mult);
 
+// ---- the army cache (host/aistrength.cpp) ---------------------------------------
+// From the end of ai_armies to the end of ai_turn no pass changes a squad,
+// a unit or an item, so each commander's comstr and moveclass are found
+// once: aicomstr and aimoveclass answer from the cache while it is on, and
+// as comstr and moveclass otherwise.
+int32_t aicomstr(int32_t cnr);
+uint32_t aimoveclass(int32_t cnr);
+// Tests set them: aicacheoff keeps the cache off (to compare a turn with
+// it against one without); with aicachecheck every answer from the cache is
+// found again and a difference stops the program ("ai cache out of step").
+extern int32_t aicacheoff;
+extern int32_t aicachecheck;
+// Empties the cache and turns it on for the scope's life from start() on.
+struct aicachescope {
+  aicachescope() = default;
+  ~aicachescope();
+  aicachescope(const aicachescope&) = delete;
+  aicachescope& operator=(const aicachescope&) = delete;
+  void start();
+};
+
 // ---- military tasks --------------------------------------------------------------
 void ai_breaksiege(int32_t knr);
 void ai_stormcastle(int32_t knr);

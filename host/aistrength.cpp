@@ -2,6 +2,8 @@
 // province's. A unit's and an army's are in battle/strength.
 #include "host/ai.h"
 
+#include <vector>
+
 #include "battle/damage.h"
 #include "battle/strength.h"
 #include "core/create.h"
@@ -10,6 +12,7 @@
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "host/income.h"
+#include "host/mapmove.h"
 
 // Below this highest unit newunit appends; from it on it takes the first free slot.
 constexpr int32_t probeappendbelow = 6552;
@@ -58,4 +61,59 @@ int32_t landstr(int32_t lnr) {
     if (unit[u].owner == owner) s += unitstr(u);
   });
   return s;
+}
+
+// ---- the army cache -----------------------------------------------------------------
+
+int32_t aicacheoff = 0, aicachecheck = 0;
+
+namespace {
+
+// Per commander the turn stamp of each answer; 0 none. The stamp changes
+// with each start, so a start empties the cache.
+struct armycache {
+  int32_t on = 0;
+  int32_t stamp = 0;
+  std::vector<int32_t> strstamp = std::vector<int32_t>(maxcoms, 0);
+  std::vector<int32_t> str = std::vector<int32_t>(maxcoms, 0);
+  std::vector<int32_t> mbstamp = std::vector<int32_t>(maxcoms, 0);
+  std::vector<uint32_t> mb = std::vector<uint32_t>(maxcoms, 0);
+};
+armycache cache;
+
+}  // namespace
+
+void aicachescope::start() {
+  if (aicacheoff) return;
+  if (++cache.stamp == 0) {
+    std::fill(cache.strstamp.begin(), cache.strstamp.end(), 0);
+    std::fill(cache.mbstamp.begin(), cache.mbstamp.end(), 0);
+    cache.stamp = 1;
+  }
+  cache.on = 1;
+}
+
+aicachescope::~aicachescope() { cache.on = 0; }
+
+int32_t aicomstr(int32_t cnr) {
+  if (!cache.on || cnr < 0 || cnr >= maxcoms) return comstr(cnr);
+  if (cache.strstamp[cnr] != cache.stamp) {
+    cache.str[cnr] = comstr(cnr);
+    cache.strstamp[cnr] = cache.stamp;
+  } else if (aicachecheck) {
+    fatalif(comstr(cnr) != cache.str[cnr], "ai cache out of step");
+  }
+  return cache.str[cnr];
+}
+
+// moveclass logs its flying capacity: with a log it is asked every time.
+uint32_t aimoveclass(int32_t cnr) {
+  if (!cache.on || dbglevel >= 1 || cnr < 0 || cnr >= maxcoms) return moveclass(cnr);
+  if (cache.mbstamp[cnr] != cache.stamp) {
+    cache.mb[cnr] = moveclass(cnr);
+    cache.mbstamp[cnr] = cache.stamp;
+  } else if (aicachecheck) {
+    fatalif(moveclass(cnr) != cache.mb[cnr], "ai cache out of step");
+  }
+  return cache.mb[cnr];
 }
