@@ -130,6 +130,7 @@ void ai_turn(int32_t knr) {
   ai_levelbonus(knr);
   ai_diplomacy(knr);
   ai_items(knr);
+  armies.startleaders();
   ai_depositgems(knr);
   ai_arena(knr);
   ai_prophet(knr);

@@ -72,8 +72,9 @@ void ai_movetoarmies(int32_t knr) {
   int32_t b = -1;  // found on first use: the pass changes no squad
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (!aicomof(c, knr) || aicomland(c) < 1) continue;
-    const int32_t v = std::min(maxcomunits(c, nullptr, nullptr) / 3, maxarmiesvalue);
-    if (aigood[c] >= v || !ai_comfree(c) || comhassquads(c)) continue;
+    if (!ai_comfree(c) || comhassquads(c)) continue;
+    const int32_t v = std::min(aimaxcomunits(c, nullptr, nullptr) / 3, maxarmiesvalue);
+    if (aigood[c] >= v) continue;
     if (b < 0) b = mostfreeunits(knr);
     if (b == 0) continue;
     const int32_t r = ai_moveto(c, b);
