@@ -8,6 +8,7 @@
 #include "battle/damage.h"
 #include "battle/strength.h"
 #include "core/capacity.h"
+#include "core/combat.h"
 #include "core/create.h"
 #include "core/queries.h"
 #include "core/records.h"
@@ -96,11 +97,17 @@ aicachescope::aicachescope() {
   }
 }
 
-aicachescope::~aicachescope() { cache.leaderson = cache.on = 0; }
+aicachescope::~aicachescope() {
+  if (cache.on) ledtablesstop();
+  cache.leaderson = cache.on = 0;
+}
 
 void aicachescope::startleaders() { cache.leaderson = !aicacheoff; }
 
-void aicachescope::start() { cache.on = !aicacheoff; }
+void aicachescope::start() {
+  cache.on = !aicacheoff;
+  if (cache.on) ledtablesstart();
+}
 
 int32_t aimaxcomunits(int32_t cnr, int32_t* undead, int32_t* magic) {
   if (!cache.leaderson || cnr < 0 || cnr >= maxcoms) return maxcomunits(cnr, undead, magic);

@@ -1,5 +1,6 @@
 // The army rules the computer players call walk the squad index while it is
-// on: over a varied world each gives the same answer as the table walk.
+// on, and the leader tables while they are: over a varied world each gives
+// the same answer as the table walk.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,6 +115,9 @@ TEST_F(AiIndex, ArmyRulesMatchTheTableWalk) {
       EXPECT_EQ(table[i].onewalkmove, table[i].mapmove);
       EXPECT_EQ(table[i].onewalkflags, table[i].flags);
     }
+    ledtablesstart();
+    for (size_t i = 0; i < cs.size(); i++) EXPECT_EQ(ask(cs[i]), table[i]) << "tables, commander " << cs[i];
+    ledtablesstop();
     sqindexstop();
     sqindexcheck = 0;
   }
