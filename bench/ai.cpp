@@ -21,6 +21,7 @@
 #include "core/rnd.h"
 #include "core/rules.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tempdir.h"
 #include "core/turnfiles.h"
 #include "host/ai.h"
@@ -76,17 +77,19 @@ void measure(const char* game) {
     loadworld(game);
     seedrnd(77);
     for (double& g : groupms) g = 0;
-    double sum = 0;
-    for (int32_t k = 0; k < maxplayers; k++) {
-      if (kingdom[k].controller != ctl_computer) continue;
-      const clk::time_point t0 = clk::now();
-      groupstart = t0;
-      ai_turn(k);
-      const double ms = std::chrono::duration<double, std::milli>(clk::now() - t0).count();
-      pernation[k].push_back(ms);
-      sum += ms;
+    // As host_ai: the squad index built once, then every computer nation.
+    const clk::time_point start = clk::now();
+    {
+      sqindexscope squads;
+      for (int32_t k = 0; k < maxplayers; k++) {
+        if (kingdom[k].controller != ctl_computer) continue;
+        const clk::time_point t0 = clk::now();
+        groupstart = t0;
+        ai_turn(k);
+        pernation[k].push_back(std::chrono::duration<double, std::milli>(clk::now() - t0).count());
+      }
     }
-    total.push_back(sum);
+    total.push_back(std::chrono::duration<double, std::milli>(clk::now() - start).count());
     for (int32_t g = 1; g <= ait_groups; g++) pergroup[g].push_back(groupms[g]);
   }
   printf("turn %d host_ai %.2f ms peak highestunit %d\n", turnnbr, median(total), peakunit);

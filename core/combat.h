@@ -118,6 +118,15 @@ int32_t armymapmove(int32_t cnr);
 // The commander's monster flags ANDed with those of the living units it leads
 // in its land; 0 without a living unit.
 uint32_t armyflags(int32_t cnr);
+// Both in one walk of the led units: *mapmove as armymapmove, *flags as
+// armyflags.
+void armymove(int32_t cnr, int32_t* mapmove, uint32_t* flags);
+// The walks of the led units above look up the earlier commanders in
+// tables made by ledtablesstart, until ledtablesstop; meanwhile no squad
+// slot or commander's unit may change (the squad index must be on for
+// them to be used).
+void ledtablesstart();
+void ledtablesstop();
 // Action points per round, at least 2; full adds the hero, blessing and
 // double-speed steps.
 int32_t getmaxap(int32_t unr, int32_t full);

@@ -29,6 +29,38 @@ int32_t getmapmove(int32_t unr) {
   return v;
 }
 
+// ---- leader tables ----------------------------------------------------------
+// While they are on, the first commander with a unit listing each squad
+// number and the first commander with each unit are found once instead of
+// in every walk; no squad slot or commander's unit may change meanwhile.
+namespace {
+struct leadertables {
+  int32_t on = 0;
+  int32_t usable = 0;  // 0 when some slot holds a number below -1
+  std::vector<int32_t> lister = std::vector<int32_t>(sqnumbers, maxcoms);
+  std::vector<int32_t> holder = std::vector<int32_t>(maxunits, maxcoms);
+};
+leadertables leaders;
+}  // namespace
+
+void ledtablesstart() {
+  std::fill(leaders.lister.begin(), leaders.lister.end(), maxcoms);
+  std::fill(leaders.holder.begin(), leaders.holder.end(), maxcoms);
+  leaders.usable = 1;
+  for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--) {
+    const int32_t x = com[c].unr;
+    if (x < 0) continue;
+    if (x < maxunits) leaders.holder[x] = c;
+    for (const int16_t t : com[c].squads) {
+      if (t >= 0) leaders.lister[t] = c;
+      else if (t != -1) leaders.usable = 0;
+    }
+  }
+  leaders.on = 1;
+}
+
+void ledtablesstop() { leaders.on = 0; }
+
 // Calls f for the living units the commander leads in its land.
 template <class F>
 static int32_t foreachled(int32_t cnr, const char* msg, F f) {
@@ -37,6 +69,25 @@ static int32_t foreachled(int32_t cnr, const char* msg, F f) {
   if (cu < 0 || cu >= maxunits || unit[cu].hp < 1) return 0;
   const int32_t lnr = unit[cu].lnr;
   f(cu);
+  if (sqindexon && leaders.on && leaders.usable) {
+    // As below, with the earlier commanders looked up in the tables.
+    if (cnr > highestcom) return 1;
+    const int16_t* sq = com[cnr].squads;
+    std::vector<int32_t> led;
+    for (int32_t s = 0; s < 5; s++) {
+      int32_t skip = sq[s] < 0 || leaders.lister[sq[s]] < cnr;
+      for (int32_t t = 0; t < s && !skip; t++) skip = sq[t] == sq[s];
+      if (skip) continue;
+      eachsquadunit(sq[s], [&](int32_t i) {
+        const unit_t& u = unit[i];
+        if (i != cu && u.hp >= 1 && u.lnr == lnr && leaders.holder[i] >= cnr) led.push_back(i);
+        return 0;
+      });
+    }
+    std::sort(led.begin(), led.end());
+    for (const int32_t i : led) f(i);
+    return 1;
+  }
   if (sqindexon) {
     // unit2leader(i) is cnr unless an earlier commander has unit i or,
     // with a unit, lists i's squad: one pass over the earlier commanders.
@@ -120,6 +171,24 @@ uint32_t armyflags(int32_t cnr) {
       }))
     return 0;
   return flags;
+}
+
+// armymapmove and armyflags in one walk of the led units.
+void armymove(int32_t cnr, int32_t* mapmove, uint32_t* flags) {
+  int32_t low = std::numeric_limits<int32_t>::max();
+  uint32_t common = 0xffffffffu;
+  if (!foreachled(cnr, "armymove: bad cnr", [&](int32_t u) {
+        const int32_t m = getmapmove(u);
+        if (m < low) low = m;
+        fatalif(unit[u].type < 0 || unit[u].type >= maxmonsters, "armyflags: bad m");
+        common &= monster[unit[u].type].flags;
+      })) {
+    *mapmove = 0;
+    *flags = 0;
+    return;
+  }
+  *mapmove = low;
+  *flags = common;
 }
 
 // ---- predicates ------------------------------------------------------------

@@ -109,7 +109,7 @@ int32_t ai_comfree(int32_t cnr) {
   if (monster[mnr].flags & mf_immobile) return 0;
   const int32_t owner = unit[unr].owner;
   if (owner < 0 || owner >= maxkingdoms || kingdom[owner].king_cnr != cnr) return 1;
-  if (comstr(cnr) < godminstr || owner == knr_undead) return 0;
+  if (aicomstr(cnr) < godminstr || owner == knr_undead) return 0;
   for (const godschool_t& g : godschools)
     if (research[owner].rlevel[g.school] >= g.level) return 1;
   return 0;
@@ -125,16 +125,19 @@ void ai_turn(int32_t knr) {
   ai_cleargood();
   sqindexscope squads;
   landunitsscope lands;
+  aicachescope armies;
 
   ai_levelbonus(knr);
   ai_diplomacy(knr);
   ai_items(knr);
+  armies.startleaders();
   ai_depositgems(knr);
   ai_arena(knr);
   ai_prophet(knr);
   endgroup(knr, 1, 1);
 
   ai_armies(knr);
+  armies.start();
   ai_breaksiege(knr);
   ai_stormcastle(knr);
   ai_buildlab(knr);

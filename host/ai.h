@@ -85,6 +85,33 @@ void ai_armies(int32_t knr);
 void ai_depositgems(int32_t knr);
 void ai_topupgems(int32_t cnr, int32_t mult);
 
+// ---- the army cache (host/aistrength.cpp) ---------------------------------------
+// From the end of ai_items to the end of ai_turn no pass changes an item or
+// a path level, and from the end of ai_armies none changes a squad or a
+// unit, so each commander's maxcomunits, comstr and moveclass are found
+// once: aimaxcomunits, aicomstr and aimoveclass answer from the cache while
+// it is on, and as maxcomunits, comstr and moveclass otherwise.
+int32_t aimaxcomunits(int32_t cnr, int32_t* undead, int32_t* magic);
+int32_t aicomstr(int32_t cnr);
+uint32_t aimoveclass(int32_t cnr);
+// comisfull with the leadership from aimaxcomunits.
+int32_t aicomisfull(int32_t cnr);
+// Tests set them: aicacheoff keeps the cache off (to compare a turn with
+// it against one without); with aicachecheck every answer from the cache is
+// found again and a difference stops the program ("ai cache out of step").
+extern int32_t aicacheoff;
+extern int32_t aicachecheck;
+// Empties the cache; startleaders() turns on its leadership part and
+// start() the rest, each for the rest of the scope's life.
+struct aicachescope {
+  aicachescope();
+  ~aicachescope();
+  aicachescope(const aicachescope&) = delete;
+  aicachescope& operator=(const aicachescope&) = delete;
+  void startleaders();
+  void start();
+};
+
 // ---- military tasks --------------------------------------------------------------
 void ai_breaksiege(int32_t knr);
 void ai_stormcastle(int32_t knr);

@@ -106,6 +106,11 @@ void splitsquads(int32_t cnr) {
     });
   }
 
+  // A slot repeating an earlier one (a new first squad may take the number
+  // of an emptied slot) gets a number of its own.
+  for (int32_t i = sq_archers; i < 5; i++)
+    for (int32_t j = 0; j < i; j++)
+      if (c.squads[i] != -1 && c.squads[i] == c.squads[j]) c.squads[i] = -1;
   for (int32_t i = sq_archers; i < 5; i++)
     if (c.squads[i] == -1) c.squads[i] = static_cast<int16_t>(freshsquad(c, unit[cu].owner));
 
@@ -198,7 +203,7 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
       mem.t = x.type;
       // A full commander refuses every later unit; with a first squad set
       // the refusals draw nothing, so the walk may end.
-      full = com[cnr].squads[0] >= 0 && comisfull(cnr);
+      full = com[cnr].squads[0] >= 0 && aicomisfull(cnr);
     });
   splitsquads(cnr);
 }
@@ -246,21 +251,35 @@ void ai_formation(int32_t cnr) {
 // Kinds of commander the sweeps of ai_armies take in turn.
 enum class sweepkind { noncaster, priest, mage, caster };
 
-// 1 when the commander is of the sweep's kind.
-static int32_t ofkind(int32_t c, sweepkind k) {
-  const int32_t cast = iscaster(c);
-  switch (k) {
-    case sweepkind::noncaster: return !cast;
-    case sweepkind::priest: return ispriest(c) || isunholy(c);
-    case sweepkind::mage: return cast && !ispriest(c) && !isunholy(c);
-    case sweepkind::caster: return cast;
+// Whether each commander casts and whether it is a priest or unholy priest,
+// found on first use: filling commanders changes neither.
+class comkinds {
+ public:
+  // 1 when commander c is of the sweep's kind.
+  int32_t of(int32_t c, sweepkind k) {
+    if (!known[c]) {
+      cast[c] = iscaster(c) != 0;
+      priest[c] = ispriest(c) || isunholy(c);
+      known[c] = 1;
+    }
+    switch (k) {
+      case sweepkind::noncaster: return !cast[c];
+      case sweepkind::priest: return priest[c];
+      case sweepkind::mage: return cast[c] && !priest[c];
+      case sweepkind::caster: return cast[c];
+    }
+    return 0;
   }
-  return 0;
-}
+
+ private:
+  std::vector<uint8_t> known = std::vector<uint8_t>(maxcoms, 0);
+  std::vector<uint8_t> cast = std::vector<uint8_t>(maxcoms, 0);
+  std::vector<uint8_t> priest = std::vector<uint8_t>(maxcoms, 0);
+};
 
 // 1 when commander c of knr is of the sweep's kind and may take more units.
-static int32_t mayfill(int32_t c, int32_t knr, sweepkind k) {
-  return aicomof(c, knr) && ofkind(c, k) && ai_comfree(c) && !comisfull(c);
+static int32_t mayfill(int32_t c, int32_t knr, sweepkind k, comkinds& kinds) {
+  return aicomof(c, knr) && kinds.of(c, k) && ai_comfree(c) && !aicomisfull(c);
 }
 
 // Dissolves the armies of one land in five, sets every commander's battle
@@ -279,12 +298,13 @@ void ai_armies(int32_t knr) {
     if (aicomof(c, knr)) scpo(c);
 
   dbgprint2("  fill up commanders\n");
+  comkinds kinds;
   for (sweepkind k : {sweepkind::noncaster, sweepkind::priest, sweepkind::mage})
     for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-      if (mayfill(c, knr, k)) cfc(c);
+      if (mayfill(c, knr, k, kinds)) cfc(c);
   for (sweepkind k : {sweepkind::noncaster, sweepkind::caster})
     for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--)
-      if (mayfill(c, knr, k)) {
+      if (mayfill(c, knr, k, kinds)) {
         fc(c);
         ai_formation(c);
       }

@@ -33,8 +33,8 @@ static void siegeforces(int32_t knr, int32_t lnr, int32_t* own, int32_t* other) 
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u >= maxunits || unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
-    if (unit[u].owner != knr) *other += comstr(c);
-    else if (ai_comfree(c)) *own += comstr(c);
+    if (unit[u].owner != knr) *other += aicomstr(c);
+    else if (ai_comfree(c)) *own += aicomstr(c);
   }
 }
 
@@ -95,14 +95,14 @@ struct landstrcache {
 struct movebitscache {
   std::vector<int64_t> v = std::vector<int64_t>(maxcoms, -1);
   uint32_t get(int32_t c) {
-    if (v[c] < 0) v[c] = moveclass(c);
+    if (v[c] < 0) v[c] = aimoveclass(c);
     return static_cast<uint32_t>(v[c]);
   }
 };
 struct comstrcache {
   std::vector<int32_t> v = std::vector<int32_t>(maxcoms, -1);
   int32_t get(int32_t c) {
-    if (v[c] < 0) v[c] = comstr(c);
+    if (v[c] < 0) v[c] = aicomstr(c);
     return v[c];
   }
 };
@@ -184,9 +184,9 @@ void ai_movetofront(int32_t knr) {
     if (!aicomof(c, knr)) continue;
     const int32_t l = aicomland(c);
     if (l < 1 || !aiownsholds(knr, l) || !ai_comfree(c)) continue;
-    const int32_t v = comstr(c) / 10;
+    const int32_t v = aicomstr(c) / 10;
     if (v <= aigood[c]) continue;
-    const int32_t d = ai_findfront(knr, l, frontdepth, moveclass(c));
+    const int32_t d = ai_findfront(knr, l, frontdepth, aimoveclass(c));
     if (d < 1 || d == l) {
       dbgprint2("%s move to front failed (%d)\n", com[c].name, d);
       continue;
@@ -208,7 +208,7 @@ void ai_magnet(int32_t knr, int32_t tl, int32_t div) {
     const int32_t l = aicomland(c);
     if (l < 1 || l == tl || !aiownsholds(knr, l) || !ai_comfree(c)) continue;
     const int32_t r = ai_moveto(c, tl);
-    const int32_t v = comstr(c) / div;
+    const int32_t v = aicomstr(c) / div;
     if (r <= 0 || v <= aigood[c]) continue;
     ai_topupgems(c, 1);
     aitask_t t;

@@ -72,8 +72,9 @@ void ai_movetoarmies(int32_t knr) {
   int32_t b = -1;  // found on first use: the pass changes no squad
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (!aicomof(c, knr) || aicomland(c) < 1) continue;
-    const int32_t v = std::min(maxcomunits(c, nullptr, nullptr) / 3, maxarmiesvalue);
-    if (aigood[c] >= v || !ai_comfree(c) || comhassquads(c)) continue;
+    if (!ai_comfree(c) || comhassquads(c)) continue;
+    const int32_t v = std::min(aimaxcomunits(c, nullptr, nullptr) / 3, maxarmiesvalue);
+    if (aigood[c] >= v) continue;
     if (b < 0) b = mostfreeunits(knr);
     if (b == 0) continue;
     const int32_t r = ai_moveto(c, b);
@@ -107,9 +108,9 @@ void ai_randmove(int32_t knr) {
     const int32_t l = aicomland(c);
     if (l < 1 || !ai_comfree(c) || !aiownsholds(knr, l)) continue;
     if (land[l].fort > 0 && rnd(100) >= 100 - staychance) continue;
-    const int32_t v = std::max(comstr(c) / 15, minwandervalue);
+    const int32_t v = std::max(aicomstr(c) / 15, minwandervalue);
     if (v <= aigood[c]) continue;
-    const uint32_t mb = moveclass(c);
+    const uint32_t mb = aimoveclass(c);
     int32_t d = l;
     for (int32_t i = 0; i < wanderdraws && d == l; i++) d = ai_randwalk(l, wandersteps, mb);
     if (d < 1 || d == l) continue;
@@ -144,9 +145,9 @@ void ai_sneak(int32_t knr) {
     if (!aicomof(c, knr)) continue;
     const int32_t l = aicomland(c);
     if (l < 1 || !(monster[unit[com[c].unr].type].flags & mf_stealthy)) continue;
-    if (stealthstr(c) < sneakstealth || comstr(c) >= sneakbelow || !ai_comfree(c)) continue;
+    if (stealthstr(c) < sneakstealth || aicomstr(c) >= sneakbelow || !ai_comfree(c)) continue;
     if (iscaster(c) && getitemfx(c, ab_assassin, 0) <= 0) continue;
-    const int32_t tl = ai_sneaktarget(knr, l, moveclass(c));
+    const int32_t tl = ai_sneaktarget(knr, l, aimoveclass(c));
     int32_t v = land[tl].owner != knr ? openroll(50) + 10 : openroll(10);
     if (tl < 1) v = 0;
     aitask_t t;

@@ -162,7 +162,9 @@ int32_t flymove(int32_t cnr, int32_t remove) {
 // enter, and the survival flags every member shares.
 uint32_t moveclass(int32_t cnr) {
   fatalif(cnr < 0 || cnr > highestcom || cnr >= maxcoms, "moveclass: bad cnr");
-  int32_t mp = armymapmove(cnr);
+  int32_t mp = 0;
+  uint32_t f = 0;
+  armymove(cnr, &mp, &f);
   if (mp > static_cast<int32_t>(mb_points)) mp = mb_points;
   if (mp < 0) mp = 0;
   const bool flies = flymove(cnr, 0) > 0;
@@ -173,7 +175,6 @@ uint32_t moveclass(int32_t cnr) {
   if (flies) mb |= mb_fly;
   const int32_t cu = com[cnr].unr;
   if (cu >= 0 && cu < maxunits && unit[cu].owner == nat_vanheim) mb |= mb_vanheim;
-  const uint32_t f = armyflags(cnr);
   if (f & mf_forestsurvival) mb |= mb_forest;
   if (f & mf_mountainsurvival) mb |= mb_mountain;
   if (f & mf_wastesurvival) mb |= mb_waste;

@@ -131,7 +131,7 @@ int32_t ai_moveto(int32_t cnr, int32_t lnr) {
   fatalif(here >= maxlands, "ai_moveto: bad lnr");
   if (here < 1 || !ai_comfree(cnr)) return 0;
   if (land[here].owner != k || land[here].fortholder != k) return 0;
-  const uint32_t mb = moveclass(cnr);
+  const uint32_t mb = aimoveclass(cnr);
   int32_t step = here, last = 0, ok = 0;
   for (int32_t n = 0;; n++) {
     if (n >= highestland) {

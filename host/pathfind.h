@@ -47,3 +47,5 @@ int32_t ai_moveto(int32_t cnr, int32_t lnr);
 
 // 1 when the computer player may move or regroup commander cnr.
 int32_t ai_comfree(int32_t cnr);
+// moveclass(cnr), from the computer player's army cache while it is on.
+uint32_t aimoveclass(int32_t cnr);

@@ -17,6 +17,7 @@
 #include "core/replay.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 #include "host/host.h"
 #include "host/phases.h"
@@ -105,8 +106,10 @@ void host_cheatcheck() {
   }
 }
 
-// Every computer nation plans its turn.
+// Every computer nation plans its turn; the squad index is built once for
+// all of them.
 void host_ai() {
+  sqindexscope squads;
   for (int32_t k = 0; k < maxplayers; k++)
     if (kingdom[k].controller == ctl_computer) {
       ai_turn(k);

@@ -14,6 +14,7 @@
 #include "core/spells.h"
 #include "core/tables.h"
 #include "host/battles.h"
+#include "host/income.h"
 #include "host/movement.h"
 #include "host/phases.h"
 
@@ -67,12 +68,17 @@ int32_t stealthstr(int32_t cnr) {
   if (getitemfx(cnr, ab_spy, 0) > 0 && com[cnr].ordercode == oc_uprising) s -= uprisingspy;
   s += getitemfx(cnr, ab_stealth, 1);
   const unit_t& c = unit[cu];
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  auto follows = [&](int32_t u) {
     const unit_t& x = unit[u];
-    if (x.hp <= 0 || x.lnr != c.lnr || x.owner != c.owner || x.snr < 0 || findsquadcom(x.snr) != cnr) continue;
+    if (x.hp <= 0 || x.lnr != c.lnr || x.owner != c.owner || x.snr < 0 || findsquadcom(x.snr) != cnr) return;
     fatalif(x.type < 0 || x.type >= maxmonsters, "stealthstr: bad m");
     s -= monster[x.type].flags & mf_stealthy ? stealthyfollower : follower;
-  }
+  };
+  // The commander's land through the per-land index when it is on.
+  if (c.lnr >= 0 && c.lnr < maxlands)
+    econunits.each(c.lnr, follows);
+  else
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++) follows(u);
   dbgprint2("  stealth str for %s = %d\n", com[cnr].name, s);
   return s;
 }

@@ -41,8 +41,15 @@ void takeorderfields(land_t& to, const land_t& from) {
 class AiOrdersOnly : public testing::Test {
  protected:
   tableguard<monster_t, maxmonsters> g{monster};
-  void SetUp() override { setfatalcatch(1); }
-  void TearDown() override { setfatalcatch(0); }
+  // Every answer of the army cache is checked against a fresh one.
+  void SetUp() override {
+    setfatalcatch(1);
+    aicachecheck = 1;
+  }
+  void TearDown() override {
+    aicachecheck = 0;
+    setfatalcatch(0);
+  }
 };
 
 TEST_F(AiOrdersOnly, OnlyTheNationsOwnFieldsChangeAndEveryOrderPassesTheIntake) {

@@ -210,6 +210,25 @@ TEST_F(AiArmies, AFreshSquadNumberIsNeverTakenTwice) {
       }
 }
 
+// A commander whose fifth slot names a squad its units have left: the new
+// first squad of fc takes that free number, and the fast units do not share
+// it; with no number left they leave the army.
+TEST_F(AiArmies, ANewFirstSquadIsNotSharedWithAnEmptiedSlot) {
+  kind(t_mon + 12, 12);
+  kind(t_mon + 13, 20);
+  const int32_t d = leader({-1, -1, -1, -1, 777});
+  const int32_t slow = fx_unit(t_mon + 12, 4, 0), fast = fx_unit(t_mon + 13, 4, 0);
+  for (int32_t n = 0; n < 1000; n++)
+    if (n != 777) unit[fx_unit(fx_soldier, 5, 0)].snr = static_cast<int16_t>(n);
+  sqindexcheck = 1;
+  sqindexscope on;
+  fc(d);
+  EXPECT_EQ(unit[slow].snr, 777);
+  EXPECT_EQ(unit[fast].snr, -1);
+  EXPECT_EQ(com[d].squads[0], 777);
+  for (int32_t i = 1; i < 5; i++) EXPECT_EQ(com[d].squads[i], -1) << i;
+}
+
 // scpo: the first matching case sets the script and the own settings;
 // squads 3 and 5 always get their orders.
 TEST_F(AiArmies, BattleScriptsByKind) {

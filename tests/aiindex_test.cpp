@@ -1,5 +1,6 @@
 // The army rules the computer players call walk the squad index while it is
-// on: over a varied world each gives the same answer as the table walk.
+// on, and the leader tables while they are: over a varied world each gives
+// the same answer as the table walk.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +37,7 @@ class AiIndex : public UnitRules {
   void TearDown() override {
     sqindexcheck = checkwas;
     sqindexoff = 0;
+    aicacheoff = aicachecheck = 0;
     while (sqindexon) sqindexstop();
     UnitRules::TearDown();
   }
@@ -81,8 +83,8 @@ class AiIndex : public UnitRules {
     return cs;
   }
   struct answers {
-    int32_t plain, undead, magic, full, mapmove;
-    uint32_t flags, mb;
+    int32_t plain, undead, magic, full, mapmove, onewalkmove;
+    uint32_t flags, onewalkflags, mb;
     bool operator==(const answers&) const = default;
   };
   static answers ask(int32_t c) {
@@ -91,6 +93,7 @@ class AiIndex : public UnitRules {
     a.full = comisfull(c);
     a.mapmove = armymapmove(c);
     a.flags = armyflags(c);
+    armymove(c, &a.onewalkmove, &a.onewalkflags);
     a.mb = moveclass(c);
     return a;
   }
@@ -107,7 +110,14 @@ TEST_F(AiIndex, ArmyRulesMatchTheTableWalk) {
     for (int32_t c : cs) table.push_back(ask(c));
     sqindexcheck = 1;
     sqindexstart();
-    for (size_t i = 0; i < cs.size(); i++) EXPECT_EQ(ask(cs[i]), table[i]) << "commander " << cs[i];
+    for (size_t i = 0; i < cs.size(); i++) {
+      EXPECT_EQ(ask(cs[i]), table[i]) << "commander " << cs[i];
+      EXPECT_EQ(table[i].onewalkmove, table[i].mapmove);
+      EXPECT_EQ(table[i].onewalkflags, table[i].flags);
+    }
+    ledtablesstart();
+    for (size_t i = 0; i < cs.size(); i++) EXPECT_EQ(ask(cs[i]), table[i]) << "tables, commander " << cs[i];
+    ledtablesstop();
     sqindexstop();
     sqindexcheck = 0;
   }
@@ -128,9 +138,12 @@ bool samebytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
-TEST_F(AiIndex, AiTurnGivesTheSameOrdersWithoutTheIndex) {
+// Three runs of one turn: with the squad index and the army cache (each
+// cached answer checked), without the index, and without the cache.
+TEST_F(AiIndex, AiTurnGivesTheSameOrdersWithoutTheIndexOrTheCache) {
   constexpr int32_t ainat = 2;
-  auto turn = [&](uint32_t seed, int32_t off) {
+  enum { indexed, noindex, nocache };
+  auto turn = [&](uint32_t seed, int32_t mode) {
     w = fx_build();
     resetgeneral();
     maketypes();
@@ -142,23 +155,30 @@ TEST_F(AiIndex, AiTurnGivesTheSameOrdersWithoutTheIndex) {
     kingdom[ainat].gold = 300 * static_cast<int32_t>(seed);
     kingdom[ainat].ailevel = static_cast<int16_t>(1 + seed % 4);
     seedrnd(static_cast<int32_t>(seed));
-    sqindexoff = off;
-    sqindexcheck = !off;
+    sqindexoff = mode == noindex;
+    sqindexcheck = mode != noindex;
+    aicacheoff = mode == nocache;
+    aicachecheck = mode == indexed;
     ai_turn(ainat);
     sqindexoff = 0;
     sqindexcheck = 0;
+    aicacheoff = 0;
+    aicachecheck = 0;
     return turnresult{{kingdom, kingdom + maxkingdoms}, {land, land + maxlands}, {com, com + maxcoms},
                       {unit, unit + maxunits}, rndpeek(1 << 30)};
   };
   for (uint32_t seed = 1; seed <= 6; seed++) {
     SCOPED_TRACE(seed);
-    const turnresult on = turn(seed, 0);
-    const turnresult off = turn(seed, 1);
-    EXPECT_TRUE(samebytes(on.k, off.k));
-    EXPECT_TRUE(samebytes(on.l, off.l));
-    EXPECT_TRUE(samebytes(on.c, off.c));
-    EXPECT_TRUE(samebytes(on.u, off.u));
-    EXPECT_EQ(on.next, off.next);
+    const turnresult on = turn(seed, indexed);
+    for (int32_t mode : {noindex, nocache}) {
+      SCOPED_TRACE(mode);
+      const turnresult off = turn(seed, mode);
+      EXPECT_TRUE(samebytes(on.k, off.k));
+      EXPECT_TRUE(samebytes(on.l, off.l));
+      EXPECT_TRUE(samebytes(on.c, off.c));
+      EXPECT_TRUE(samebytes(on.u, off.u));
+      EXPECT_EQ(on.next, off.next);
+    }
   }
 }
 

@@ -37,9 +37,10 @@ grown=0 shrank=0
 for k in $nations; do
   u1=$(field info.1 $k units)
   u20=$(field info.20 $k units)
-  # The aim is every nation; until the computer players' treasury keeps
-  # every army paid, a nation that shrank is named as a shortfall, and more
-  # than two of them fail the run.
+  # The aim is every nation. A nation whose attacks on stronger garrisons
+  # cost it its armies (its mercenary bids hold its gold while the later
+  # recruitment passes run, so it cannot refill them) is named as a
+  # shortfall; more than two of them fail the run.
   if [ "$u20" -le "$u1" ]; then
     echo "shortfall: nation $k has $u20 units at turn 20 ($u1 at turn 1)"
     shrank=$((shrank + 1))
