@@ -69,13 +69,13 @@ aitask_t buildtask(int32_t knr, int32_t code, int32_t gold) {
 // A prophet candidate's score: its strength and its priesthood.
 int32_t prophetscore(int32_t knr, int32_t c) {
   int32_t s = unitstr(com[c].unr);
-  const int32_t h = getpathlevel(c, path_holy);
+  const int32_t h = ai_pathlevel(c, path_holy);
   if (h >= holyhigh) s += holyhighbonus;
   else if (h == 3) s += holythreebonus;
   else if (h == 2) s += holytwomalus;
   if (monster[unit[com[c].unr].type].flags2 & mf2_noleader) s += noleadermalus;
   if (knr == knr_undead) {
-    const int32_t u = getpathlevel(c, path_unholy);
+    const int32_t u = ai_pathlevel(c, path_unholy);
     if (u >= holyhigh) s += unholyhighbonus;
     else if (u < 3) s += unholylowmalus;
   }
@@ -115,7 +115,7 @@ void ai_buildlab(int32_t knr) {
   const int32_t cost = ai_labcost(knr);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !ismage(c)) continue;
+    if (l < 1 || !aiownsholds(knr, l) || !ai_ismage(c)) continue;
     if (land[l].fort < 1 || land[l].lab > 0 || nbrlandorder(l, oc_buildlab) > 0) continue;
     if (kingdom[knr].gold < cost || aigood[c] >= labvalue) continue;
     ai_settask(c, labvalue, buildtask(knr, oc_buildlab, cost), 2, "%s building lab (good %d)\n", com[c].name,
@@ -129,7 +129,7 @@ void ai_buildtemple(int32_t knr) {
   const int32_t cost = ai_templecost(knr);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !(ispriest(c) || isunholy(c))) continue;
+    if (l < 1 || !aiownsholds(knr, l) || !(ai_ispriest(c) || ai_isunholy(c))) continue;
     const land_t& L = land[l];
     if (L.temple > 0 || L.defence < templedefence || nbrlandorder(l, oc_buildtemple) > 0) continue;
     int32_t v = templequiet;
@@ -167,7 +167,7 @@ void ai_buildfort(int32_t knr) {
 void ai_search(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !iscaster(c)) continue;
+    if (l < 1 || !aiownsholds(knr, l) || !ai_iscaster(c)) continue;
     if (comstr(c) > rnd(searchdie)) continue;
     for (int32_t s = 0; s < landsites; s++) {
       const int32_t sn = land[l].sites[s];
@@ -189,7 +189,7 @@ void ai_callgod(int32_t knr) {
   if (g < 0 || g >= maxcoms || com[g].unr < 0 || com[g].unr >= maxunits || unit[com[g].unr].hp > 0) return;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (!aicomof(c, knr) || rnd(100) >= callgodchance) continue;
-    const int32_t s = getpathlevel(c, path_holy) + getpathlevel(c, path_unholy);
+    const int32_t s = ai_pathlevel(c, path_holy) + ai_pathlevel(c, path_unholy);
     const int32_t v = callgodperlevel * s;
     if (aicomland(c) < 1 || s < 1) continue;
     aitask_t t;
@@ -204,7 +204,7 @@ void ai_reanimate(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1) continue;
-    const int32_t u = getpathlevel(c, path_unholy);
+    const int32_t u = ai_pathlevel(c, path_unholy);
     if (u < 1) continue;
     const bool sea = (landgeo[l].terrain & ter_sea) != 0;
     const int32_t corpses = land[l].corpses + land[l].corpses2;
@@ -242,7 +242,7 @@ void ai_preach(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1) continue;
-    const int32_t h = getpathlevel(c, path_holy);
+    const int32_t h = ai_pathlevel(c, path_holy);
     if (h < 1) continue;
     if (land[l].vyrowner == knr && land[l].vyrstrength >= h) continue;
     if (aigood[c] >= preachvalue) continue;
