@@ -82,6 +82,17 @@ int32_t prophetscore(int32_t knr, int32_t c) {
   return s;
 }
 
+// 1 when some site slot of land l holds an unknown site whose search level
+// commander c's path reaches: the first such slot is the one searched.
+bool searchable(int32_t c, int32_t l) {
+  for (int32_t s = 0; s < landsites; s++) {
+    const int32_t sn = land[l].sites[s];
+    if (sn <= 0 || sn >= maxsites || land[l].knownfeature[s] != 0) continue;
+    if (getpathlevel(c, site[sn].path) >= site[sn].level) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t ai_labcost(int32_t knr) { return knr == knr_arcoscephale ? buildcheap : buildfull; }
@@ -163,23 +174,18 @@ void ai_buildfort(int32_t knr) {
 }
 
 // Casters with weak armies search the first unknown site of their land
-// their path reaches.
+// their path reaches. The army's strength is only weighed when there is
+// such a site (the die is rolled either way).
 void ai_search(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1 || !aiownsholds(knr, l) || !ai_iscaster(c)) continue;
-    if (comstr(c) > rnd(searchdie)) continue;
-    for (int32_t s = 0; s < landsites; s++) {
-      const int32_t sn = land[l].sites[s];
-      if (sn <= 0 || sn >= maxsites || land[l].knownfeature[s] != 0) continue;
-      if (getpathlevel(c, site[sn].path) < site[sn].level) continue;
-      if (nbrlandorder(l, oc_search) == 0 && aigood[c] < searchvalue) {
-        aitask_t t;
-        t.code = oc_search;
-        ai_settask(c, searchvalue, t, 2, "%s searching (good %d)\n", com[c].name, searchvalue);
-      }
-      break;
-    }
+    const int32_t r = rnd(searchdie);
+    if (!searchable(c, l) || comstr(c) > r) continue;
+    if (nbrlandorder(l, oc_search) > 0 || aigood[c] >= searchvalue) continue;
+    aitask_t t;
+    t.code = oc_search;
+    ai_settask(c, searchvalue, t, 2, "%s searching (good %d)\n", com[c].name, searchvalue);
   }
 }
 
