@@ -25,7 +25,8 @@ constexpr int32_t buildfull = 200, buildcheap = 100;
 // The prophet: the chance a candidate is looked at, the least score, the task value.
 constexpr int32_t prophetlook = 75, prophetmin = 36, prophetvalue = 350;
 // Score bonuses of a candidate's holy and (nation 8) unholy levels.
-constexpr int32_t holyhigh = 4, holyhighbonus = 50, holythreebonus = 20, holytwomalus = -20;
+constexpr int32_t holyhigh = 4, holythree = 3, holytwo = 2;
+constexpr int32_t holyhighbonus = 50, holythreebonus = 20, holytwomalus = -20;
 constexpr int32_t noleadermalus = -40, unholyhighbonus = 50, unholylowmalus = -50;
 // Labs and temples: the lab's task value, the least province defence for a
 // temple, temple values in a quiet land, with a fort, and without the gold.
@@ -37,8 +38,12 @@ constexpr int32_t fortmingold = 300, fortgoldperturn = 150, fortdefence = 2, for
 constexpr int32_t searchdie = 300, searchvalue = 150;
 // Calling the god: the chance, the value per priest level.
 constexpr int32_t callgodchance = 90, callgodperlevel = 20;
-// Reanimating: chances, the corpses for a heap of soulless, the population for ghouls.
+// Reanimating: chances, the corpses for a heap of soulless, the population
+// for ghouls, the value (base + per level; nation 10's per level), and the
+// unholy levels each kind of dead needs.
 constexpr int32_t reanimchance = 90, reanimminor = 75, corpseheap = 50, corpsefew = 5, ghoulpop = 6;
+constexpr int32_t reanimbase = 15, reanimperlevel = 5, nativeperlevel = 15;
+constexpr int32_t lv_wight = 5, lv_wyrm = 4, lv_horsemen = 4, lv_warriors = 3, lv_soulless = 2;
 // Preaching's task value.
 constexpr int32_t preachvalue = 7;
 
@@ -71,13 +76,13 @@ int32_t prophetscore(int32_t knr, int32_t c) {
   int32_t s = unitstr(com[c].unr);
   const int32_t h = ai_pathlevel(c, path_holy);
   if (h >= holyhigh) s += holyhighbonus;
-  else if (h == 3) s += holythreebonus;
-  else if (h == 2) s += holytwomalus;
+  else if (h == holythree) s += holythreebonus;
+  else if (h == holytwo) s += holytwomalus;
   if (monster[unit[com[c].unr].type].flags2 & mf2_noleader) s += noleadermalus;
   if (knr == knr_undead) {
     const int32_t u = ai_pathlevel(c, path_unholy);
     if (u >= holyhigh) s += unholyhighbonus;
-    else if (u < 3) s += unholylowmalus;
+    else if (u < holythree) s += unholylowmalus;
   }
   return s;
 }
@@ -214,23 +219,23 @@ void ai_reanimate(int32_t knr) {
     if (u < 1) continue;
     const bool sea = (landgeo[l].terrain & ter_sea) != 0;
     const int32_t corpses = land[l].corpses + land[l].corpses2;
-    int32_t v = 5 * u + 15, o = -1;
+    int32_t v = reanimperlevel * u + reanimbase, o = -1;
     if (knr == knr_pangaea) {
       if (sea) continue;
       o = oc_reanimate;
-      v = 15 * u;
-    } else if (knr == knr_ctis && u >= 4 && rnd(100) < reanimchance) {
+      v = nativeperlevel * u;
+    } else if (knr == knr_ctis && u >= lv_wyrm && rnd(100) < reanimchance) {
       o = oc_reanimwyrm;
-    } else if (knr != knr_ctis && u >= 5 && rnd(100) < reanimchance) {
+    } else if (knr != knr_ctis && u >= lv_wight && rnd(100) < reanimchance) {
       o = oc_reanimwight;
-    } else if (u >= 2 && !sea && corpses >= corpseheap) {
+    } else if (u >= lv_soulless && !sea && corpses >= corpseheap) {
       o = oc_reanimsoulless;
       v *= 2;
-    } else if (u >= 4 && rnd(100) < reanimminor && knr != knr_ctis) {
+    } else if (u >= lv_horsemen && rnd(100) < reanimminor && knr != knr_ctis) {
       o = oc_reanimhorsemen;
-    } else if (u >= 3 && rnd(100) < reanimminor) {
+    } else if (u >= lv_warriors && rnd(100) < reanimminor) {
       o = oc_reanimwarriors;
-    } else if (u >= 2 && !sea && corpses >= corpsefew) {
+    } else if (u >= lv_soulless && !sea && corpses >= corpsefew) {
       o = oc_reanimsoulless;
     } else if (land[l].population >= ghoulpop) {
       o = oc_reanimghouls;

@@ -47,6 +47,9 @@ constexpr int32_t slavepop = 11, slavedie = 30, slavebase = 5;
 constexpr int32_t researchmin = 7, researchfloor = 6, researchdraws = 26;
 // Research shares: the draws, the counter's start, where Blood Magic joins.
 constexpr int32_t sharedraws = 100, sharestart = 7, shareallfrom = -18, fullshare = 100;
+// Research shares: the counter that is still the wanted level, nation 0's
+// chance to take Blood Magic directly.
+constexpr int32_t sharecountdown = 3, bloodfirst = 50;
 // Blood hunts: population, unrest, hunters per land, the value die.
 constexpr int32_t huntpop = 501, huntunrest = 35, hunters = 2, huntdie = 40;
 // Empowerment: the gems it needs, the levels that keep a caster training.
@@ -188,9 +191,9 @@ void ai_researchshares(int32_t knr) {
     const int32_t c = sharestart - t;
     const int32_t n = c < shareallfrom || knr == knr_mictlan || knr == knr_abysia ? allschools : plainschools;
     int32_t s;
-    if (knr == knr_abysia && r.rlevel[sch_blood] == 0 && rnd(100) < 50) s = sch_blood;
+    if (knr == knr_abysia && r.rlevel[sch_blood] == 0 && rnd(100) < bloodfirst) s = sch_blood;
     else s = rnd(n);
-    const int32_t w = c >= 3 ? c : std::max(0, sharestart - t / 2);
+    const int32_t w = c >= sharecountdown ? c : std::max(0, sharestart - t / 2);
     const int32_t have = r.rlevel[s] + (r.rpoints[s] > 0 ? 1 : 0);
     if (r.rlevel[s] >= topschool || have < w) continue;
     for (int16_t& sh : r.rshare) sh = 0;
