@@ -211,6 +211,37 @@ TEST_F(AiBuild, ProphetNeedsAScoreOf36) {
   EXPECT_EQ(com[c].ordercode, oc_defend) << "the nation has its prophet";
 }
 
+// The prophet's score: holy 4 +50, 3 +20, 2 -20; a type that cannot lead
+// -40; nation 8 counts unholy 4 +50 and unholy below 3 -50.
+TEST_F(AiBuild, ProphetScoreByPriesthood) {
+  struct row {
+    const char* what;
+    int32_t knr, holy, unholy;
+    bool noleader;
+    int32_t bonus;
+  };
+  const row rows[] = {
+      {"holy 4", 0, 4, 0, false, 50},          {"holy 3", 0, 3, 0, false, 20},
+      {"holy 4, no leader", 0, 4, 0, true, 10}, {"nation 8, unholy 4", 8, 4, 4, false, 100},
+      {"nation 8, unholy 3", 8, 4, 3, false, 50}, {"nation 8, unholy 0", 8, 4, 0, false, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t c = mage(r.knr, quiet4, {{path_holy, r.holy}, {path_unholy, r.unholy}});
+    monster[t_mon].flags2 = r.noleader ? mf2_noleader : 0;
+    const int32_t base = unitstr(com[c].unr);
+    ASSERT_LT(base, 36);
+    ASSERT_GE(base + 50, 36);
+    for (int32_t seed = 1; seed <= 10 && com[c].ordercode != oc_prophet; seed++) {
+      seedrnd(seed);
+      ai_prophet(r.knr);
+    }
+    EXPECT_EQ(com[c].ordercode == oc_prophet, base + r.bonus >= 36);
+    unit[com[c].unr].hp = 0;
+    monster[t_mon].flags2 = 0;
+  }
+}
+
 // Reanimation orders without dice: nation 10's own (never at sea),
 // soulless on a heap of corpses (twice the value), on a few corpses, and
 // ghouls from the population.
