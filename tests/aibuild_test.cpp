@@ -435,18 +435,21 @@ TEST_F(AiBuildSites, ForgingDrawsTheRowsTheTreasuryLacks) {
   EXPECT_EQ(com[c].ordercode, oc_defend) << "Construction below 2";
 }
 
-// Preaching at home (6) or abroad (43) where the Vyrlance is weaker than
-// the priest; calling the dead god is worth 20 per priest level.
+// Preaching at home (6, also in an owned land whose fort another holds) or
+// abroad (43) where the Vyrlance is weaker than the priest; calling the dead god is worth 20 per priest level.
 TEST_F(AiBuild, PreachingAndCallingTheGod) {
   const int32_t home = mage(0, quiet4, {{path_holy, 2}});
   const int32_t abroad = mage(1, border5, {{path_holy, 1}});
   land[border5].owner = land[border5].fortholder = 0;
+  const int32_t besieged = mage(1, 6, {{path_holy, 1}});
+  land[6].fortholder = 0;
   land[quiet4].vyrowner = 0;
   land[quiet4].vyrstrength = 2;
   ai_preach(0);
   ai_preach(1);
   EXPECT_EQ(com[home].ordercode, oc_defend) << "strong enough already";
   EXPECT_EQ(com[abroad].ordercode, oc_preachabroad);
+  EXPECT_EQ(com[besieged].ordercode, oc_preach) << "owned, its fort another's";
   land[quiet4].vyrstrength = 1;
   ai_preach(0);
   EXPECT_EQ(com[home].ordercode, oc_preach);
