@@ -72,6 +72,7 @@ TEST_F(AiBuild, EveryPaymentIsWhatCancellingRefunds) {
       {"temple", 0, ai_buildtemple, oc_buildtemple, 200}, {"temple nation 3", 3, ai_buildtemple, oc_buildtemple, 100},
       {"temple nation 10", 10, ai_buildtemple, oc_buildtemple, 100},
   };
+  dbglevel = 2;
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const int32_t c = mage(r.knr, quiet4, {{path_fire, 1}, {path_holy, 1}});
@@ -90,6 +91,9 @@ TEST_F(AiBuild, EveryPaymentIsWhatCancellingRefunds) {
     EXPECT_EQ(kingdom[r.knr].gold, 1000);
     unit[com[c].unr].hp = 0;
   }
+  const std::string log = fx_readlog();
+  EXPECT_NE(log.find("Tester building lab (good 100)\n"), std::string::npos);
+  EXPECT_NE(log.find("Tester building tmpl (good 250)\n"), std::string::npos);
 }
 
 // Forging pays both gem costs canforge found into the order's arguments;
@@ -259,6 +263,7 @@ TEST_F(AiBuild, ReanimationByNationLevelAndCorpses) {
       {"ghouls", 1, 1, 0, 4, 6, oc_reanimghouls, 20},
       {"nothing to raise", 1, 1, 0, 4, 5, -1, 0},
   };
+  dbglevel = 2;
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const int32_t c = mage(r.knr, quiet4, {{path_unholy, r.unholy}});
@@ -272,6 +277,7 @@ TEST_F(AiBuild, ReanimationByNationLevelAndCorpses) {
     EXPECT_EQ(aigood[c], r.value);
     unit[com[c].unr].hp = 0;
   }
+  EXPECT_NE(fx_readlog().find("Tester reanimating 27 (good 30)\n"), std::string::npos);
 }
 
 // All schools at level 9: no draw qualifies and the shares stay. One open
