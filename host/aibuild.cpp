@@ -25,7 +25,8 @@ constexpr int32_t buildfull = 200, buildcheap = 100;
 // The prophet: the chance a candidate is looked at, the least score, the task value.
 constexpr int32_t prophetlook = 75, prophetmin = 36, prophetvalue = 350;
 // Score bonuses of a candidate's holy and (nation 8) unholy levels.
-constexpr int32_t holyhigh = 4, holyhighbonus = 50, holythreebonus = 20, holytwomalus = -20;
+constexpr int32_t holyhigh = 4, holythree = 3, holytwo = 2;
+constexpr int32_t holyhighbonus = 50, holythreebonus = 20, holytwomalus = -20;
 constexpr int32_t noleadermalus = -40, unholyhighbonus = 50, unholylowmalus = -50;
 // Labs and temples: the lab's task value, the least province defence for a
 // temple, temple values in a quiet land, with a fort, and without the gold.
@@ -37,8 +38,12 @@ constexpr int32_t fortmingold = 300, fortgoldperturn = 150, fortdefence = 2, for
 constexpr int32_t searchdie = 300, searchvalue = 150;
 // Calling the god: the chance, the value per priest level.
 constexpr int32_t callgodchance = 90, callgodperlevel = 20;
-// Reanimating: chances, the corpses for a heap of soulless, the population for ghouls.
+// Reanimating: chances, the corpses for a heap of soulless, the population
+// for ghouls, the value (base + per level; nation 10's per level), and the
+// unholy levels each kind of dead needs.
 constexpr int32_t reanimchance = 90, reanimminor = 75, corpseheap = 50, corpsefew = 5, ghoulpop = 6;
+constexpr int32_t reanimbase = 15, reanimperlevel = 5, nativeperlevel = 15;
+constexpr int32_t lv_wight = 5, lv_wyrm = 4, lv_horsemen = 4, lv_warriors = 3, lv_soulless = 2;
 // Preaching's task value.
 constexpr int32_t preachvalue = 7;
 
@@ -69,17 +74,28 @@ aitask_t buildtask(int32_t knr, int32_t code, int32_t gold) {
 // A prophet candidate's score: its strength and its priesthood.
 int32_t prophetscore(int32_t knr, int32_t c) {
   int32_t s = unitstr(com[c].unr);
-  const int32_t h = getpathlevel(c, path_holy);
+  const int32_t h = ai_pathlevel(c, path_holy);
   if (h >= holyhigh) s += holyhighbonus;
-  else if (h == 3) s += holythreebonus;
-  else if (h == 2) s += holytwomalus;
+  else if (h == holythree) s += holythreebonus;
+  else if (h == holytwo) s += holytwomalus;
   if (monster[unit[com[c].unr].type].flags2 & mf2_noleader) s += noleadermalus;
   if (knr == knr_undead) {
-    const int32_t u = getpathlevel(c, path_unholy);
+    const int32_t u = ai_pathlevel(c, path_unholy);
     if (u >= holyhigh) s += unholyhighbonus;
-    else if (u < 3) s += unholylowmalus;
+    else if (u < holythree) s += unholylowmalus;
   }
   return s;
+}
+
+// 1 when some site slot of land l holds an unknown site whose search level
+// commander c's path reaches: the first such slot is the one searched.
+bool searchable(int32_t c, int32_t l) {
+  for (int32_t s = 0; s < landsites; s++) {
+    const int32_t sn = land[l].sites[s];
+    if (sn <= 0 || sn >= maxsites || land[l].knownfeature[s] != 0) continue;
+    if (getpathlevel(c, site[sn].path) >= site[sn].level) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -115,7 +131,7 @@ void ai_buildlab(int32_t knr) {
   const int32_t cost = ai_labcost(knr);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !ismage(c)) continue;
+    if (l < 1 || !aiownsholds(knr, l) || !ai_ismage(c)) continue;
     if (land[l].fort < 1 || land[l].lab > 0 || nbrlandorder(l, oc_buildlab) > 0) continue;
     if (kingdom[knr].gold < cost || aigood[c] >= labvalue) continue;
     ai_settask(c, labvalue, buildtask(knr, oc_buildlab, cost), 2, "%s building lab (good %d)\n", com[c].name,
@@ -129,7 +145,7 @@ void ai_buildtemple(int32_t knr) {
   const int32_t cost = ai_templecost(knr);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !(ispriest(c) || isunholy(c))) continue;
+    if (l < 1 || !aiownsholds(knr, l) || !(ai_ispriest(c) || ai_isunholy(c))) continue;
     const land_t& L = land[l];
     if (L.temple > 0 || L.defence < templedefence || nbrlandorder(l, oc_buildtemple) > 0) continue;
     int32_t v = templequiet;
@@ -163,23 +179,18 @@ void ai_buildfort(int32_t knr) {
 }
 
 // Casters with weak armies search the first unknown site of their land
-// their path reaches.
+// their path reaches. The army's strength is only weighed when there is
+// such a site (the die is rolled either way).
 void ai_search(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
-    if (l < 1 || !aiownsholds(knr, l) || !iscaster(c)) continue;
-    if (comstr(c) > rnd(searchdie)) continue;
-    for (int32_t s = 0; s < landsites; s++) {
-      const int32_t sn = land[l].sites[s];
-      if (sn <= 0 || sn >= maxsites || land[l].knownfeature[s] != 0) continue;
-      if (getpathlevel(c, site[sn].path) < site[sn].level) continue;
-      if (nbrlandorder(l, oc_search) == 0 && aigood[c] < searchvalue) {
-        aitask_t t;
-        t.code = oc_search;
-        ai_settask(c, searchvalue, t, 2, "%s searching (good %d)\n", com[c].name, searchvalue);
-      }
-      break;
-    }
+    if (l < 1 || !aiownsholds(knr, l) || !ai_iscaster(c)) continue;
+    const int32_t r = rnd(searchdie);
+    if (!searchable(c, l) || comstr(c) > r) continue;
+    if (nbrlandorder(l, oc_search) > 0 || aigood[c] >= searchvalue) continue;
+    aitask_t t;
+    t.code = oc_search;
+    ai_settask(c, searchvalue, t, 2, "%s searching (good %d)\n", com[c].name, searchvalue);
   }
 }
 
@@ -189,7 +200,7 @@ void ai_callgod(int32_t knr) {
   if (g < 0 || g >= maxcoms || com[g].unr < 0 || com[g].unr >= maxunits || unit[com[g].unr].hp > 0) return;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (!aicomof(c, knr) || rnd(100) >= callgodchance) continue;
-    const int32_t s = getpathlevel(c, path_holy) + getpathlevel(c, path_unholy);
+    const int32_t s = ai_pathlevel(c, path_holy) + ai_pathlevel(c, path_unholy);
     const int32_t v = callgodperlevel * s;
     if (aicomland(c) < 1 || s < 1) continue;
     aitask_t t;
@@ -204,27 +215,27 @@ void ai_reanimate(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1) continue;
-    const int32_t u = getpathlevel(c, path_unholy);
+    const int32_t u = ai_pathlevel(c, path_unholy);
     if (u < 1) continue;
     const bool sea = (landgeo[l].terrain & ter_sea) != 0;
     const int32_t corpses = land[l].corpses + land[l].corpses2;
-    int32_t v = 5 * u + 15, o = -1;
+    int32_t v = reanimperlevel * u + reanimbase, o = -1;
     if (knr == knr_pangaea) {
       if (sea) continue;
       o = oc_reanimate;
-      v = 15 * u;
-    } else if (knr == knr_ctis && u >= 4 && rnd(100) < reanimchance) {
+      v = nativeperlevel * u;
+    } else if (knr == knr_ctis && u >= lv_wyrm && rnd(100) < reanimchance) {
       o = oc_reanimwyrm;
-    } else if (knr != knr_ctis && u >= 5 && rnd(100) < reanimchance) {
+    } else if (knr != knr_ctis && u >= lv_wight && rnd(100) < reanimchance) {
       o = oc_reanimwight;
-    } else if (u >= 2 && !sea && corpses >= corpseheap) {
+    } else if (u >= lv_soulless && !sea && corpses >= corpseheap) {
       o = oc_reanimsoulless;
       v *= 2;
-    } else if (u >= 4 && rnd(100) < reanimminor && knr != knr_ctis) {
+    } else if (u >= lv_horsemen && rnd(100) < reanimminor && knr != knr_ctis) {
       o = oc_reanimhorsemen;
-    } else if (u >= 3 && rnd(100) < reanimminor) {
+    } else if (u >= lv_warriors && rnd(100) < reanimminor) {
       o = oc_reanimwarriors;
-    } else if (u >= 2 && !sea && corpses >= corpsefew) {
+    } else if (u >= lv_soulless && !sea && corpses >= corpsefew) {
       o = oc_reanimsoulless;
     } else if (land[l].population >= ghoulpop) {
       o = oc_reanimghouls;
@@ -242,7 +253,7 @@ void ai_preach(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1) continue;
-    const int32_t h = getpathlevel(c, path_holy);
+    const int32_t h = ai_pathlevel(c, path_holy);
     if (h < 1) continue;
     if (land[l].vyrowner == knr && land[l].vyrstrength >= h) continue;
     if (aigood[c] >= preachvalue) continue;

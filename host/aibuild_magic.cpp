@@ -47,6 +47,9 @@ constexpr int32_t slavepop = 11, slavedie = 30, slavebase = 5;
 constexpr int32_t researchmin = 7, researchfloor = 6, researchdraws = 26;
 // Research shares: the draws, the counter's start, where Blood Magic joins.
 constexpr int32_t sharedraws = 100, sharestart = 7, shareallfrom = -18, fullshare = 100;
+// Research shares: the counter that is still the wanted level, nation 0's
+// chance to take Blood Magic directly.
+constexpr int32_t sharecountdown = 3, bloodfirst = 50;
 // Blood hunts: population, unrest, hunters per land, the value die.
 constexpr int32_t huntpop = 501, huntunrest = 35, hunters = 2, huntdie = 40;
 // Empowerment: the gems it needs, the levels that keep a caster training.
@@ -136,7 +139,7 @@ void ai_forge(int32_t knr) {
   const int32_t n = itemrows();
   if (n < 1) return;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    if (!aicomof(c, knr) || !ismage(c)) continue;
+    if (!aicomof(c, knr) || !ai_ismage(c)) continue;
     const int32_t v = openroll(forgedieperlevel * cl);
     if (!heldlab(knr, aicomland(c)) || v <= aigood[c] || rnd(100) >= forgechance) continue;
     for (int32_t d = 0; d < forgedraws; d++) {
@@ -188,9 +191,9 @@ void ai_researchshares(int32_t knr) {
     const int32_t c = sharestart - t;
     const int32_t n = c < shareallfrom || knr == knr_mictlan || knr == knr_abysia ? allschools : plainschools;
     int32_t s;
-    if (knr == knr_abysia && r.rlevel[sch_blood] == 0 && rnd(100) < 50) s = sch_blood;
+    if (knr == knr_abysia && r.rlevel[sch_blood] == 0 && rnd(100) < bloodfirst) s = sch_blood;
     else s = rnd(n);
-    const int32_t w = c >= 3 ? c : std::max(0, sharestart - t / 2);
+    const int32_t w = c >= sharecountdown ? c : std::max(0, sharestart - t / 2);
     const int32_t have = r.rlevel[s] + (r.rpoints[s] > 0 ? 1 : 0);
     if (r.rlevel[s] >= topschool || have < w) continue;
     for (int16_t& sh : r.rshare) sh = 0;
@@ -202,7 +205,7 @@ void ai_researchshares(int32_t knr) {
 // Mages in the nation's labs research, the more gladly the more they bring.
 void ai_research(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    if (!aicomof(c, knr) || !heldlab(knr, aicomland(c)) || !ismage(c)) continue;
+    if (!aicomof(c, knr) || !heldlab(knr, aicomland(c)) || !ai_ismage(c)) continue;
     if (rnd(100) >= researchchance) continue;
     int32_t v = 3 * (2 * getresearch(c, 0) - research[knr].rlevel[rnd(plainschools)]);
     if (v < researchmin) v = researchfloor;
@@ -223,7 +226,7 @@ void ai_bloodhunt(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t l = comland(c, knr);
     if (l < 1 || !aiownsholds(knr, l)) continue;
-    const int32_t b = getpathlevel(c, path_blood);
+    const int32_t b = ai_pathlevel(c, path_blood);
     if (b < 1 || land[l].lab <= 0 || land[l].population < huntpop || land[l].unrest >= huntunrest) continue;
     if (nbrlandorder(l, oc_bloodhunt) >= hunters) continue;
     const int32_t v = 5 * (b + getitemfx(c, ab_bloodbonus, 1)) + openroll(huntdie);
@@ -237,8 +240,8 @@ int32_t ai_bestcaster(int32_t knr, int32_t p, int32_t except) {
   int32_t best = -1, bestlevel = -1;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (c == except || !aicomof(c, knr) || !heldlab(knr, aicomland(c))) continue;
-    if ((unit[com[c].unr].aff & ua_feeble) || !iscaster(c)) continue;
-    const int32_t lv = getpathlevel(c, p);
+    if ((unit[com[c].unr].aff & ua_feeble) || !ai_iscaster(c)) continue;
+    const int32_t lv = ai_pathlevel(c, p);
     if (lv > bestlevel) {
       best = c;
       bestlevel = lv;
@@ -256,7 +259,7 @@ void ai_train(int32_t knr) {
     const int32_t c1 = ai_bestcaster(knr, p, -1), c2 = ai_bestcaster(knr, p, c1);
     const int32_t v = 2 * gems;
     dbgprint2("maybe train %d or %d (good %d)\n", c1, c2, v);
-    auto fits = [&](int32_t c, int32_t below) { return c >= 0 && getpathlevel(c, p) < below && v > aigood[c]; };
+    auto fits = [&](int32_t c, int32_t below) { return c >= 0 && ai_pathlevel(c, p) < below && v > aigood[c]; };
     int32_t who = -1;
     if (fits(c1, trainlow)) who = c1;
     else if (fits(c2, trainlow)) who = c2;
@@ -282,9 +285,9 @@ void ai_train(int32_t knr) {
 // keep up a void summoning, then everybody for summoning and void sites.
 void ai_entersite(int32_t knr) {
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (comland(c, knr) >= 1 && ismage(c) && getitemfx(c, ab_voidsum, 0) >= 1)
+    if (comland(c, knr) >= 1 && ai_ismage(c) && getitemfx(c, ab_voidsum, 0) >= 1)
       entersweep(c, true);
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (comland(c, knr) >= 1 && ismage(c) && rnd(100) < summonchance)
+    if (comland(c, knr) >= 1 && ai_ismage(c) && rnd(100) < summonchance)
       entersweep(c, false);
 }

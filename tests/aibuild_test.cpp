@@ -72,6 +72,7 @@ TEST_F(AiBuild, EveryPaymentIsWhatCancellingRefunds) {
       {"temple", 0, ai_buildtemple, oc_buildtemple, 200}, {"temple nation 3", 3, ai_buildtemple, oc_buildtemple, 100},
       {"temple nation 10", 10, ai_buildtemple, oc_buildtemple, 100},
   };
+  dbglevel = 2;
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const int32_t c = mage(r.knr, quiet4, {{path_fire, 1}, {path_holy, 1}});
@@ -90,6 +91,9 @@ TEST_F(AiBuild, EveryPaymentIsWhatCancellingRefunds) {
     EXPECT_EQ(kingdom[r.knr].gold, 1000);
     unit[com[c].unr].hp = 0;
   }
+  const std::string log = fx_readlog();
+  EXPECT_NE(log.find("Tester building lab (good 100)\n"), std::string::npos);
+  EXPECT_NE(log.find("Tester building tmpl (good 250)\n"), std::string::npos);
 }
 
 // Forging pays both gem costs canforge found into the order's arguments;
@@ -211,6 +215,37 @@ TEST_F(AiBuild, ProphetNeedsAScoreOf36) {
   EXPECT_EQ(com[c].ordercode, oc_defend) << "the nation has its prophet";
 }
 
+// The prophet's score: holy 4 +50, 3 +20, 2 -20; a type that cannot lead
+// -40; nation 8 counts unholy 4 +50 and unholy below 3 -50.
+TEST_F(AiBuild, ProphetScoreByPriesthood) {
+  struct row {
+    const char* what;
+    int32_t knr, holy, unholy;
+    bool noleader;
+    int32_t bonus;
+  };
+  const row rows[] = {
+      {"holy 4", 0, 4, 0, false, 50},          {"holy 3", 0, 3, 0, false, 20},
+      {"holy 4, no leader", 0, 4, 0, true, 10}, {"nation 8, unholy 4", 8, 4, 4, false, 100},
+      {"nation 8, unholy 3", 8, 4, 3, false, 50}, {"nation 8, unholy 0", 8, 4, 0, false, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t c = mage(r.knr, quiet4, {{path_holy, r.holy}, {path_unholy, r.unholy}});
+    monster[t_mon].flags2 = r.noleader ? mf2_noleader : 0;
+    const int32_t base = unitstr(com[c].unr);
+    ASSERT_LT(base, 36);
+    ASSERT_GE(base + 50, 36);
+    for (int32_t seed = 1; seed <= 10 && com[c].ordercode != oc_prophet; seed++) {
+      seedrnd(seed);
+      ai_prophet(r.knr);
+    }
+    EXPECT_EQ(com[c].ordercode == oc_prophet, base + r.bonus >= 36);
+    unit[com[c].unr].hp = 0;
+    monster[t_mon].flags2 = 0;
+  }
+}
+
 // Reanimation orders without dice: nation 10's own (never at sea),
 // soulless on a heap of corpses (twice the value), on a few corpses, and
 // ghouls from the population.
@@ -228,6 +263,7 @@ TEST_F(AiBuild, ReanimationByNationLevelAndCorpses) {
       {"ghouls", 1, 1, 0, 4, 6, oc_reanimghouls, 20},
       {"nothing to raise", 1, 1, 0, 4, 5, -1, 0},
   };
+  dbglevel = 2;
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const int32_t c = mage(r.knr, quiet4, {{path_unholy, r.unholy}});
@@ -241,6 +277,7 @@ TEST_F(AiBuild, ReanimationByNationLevelAndCorpses) {
     EXPECT_EQ(aigood[c], r.value);
     unit[com[c].unr].hp = 0;
   }
+  EXPECT_NE(fx_readlog().find("Tester reanimating 27 (good 30)\n"), std::string::npos);
 }
 
 // All schools at level 9: no draw qualifies and the shares stay. One open
@@ -404,18 +441,21 @@ TEST_F(AiBuildSites, ForgingDrawsTheRowsTheTreasuryLacks) {
   EXPECT_EQ(com[c].ordercode, oc_defend) << "Construction below 2";
 }
 
-// Preaching at home (6) or abroad (43) where the Vyrlance is weaker than
-// the priest; calling the dead god is worth 20 per priest level.
+// Preaching at home (6, also in an owned land whose fort another holds) or
+// abroad (43) where the Vyrlance is weaker than the priest; calling the dead god is worth 20 per priest level.
 TEST_F(AiBuild, PreachingAndCallingTheGod) {
   const int32_t home = mage(0, quiet4, {{path_holy, 2}});
   const int32_t abroad = mage(1, border5, {{path_holy, 1}});
   land[border5].owner = land[border5].fortholder = 0;
+  const int32_t besieged = mage(1, 6, {{path_holy, 1}});
+  land[6].fortholder = 0;
   land[quiet4].vyrowner = 0;
   land[quiet4].vyrstrength = 2;
   ai_preach(0);
   ai_preach(1);
   EXPECT_EQ(com[home].ordercode, oc_defend) << "strong enough already";
   EXPECT_EQ(com[abroad].ordercode, oc_preachabroad);
+  EXPECT_EQ(com[besieged].ordercode, oc_preach) << "owned, its fort another's";
   land[quiet4].vyrstrength = 1;
   ai_preach(0);
   EXPECT_EQ(com[home].ordercode, oc_preach);
