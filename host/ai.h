@@ -129,7 +129,7 @@ int32_t ai_randwalk(int32_t lnr, int32_t steps, uint32_t mb);
 int32_t ai_sneaktarget(int32_t knr, int32_t lnr, uint32_t mb);
 int32_t landfreeunits(int32_t lnr);
 
-// ---- building, magic and religion; rituals (empty until built, host/ai.cpp) ------
+// ---- building, magic and religion (host/aibuild*.cpp); rituals (host/airituals*.cpp)
 void ai_prophet(int32_t knr);
 void ai_buildlab(int32_t knr);
 void ai_buildtemple(int32_t knr);

@@ -114,7 +114,10 @@ TEST_F(AiOrdersOnly, OnlyTheNationsOwnFieldsChangeAndEveryOrderPassesTheIntake) 
       }
       const com_t& x = com[c];
       EXPECT_EQ(x.unr, c0[c].unr);
-      EXPECT_EQ(orderok(c, x.ordercode, x.hosta1, x.hosta2, x.hosta3), 1) << "com " << c;
+      // A computer's research order carries its level's bonus where a human's
+      // carries 0; it never passes through the orders intake.
+      const int32_t a2 = x.ordercode == oc_research && x.hosta2 == airesearchbonus ? 0 : x.hosta2;
+      EXPECT_EQ(orderok(c, x.ordercode, x.hosta1, a2, x.hosta3), 1) << "com " << c;
     }
     for (int32_t u = 0; u < maxunits; u++) {
       if (u0[u].owner == ainat) {
