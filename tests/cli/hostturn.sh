@@ -5,18 +5,7 @@
 set -u
 vyr2=$(realpath "$1")
 tool=$(realpath "$2")
-t=$(mktemp -d /tmp/vyr2_cli_XXXXXX)
-trap 'rm -rf "$t"' EXIT
-cd "$t" || exit 1
-export HOME=$t VYR2_SAVE=$t/save TMP=$t/tmp
-unset TEMP VYR2_TEMP VYR2_MAPS VYR2_MODS DISPLAY VYR2_DATA
-mkdir -p "$t/tmp"
-
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
-}
+. "$(dirname "$(realpath "$0")")/common.bash"
 
 "$tool" fixture "$t/save" demo >/dev/null || exit 1
 "$vyr2" -T --superhost --host -dd demo >"$t/out" 2>"$t/err"

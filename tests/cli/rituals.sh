@@ -7,19 +7,7 @@
 # Usage: rituals.sh VYR2 VYR2TOOL (VYR2 is not used)
 set -u
 tool=$(realpath "$2")
-t=$(mktemp -d /tmp/vyr2_cli_XXXXXX)
-trap 'rm -rf "$t"' EXIT
-cd "$t" || exit 1
-export HOME=$t VYR2_SAVE=$t/save TMP=$t/tmp
-unset TEMP VYR2_TEMP VYR2_MAPS VYR2_MODS DISPLAY VYR2_DATA
-mkdir -p "$t/tmp"
-
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
-}
-has() { grep -qF -- "$2" "$1"; }  # has FILE TEXT
+. "$(dirname "$(realpath "$0")")/common.bash"
 gems() { "$tool" info "$1" --gems | grep '^gems '; }  # gems SAVEDIR/GAME
 # A fresh rituals fixture as SAVEDIR/rit, its output in SAVEDIR.fixture.
 fixture() {
