@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "battle/driver.h"
@@ -350,6 +351,7 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
   sortunits(lnr, mode, att, def);
 
   int32_t seed = -1, winner = -1, slot1 = -1, slot2 = -1;
+  const auto started = std::chrono::steady_clock::now();
   {
     // Nothing made during the battle may take a parked slot.
     const allocfloorscope floor(highestunit, highestcom);
@@ -387,6 +389,9 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
       }
     unpark();
   }
+  hosttime.battles += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - started)
+                          .count();
 
   battleresults({lnr, mode, att, def, winner, seed, showland, report, slot1, slot2, watch});
   killedimmortals();
