@@ -133,6 +133,7 @@ std::vector<turnfig> hostgame(const std::string& dir, int turns) {
       host(game.c_str(), t);
     } catch (const fatal_stop& e) {
       printf("stopped at turn %d: %s\n", t, e.what()[0] ? e.what() : "game over");
+      fflush(stdout);
       break;
     }
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -174,9 +175,19 @@ int main(int argc, char** argv) {
   struct run_t {
     int provinces, nations, turns;
   };
-  std::vector<run_t> runs = {{498, 17, 200}, {150, 8, 200}};
-  if (argc == 4) runs = {{atoi(argv[1]), atoi(argv[2]), atoi(argv[3])}};
-  for (const run_t& r : runs) {
+  // Each run in a process of its own: the tool commands keep state, and
+  // the peak memory is the run's own.
+  if (argc != 4) {
+    const std::string self = argv[0];
+    for (const run_t& r : {run_t{498, 17, 200}, run_t{150, 8, 200}}) {
+      const std::string cmd = self + " " + std::to_string(r.provinces) + " " + std::to_string(r.nations) +
+                              " " + std::to_string(r.turns);
+      fflush(stdout);
+      if (system(cmd.c_str())) return 1;
+    }
+    return 0;
+  }
+  for (const run_t& r : {run_t{atoi(argv[1]), atoi(argv[2]), atoi(argv[3])}}) {
     char dir[] = "/tmp/bench_host_XXXXXX";
     if (!mkdtemp(dir)) return 1;
     printf("game of %d provinces, %d nations, %d turns\n", r.provinces, r.nations, r.turns);
