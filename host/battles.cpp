@@ -208,8 +208,11 @@ void park(int32_t lnr) {
     const unit_t& x = unit[u];
     parkedunits[u] = x.lnr != lnr && (x.hp > 0 || (x.ben2 & ben2_god) || inhalloffame(x.cnr));
   }
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+  // A parked commander's unit slot stays his even when the unit is dead.
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     parkedcoms[c] = com[c].unr >= 0 && unit[com[c].unr].lnr != lnr;
+    if (parkedcoms[c]) parkedunits[com[c].unr] = true;
+  }
   dbgprint2("  erase non participating units\n");
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
@@ -236,14 +239,20 @@ int32_t slotabove(const std::vector<bool>& parked, int32_t highest) {
 // them as its replay does, in the first slots free while the world is
 // parked) are moved above the parked ones before these come back.
 void makeroomforparked() {
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    if (!parkedunits[u] || unit[u].hp <= 0) continue;
+  std::vector<int32_t> leader(maxunits, -1);  // the commander whose unit it is
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr >= 0 && com[c].unr < maxunits) leader[com[c].unr] = c;
+  const int32_t top = highestunit;
+  for (int32_t u = 0; u <= top && u < maxunits; u++) {
+    if (!parkedunits[u]) continue;
+    const int32_t c = leader[u];
+    const bool led = c >= 0;
+    if (unit[u].hp <= 0 && !led) continue;  // a dead plain unit is simply overwritten
     const int32_t n = slotabove(parkedunits, highestunit);
     fatalif(n >= maxunits, "host_battle: no unit slot above the parked ones");
     unit[n] = unit[u];
     highestunit = n;
-    if (unit[n].cnr >= 0 && unit[n].cnr < maxcoms && com[unit[n].cnr].unr == u)
-      com[unit[n].cnr].unr = static_cast<int16_t>(n);
+    if (led) com[c].unr = static_cast<int16_t>(n);
     clearunit(u);
   }
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {

@@ -143,35 +143,51 @@ void intake(const char* gamename, int32_t gamenbr) {
   dbgprint2("  ....\n");
 }
 
-// Nation knr's turn file written, or removed when it no longer plays.
-void writeturnfile(const char* gamename, int32_t gamenbr, int32_t knr) {
+// Nation knr's turn file written whole under its temporary name (the open
+// file), or null: none when it no longer plays.
+FILE* writeturnfile(const char* gamename, int32_t gamenbr, int32_t knr) {
   const int32_t c = kingdom[knr].controller;
   dbgprint2("kingdom %d controller %d\n", knr, c);
   if (c == ctl_human || c == ctl_eliminatednow || (c == ctl_computer && comptrn)) {
     FILE* f = createfileheader(gamename, gamenbr, turnnbr + 1, 1, knr, passwords[knr], 0);
     putturndata(knr, f);
-    closegamefile(f, 1);
-  } else if (c == ctl_eliminated || c == ctl_computer) {
+    finishgamefile(f, 1);
+    return f;
+  }
+  return nullptr;
+}
+
+// Nation knr's old turn file removed when it no longer plays.
+void removeturnfile(const char* gamename, int32_t knr) {
+  const int32_t c = kingdom[knr].controller;
+  if (c == ctl_eliminated || (c == ctl_computer && !comptrn)) {
     char path[pathlen + 300];
     if (gamefilepath(path, sizeof path, gamename, knr, 1)) remove(path);
   }
 }
 
-// The next turn: turn files, score page and statistics first, the world
-// file last, so a stop in between leaves the old world in force.
+// The next turn: every turn file and the world file written whole under
+// temporary names, the score page and statistics, then the turn files
+// renamed into place and the world file last, so a stop before that leaves
+// the old turn whole, and the old world in force until the last rename.
 void writenextturn(const char* gamename, int32_t gamenbr) {
   host_bugcheck(bugcheck_all);
   const auto started = std::chrono::steady_clock::now();
   refreshwaitscreen();
+  FILE* turnfiles[maxplayers] = {};
   for (int32_t k = 0; k < maxplayers; k++) {
-    writeturnfile(gamename, gamenbr, k);
+    turnfiles[k] = writeturnfile(gamename, gamenbr, k);
     refreshwaitscreen();
   }
   if (scoredump) writescorepage(gamename, turnnbr);
   if (statfile) writestatfile(gamename);
   FILE* f = createfileheader(gamename, gamenbr, turnnbr + 1, 1, -1, worldfileword, 0);
   putfather(f);
-  closegamefile(f, 0);
+  finishgamefile(f, 0);
+  for (FILE* t : turnfiles)
+    if (t) commitgamefile(t);
+  commitgamefile(f);
+  for (int32_t k = 0; k < maxplayers; k++) removeturnfile(gamename, k);
   hosttime.files = nanosince(started);
   refreshwaitscreen();
   dbgprint2("%s", dashes35);
