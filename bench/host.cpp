@@ -156,16 +156,19 @@ void summary(const std::vector<turnfig>& figs) {
     std::vector<double> v;
     double all = 0, ai = 0, bt = 0, fl = 0;
     int nb = 0;
+    double units = 0;
     for (const turnfig& f : figs)
       if (f.turn - 1 >= w.first && f.turn - 1 <= w.last) {
         v.push_back(f.ms);
-        all += f.ms, ai += f.ai, bt += f.battles, fl += f.files, nb += f.nbattles;
+        all += f.ms, ai += f.ai, bt += f.battles, fl += f.files, nb += f.nbattles, units += f.units;
       }
     if (v.empty()) continue;
     const double pc = all > 0 ? 100 / all : 0;
-    printf("turns %d-%d median %.1f max %.1f ms; computer players %.0f%% battles %.0f%% (%d) files %.0f%%\n",
+    units /= (double)v.size();
+    printf("turns %d-%d median %.1f max %.1f ms; computer players %.0f%% battles %.0f%% (%d) files %.0f%%;"
+           " units %.0f, %.1f ms per 1000\n",
            w.first, w.last, median(v), *std::max_element(v.begin(), v.end()), ai * pc, bt * pc, nb,
-           fl * pc);
+           fl * pc, units, units > 0 ? median(v) * 1000 / units : 0);
   }
 }
 
