@@ -566,7 +566,8 @@ int32_t killslaves(int32_t cnr, int32_t n) {
   return killed;
 }
 
-// Clears one temporary unit and the commander record it carries.
+// Clears one temporary unit and the commander record it carries; it leaves
+// its squad, so no dead record stays in a commander's squad.
 static void removetemp(int32_t u) {
   const int32_t c = unit[u].cnr;
   if (c >= 0 && c < maxcoms && com[c].unr == u) clearcom(c);
@@ -574,6 +575,7 @@ static void removetemp(int32_t u) {
   unit[u].hp = -1;
   unit[u].lnr = -1;
   unit[u].cnr = -1;
+  setsnr(u, -1);
 }
 
 // Temporary units of the land (or of none) removed, a raised Soulless giving

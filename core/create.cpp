@@ -31,7 +31,8 @@ int32_t squadfree(int32_t snr) {
 }
 
 // A free squad number in side's range of 1000 (19: 6000, above: 7000 from
-// 25000), tried at random 500 times and then in order; -1 when all are taken.
+// 25000), carried by no living unit and held by no commander's slot, tried
+// at random 500 times and then in order; -1 when all are taken.
 int32_t newsquadnr(int32_t side) {
   fatalif(side < 0, "newsquadnr: bad side");
   if (side > 19) side = 20;
@@ -55,7 +56,18 @@ int32_t newsquadnr(int32_t side) {
     for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
       if (unit[u].hp >= 1 && unit[u].snr >= 0) used.set(static_cast<size_t>(unit[u].snr));
   }
-  auto isfree = [&](int32_t n) { return indexed ? squadfree(n) : !used.test(static_cast<size_t>(n)); };
+  // A number still held in a commander's squad slot is taken too, or the
+  // next unit given it would join that commander's squad wherever he is.
+  static std::bitset<32768> held;
+  held.reset();
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr >= 0)
+      for (int16_t q : com[c].squads)
+        if (q >= 0) held.set(static_cast<size_t>(q));
+  auto isfree = [&](int32_t n) {
+    if (held.test(static_cast<size_t>(n))) return false;
+    return indexed ? squadfree(n) != 0 : !used.test(static_cast<size_t>(n));
+  };
   for (int32_t i = 0; i < 500; i++) {
     const int32_t n = rnd(size) + start;
     if (isfree(n)) return n;

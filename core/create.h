@@ -40,8 +40,9 @@ struct allocfloorscope {
 void ccm(int32_t cnr);
 // count plain units standing in land with squad squad; the last unr, -1 none.
 int32_t newunits(int32_t type, int32_t owner, int32_t count, int32_t land, int32_t squad);
-// A free squad number of side's range (sides above 19 count as 20), or -1
-// (logged) when none is free.
+// A free squad number of side's range (sides above 19 count as 20): no
+// living unit carries it and no commander's slot holds it; -1 (logged) when
+// none is free.
 int32_t newsquadnr(int32_t side);
 // 1 when no living unit carries squad number snr.
 int32_t squadfree(int32_t snr);

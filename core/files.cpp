@@ -109,8 +109,9 @@ struct keepsfile {
   FILE* f;  // null = free slot
   char tmp[maxpath + 64];
   char target[maxpath];
+  int synced;  // flushed and synced by synckeeps, nothing written since
 };
-constexpr int maxkeeps = 16;
+constexpr int maxkeeps = 32;  // the host holds every turn file and the world file at once
 static keepsfile keeps[maxkeeps];
 static unsigned keepscounter;
 
@@ -159,6 +160,7 @@ FILE* openforkeeps(const char* path) {
     }
     snprintf(k->target, sizeof k->target, "%s", path);
     k->f = f;
+    k->synced = 0;
     return f;
   }
   errno = EEXIST;
@@ -167,12 +169,22 @@ FILE* openforkeeps(const char* path) {
 
 // Flushed, synced, closed and renamed over the target: 1, or 0 with errno
 // (the temporary removed).
+int synckeeps(FILE* f) {
+  keepsfile* k = findkeeps(f);
+  fatalif(!k, "synckeeps: unknown file");
+  if (fflush(f) != 0 || ferror(f) || fsync(fileno(f)) != 0) return 0;
+  k->synced = 1;
+  return 1;
+}
+
 int commitkeeps(FILE* f) {
   keepsfile* k = findkeeps(f);
   fatalif(!k, "commitkeeps: unknown file");
   int e = 0;
-  if (fflush(f) != 0 || ferror(f)) e = errno ? errno : EIO;
-  if (!e && fsync(fileno(f)) != 0) e = errno;
+  if (!k->synced) {
+    if (fflush(f) != 0 || ferror(f)) e = errno ? errno : EIO;
+    if (!e && fsync(fileno(f)) != 0) e = errno;
+  }
   if (fclose(f) != 0 && !e) e = errno;
   k->f = nullptr;
   if (!e && rename(k->tmp, k->target) != 0) e = errno;

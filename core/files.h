@@ -39,6 +39,9 @@ FILE* openforkeeps(const char* path);
 // Finishes it: flushed, synced and renamed over its target. 1, or 0 with
 // errno set; on failure the temporary is removed and the target untouched.
 int commitkeeps(FILE* f);
+// Flushes and syncs it ahead of the commit, which then only renames (when
+// nothing was written since). 1, or 0 with errno set.
+int synckeeps(FILE* f);
 // Drops it: the temporary removed, the target untouched.
 void abandonkeeps(FILE* f);
 // Drops every file still being written (the clean-up of every way out).

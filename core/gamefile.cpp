@@ -80,9 +80,10 @@ static int32_t crcofstream(FILE* f) {
   return bad ? -1 : (int32_t)(s & 65535);
 }
 
-// Appends the checksum when withcrc is set and commits the file: the
-// checksum (0 without). Fatal on a write error, the old file untouched.
-int32_t closegamefile(FILE* f, int withcrc) {
+// Appends the checksum when withcrc is set and syncs the file, still under
+// its temporary name: the checksum (0 without). Fatal on a write error, the
+// old file untouched.
+int32_t finishgamefile(FILE* f, int withcrc) {
   const char* target = keepstarget(f);
   fatalif(!target, "closegamefile: unknown file");
   char path[maxpath];
@@ -93,13 +94,28 @@ int32_t closegamefile(FILE* f, int withcrc) {
     crc = fflush(f) == 0 ? crcofstream(f) : -1;
     bad = crc < 0 || fputc(crc & 255, f) == EOF || fputc((crc >> 8) & 255, f) == EOF;
   }
+  if (!bad) bad = !synckeeps(f);
   if (bad) {
     int e = errno ? errno : EIO;
     abandonkeeps(f);
     fatal(pathfailtext("Write error! Disc full???", path, strerror(e)));
-  } else if (!commitkeeps(f)) {
-    fatal(pathfailtext("Write error! Disc full???", path, strerror(errno)));
   }
+  return crc;
+}
+
+// Renames a finished file over its real name. Fatal on an error, the old
+// file untouched.
+void commitgamefile(FILE* f) {
+  const char* target = keepstarget(f);
+  fatalif(!target, "closegamefile: unknown file");
+  char path[maxpath];
+  snprintf(path, sizeof path, "%s", target);
+  if (!commitkeeps(f)) fatal(pathfailtext("Write error! Disc full???", path, strerror(errno)));
+}
+
+int32_t closegamefile(FILE* f, int withcrc) {
+  const int32_t crc = finishgamefile(f, withcrc);
+  commitgamefile(f);
   return crc;
 }
 

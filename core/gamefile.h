@@ -56,6 +56,12 @@ FILE* opengamefile(const char* path);
 // error! Disc full??? PATH: REASON") and leaves the old file untouched.
 int32_t closegamefile(FILE* f, int withcrc);
 
+// closegamefile in two steps, so that several files can be written whole
+// and then renamed one after another: finishgamefile appends the checksum
+// and syncs (the checksum returned), commitgamefile renames.
+int32_t finishgamefile(FILE* f, int withcrc);
+void commitgamefile(FILE* f);
+
 // Drops a file started by opengamefile without touching the real name.
 void abandongamefile(FILE* f);
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "battle/driver.h"
 #include "battle/noncombat.h"
@@ -188,6 +190,9 @@ FILE* parkwriter() {
   return f;
 }
 
+// The slots the parked forces file holds, to be read back into.
+std::vector<bool> parkedunits, parkedcoms;
+
 // Everything outside the land written to the parked forces file, then
 // cleared from the tables.
 void park(int32_t lnr) {
@@ -196,6 +201,18 @@ void park(int32_t lnr) {
   FILE* f = parkwriter();
   sf(lnr, f);
   if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
+  // The same records sf wrote.
+  parkedunits.assign(maxunits, false);
+  parkedcoms.assign(maxcoms, false);
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    const unit_t& x = unit[u];
+    parkedunits[u] = x.lnr != lnr && (x.hp > 0 || (x.ben2 & ben2_god) || inhalloffame(x.cnr));
+  }
+  // A parked commander's unit slot stays his even when the unit is dead.
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    parkedcoms[c] = com[c].unr >= 0 && unit[com[c].unr].lnr != lnr;
+    if (parkedcoms[c]) parkedunits[com[c].unr] = true;
+  }
   dbgprint2("  erase non participating units\n");
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
@@ -207,8 +224,52 @@ void park(int32_t lnr) {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
+// The first slot above every parked and every used one.
+int32_t slotabove(const std::vector<bool>& parked, int32_t highest) {
+  int32_t n = highest + 1;
+  for (int32_t i = static_cast<int32_t>(parked.size()) - 1; i > highest; i--)
+    if (parked[i]) {
+      n = i + 1;
+      break;
+    }
+  return n;
+}
+
+// Units and commanders the battle made in parked slots (the battle numbers
+// them as its replay does, in the first slots free while the world is
+// parked) are moved above the parked ones before these come back.
+void makeroomforparked() {
+  std::vector<int32_t> leader(maxunits, -1);  // the commander whose unit it is
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr >= 0 && com[c].unr < maxunits) leader[com[c].unr] = c;
+  const int32_t top = highestunit;
+  for (int32_t u = 0; u <= top && u < maxunits; u++) {
+    if (!parkedunits[u]) continue;
+    const int32_t c = leader[u];
+    const bool led = c >= 0;
+    if (unit[u].hp <= 0 && !led) continue;  // a dead plain unit is simply overwritten
+    const int32_t n = slotabove(parkedunits, highestunit);
+    fatalif(n >= maxunits, "host_battle: no unit slot above the parked ones");
+    unit[n] = unit[u];
+    highestunit = n;
+    if (led) com[c].unr = static_cast<int16_t>(n);
+    clearunit(u);
+  }
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    if (!parkedcoms[c] || com[c].unr < 0) continue;
+    const int32_t n = slotabove(parkedcoms, highestcom);
+    fatalif(n >= maxcoms, "host_battle: no commander slot above the parked ones");
+    com[n] = com[c];
+    highestcom = n;
+    if (unit[com[n].unr].cnr == c) unit[com[n].unr].cnr = n;
+    com[c] = com_t{};
+    clearcom(c);
+  }
+}
+
 // The parked forces read back into their slots.
 void unpark() {
+  makeroomforparked();
   setfileversion(gamefileversion);
   char path[maxpath];
   parkpath(path, sizeof path);
@@ -350,9 +411,8 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
   sortunits(lnr, mode, att, def);
 
   int32_t seed = -1, winner = -1, slot1 = -1, slot2 = -1;
+  const auto started = std::chrono::steady_clock::now();
   {
-    // Nothing made during the battle may take a parked slot.
-    const allocfloorscope floor(highestunit, highestcom);
     park(lnr);
     countcombatants(att, lnr, cg_attbefore);
     countcombatants(def, lnr, cg_defbefore);
@@ -387,6 +447,9 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
       }
     unpark();
   }
+  hosttime.battles += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - started)
+                          .count();
 
   battleresults({lnr, mode, att, def, winner, seed, showland, report, slot1, slot2, watch});
   killedimmortals();

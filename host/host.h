@@ -28,6 +28,13 @@ extern int32_t kdvbefore[maxplayers];
 // Battles fought in the host this turn.
 extern int32_t battlesfought;
 
+// Nanoseconds the turn spent planning for the computer players, fighting
+// battles and writing the next turn's files (read by the host benchmark).
+struct hosttime_t {
+  int64_t ai, battles, files;
+};
+extern hosttime_t hosttime;
+
 // The fixed word in the world file header's password field; no reader checks it.
 constexpr const char* worldfileword = "hearth";
 

@@ -1,12 +1,15 @@
 // The world's consistency check.
 #include "host/sanity.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "battle/damage.h"
 #include "core/queries.h"
 #include "core/records.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 #include "core/tempdir.h"
 
@@ -69,4 +72,87 @@ void host_bugcheck(int32_t level) {
       dbgprint("*** Warning: bad merc %d cnr %d\n", m, merc[m].mcnr);
 }
 
-void worldcheck() { host_bugcheck(bugcheck_all); }
+
+int32_t worldchecks = 0;
+
+namespace {
+
+const char* checkedafter = "world";
+
+// Fatal "worldcheck after PHASE: " and the printf-style text.
+[[gnu::format(printf, 1, 2)]] void broken(const char* format, ...) {
+  char what[200], text[300];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(what, sizeof what, format, ap);
+  va_end(ap);
+  snprintf(text, sizeof text, "worldcheck after %s: %s", checkedafter, what);
+  fatal(text);
+}
+
+// Every count of a table below the table's capacity.
+void checkcounters() {
+  const struct {
+    const char* name;
+    int32_t highest, capacity;
+  } counters[] = {{"highestunit", highestunit, maxunits}, {"highestcom", highestcom, maxcoms},
+                  {"highestland", highestland, maxlands}, {"highestench", highestench, maxench},
+                  {"highestmsg", highestmsg, maxmsgs}};
+  for (const auto& c : counters)
+    if (c.highest >= c.capacity) broken("%s %d not below %d", c.name, c.highest, c.capacity);
+}
+
+// A living unit's place: a land of the table or a marker below 0.
+bool goodplace(int32_t lnr) { return lnr >= 0 ? lnr < maxlands : lnr >= lnr_fleeing; }
+
+// Commanders and their units, squads and their leaders.
+void checklinks() {
+  std::vector<int32_t> ledby(highestunit + 1, -1);
+  std::vector<int32_t> squadof(sqnumbers, -1);  // the commander leading each squad number
+  for (int32_t c = 0; c <= highestcom; c++) {
+    const int32_t u = com[c].unr;
+    if (u < 0) continue;
+    if (u > highestunit) broken("commander %d has unit %d past highestunit %d", c, u, highestunit);
+    if (unit[u].cnr != c) broken("commander %d has unit %d whose commander is %d", c, u, unit[u].cnr);
+    if (ledby[u] >= 0) broken("unit %d is the unit of commanders %d and %d", u, ledby[u], c);
+    ledby[u] = c;
+    for (int16_t s : com[c].squads) {
+      if (s < 0) continue;
+      if (s >= sqnumbers) broken("commander %d leads squad %d past the numbers", c, s);
+      if (squadof[s] >= 0 && squadof[s] != c)
+        broken("squad %d is led by commanders %d and %d", s, squadof[s], c);
+      squadof[s] = c;
+    }
+  }
+  for (int32_t u = 0; u <= highestunit; u++) {
+    const unit_t& x = unit[u];
+    if (x.cnr >= 0 && (x.cnr > highestcom || com[x.cnr].unr != u))
+      broken("unit %d names commander %d, not its own", u, x.cnr);
+    if (x.hp < 1) {
+      if (x.snr >= 0 && squadof[x.snr] >= 0)
+        broken("dead unit %d is in squad %d of commander %d", u, x.snr, squadof[x.snr]);
+      continue;
+    }
+    if (!goodplace(x.lnr)) broken("unit %d is in land %d", u, x.lnr);
+    if (x.owner < 0 || x.owner >= maxkingdoms) broken("unit %d has owner %d", u, x.owner);
+    if (x.type < 0 || x.type >= maxmonsters) broken("unit %d has type %d", u, x.type);
+    if (x.snr < 0) continue;
+    if (x.snr >= sqnumbers) broken("unit %d is in squad %d past the numbers", u, x.snr);
+    const int32_t c = squadof[x.snr];
+    if (c < 0) broken("unit %d is in squad %d, which no commander leads", u, x.snr);
+    const unit_t& lead = unit[com[c].unr];
+    if (lead.lnr != x.lnr || lead.owner != x.owner)
+      broken("unit %d of squad %d is in land %d of nation %d, its commander %d in land %d of nation %d", u,
+             x.snr, x.lnr, x.owner, c, lead.lnr, lead.owner);
+  }
+}
+
+}  // namespace
+
+void worldcheck(const char* after) {
+  checkedafter = after ? after : "world";
+  checkguards();
+  checkkings();
+  checkcounters();
+  checklinks();
+}

@@ -14,6 +14,14 @@ constexpr int32_t bugcheck_all = 100;
 // (fatal above).
 void host_bugcheck(int32_t level);
 
-// host_bugcheck(bugcheck_all): the world check that debug and test builds
-// run between host phases.
-void worldcheck();
+// 1: the host runs worldcheck after its order intake and after every
+// phase. Off in the game; the test tools and the soak turn it on.
+extern int32_t worldchecks;
+
+// The world check between host phases: the guard words and gods as
+// host_bugcheck checks them (repairing nothing), then the counters below their tables' capacity, every commander's unit
+// pointing back, no unit led twice or in two commanders' squads, every
+// living unit in a land (or a marker), owned, and in its squad's leader's
+// land and nation, and no dead unit left in a squad. Fatal "worldcheck
+// after PHASE: WHAT" naming the phase just run (after null: "world").
+void worldcheck(const char* after = nullptr);

@@ -359,13 +359,18 @@ TEST_F(BattleSetup, RatuRemovesTheBattlesTemporaryUnits) {
   const int32_t cu = com[c].unr;
   unit[cu].lnr = 3;
   unit[cu].tmp = 1;
+  // A summon in a commander's squad leaves it with its death.
+  unit[here].snr = 1234;
+  unit[kept].snr = 1234;
   const int32_t corpses = land[3].corpses;
   ratu(3, 0);
   for (int32_t u : {here, nowhere, soulless, cu}) {
     EXPECT_LT(unit[u].hp, 1) << u;
     EXPECT_EQ(unit[u].tmp, 0) << u;
     EXPECT_EQ(unit[u].lnr, -1) << u;
+    EXPECT_EQ(unit[u].snr, -1) << u;
   }
+  EXPECT_EQ(unit[kept].snr, 1234);
   EXPECT_EQ(com[c].unr, -1);
   for (int32_t u : {elsewhere, kept, glad, gladaway, gladelse}) EXPECT_GT(unit[u].hp, 0) << u;
   EXPECT_EQ(land[3].corpses, corpses + 1);

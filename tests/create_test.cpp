@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/create.h"
+#include "core/squads.h"
 #include "core/general.h"
 #include "core/records.h"
 #include "core/rnd.h"
@@ -106,6 +107,25 @@ TEST_F(Create, SquadNumbersWhenTheRangeIsNearlyFull) {
   for (int32_t u = 0; u <= highestunit; u++)
     if (unit[u].snr == 2999) unit[u].hp = 0;
   EXPECT_EQ(newsquadnr(2), 2999);
+}
+
+// A number no unit carries but a commander's slot still holds is not
+// handed out: the next unit given it would join that commander's squad in
+// another land. Indexed (in battle) or not.
+TEST_F(Create, SquadNumberHeldByACommandersSlotIsTaken) {
+  for (const int indexed : {0, 1}) {
+    fillsquads(2000, 1000, 2345);
+    for (int32_t u = 0; u <= highestunit; u++)
+      if (unit[u].snr == 2999) unit[u].hp = 0;  // 2345 and 2999 carried by nobody
+    const int32_t c = newcom(trooper, 2);
+    ASSERT_GE(c, 0);
+    com[c].squads[3] = 2345;  // an empty squad kept in a slot
+    if (indexed) sqindexstart();
+    EXPECT_EQ(newsquadnr(2), 2999) << indexed;
+    if (indexed) sqindexstop();
+    for (int32_t u = 0; u <= highestunit; u++) unit[u].hp = 0;
+    com[c].unr = -1;
+  }
 }
 
 TEST_F(Create, NewUnitFields) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/mapgen.h"
+#include "battle/scenario.h"
 #include "core/config.h"
 #include "core/create.h"
 #include "core/files.h"
@@ -340,15 +341,21 @@ TEST_F(HostBattle, ParkedUnitsAndCommandersComeBackByteIdenticalAfterABattleWith
   drawn = taken = 0;
   gameinfo.gametype = 1;  // shown, so that every frame looks
   svc.drawbattle = peekparked;
-  ASSERT_NE(host_battle(open4, hb_field, 1, open4), 0);
+  const int32_t seed = host_battle(open4, hb_field, 1, open4);
+  ASSERT_GT(seed, 0);
   EXPECT_GT(drawn, 10);
-  EXPECT_EQ(taken, 0);
-  int32_t made = 0;
-  for (int32_t u = top + 1; u < top + 400; u++) made += std::memcmp(&unit[u], &before[u], sizeof(unit_t)) != 0;
-  EXPECT_GT(made, 0) << "the mages summoned nothing";
+  // The summons are numbered as the replay numbers them, in the slots the
+  // parked forces left free, and make room before those come back.
+  EXPECT_GT(taken, 0) << "the mages summoned nothing";
   for (int32_t u : parked) EXPECT_EQ(std::memcmp(&unit[u], &before[u], sizeof(unit_t)), 0) << "unit " << u;
   for (int32_t c : parkedcoms) EXPECT_EQ(std::memcmp(&com[c], &beforecom[c], sizeof(com_t)), 0) << "commander " << c;
   EXPECT_GE(highestunit, top);
+  // Each side's replay fights again alike.
+  for (int32_t k : {0, 1}) {
+    battleresult res{};
+    EXPECT_EQ(replaybattle((std::string(temppath) + "/" + std::to_string(k) + "_0.vcr").c_str(), &res), -1)
+        << "nation " << k;
+  }
 }
 
 // The temporary directory holds the parked forces and the replays: one

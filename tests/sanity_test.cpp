@@ -162,4 +162,56 @@ TEST_F(SanityTest, NamelessMercBandIsAWarning) {
             std::string::npos);
 }
 
+// The world check between phases: each broken rule stops it, naming the
+// phase just run; the world itself is never repaired.
+TEST_F(SanityTest, WorldCheckNamesThePhaseAndTheFault) {
+  struct brokenworld {
+    const char* what;
+    std::function<void(const fxworld&)> breakit;
+    const char* says;  // the start of the text after "worldcheck after host_move: "
+  };
+  auto squadunit = [](const fxworld& x) { return com[x.hero].unr + 1; };
+  auto loose = [](const fxworld& x) { return com[x.hero].unr + x.squadsize + 1; };
+  const brokenworld cases[] = {
+      {"sound", [](const fxworld&) {}, ""},
+      {"units at capacity", [](const fxworld&) { highestunit = maxunits; }, "highestunit 32764 not below"},
+      {"messages at capacity", [](const fxworld&) { highestmsg = maxmsgs; }, "highestmsg 700 not below"},
+      {"unit led twice",
+       [](const fxworld& x) {
+         com[x.god[0]].unr = com[x.hero].unr;
+       },
+       "commander "},
+      {"squad of two commanders", [](const fxworld& x) { com[x.god[0]].squads[1] = (int16_t)x.squad; },
+       "squad "},
+      {"squad member in another land",
+       [&](const fxworld& x) { unit[squadunit(x)].lnr = (int16_t)x.capital[1]; }, "unit "},
+      {"squad member of another nation", [&](const fxworld& x) { unit[squadunit(x)].owner = 1; }, "unit "},
+      {"dead unit left in a squad", [&](const fxworld& x) { unit[squadunit(x)].hp = 0; }, "dead unit "},
+      {"squad nobody leads", [&](const fxworld& x) { com[x.hero].squads[0] = -1; }, "unit "},
+      {"unit past the lands", [&](const fxworld& x) { unit[loose(x)].lnr = maxlands; }, "unit "},
+      {"ownerless unit", [&](const fxworld& x) { unit[loose(x)].owner = -1; }, "unit "},
+  };
+  for (const brokenworld& c : cases) {
+    w = fx_build();
+    for (int& g : bugtrap) g = 12345;
+    ASSERT_EQ(unit[squadunit(w)].snr, w.squad);
+    ASSERT_GE(unit[loose(w)].hp, 1);
+    ASSERT_EQ(unit[loose(w)].snr, -1);
+    const bool atcapacity = std::string(c.what).find("capacity") != std::string::npos;
+    c.breakit(w);
+    const std::string before = atcapacity ? "" : worldbytes();
+    setfatalcatch(1);
+    testing::internal::CaptureStdout();
+    const std::string m = fx_fatalmessage([] { worldcheck("host_move"); });
+    testing::internal::GetCapturedStdout();
+    setfatalcatch(0);
+    if (!c.says[0]) {
+      EXPECT_EQ(m, "") << c.what;
+    } else {
+      EXPECT_EQ(m.rfind(std::string("worldcheck after host_move: ") + c.says, 0), 0u) << c.what << ": " << m;
+    }
+    if (!atcapacity) EXPECT_EQ(worldbytes(), before) << c.what;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/tempdir.h"
 #include "host/battles.h"
 #include "host/host.h"
+#include "host/sanity.h"
 #include "tools/vyr2tool/gametools.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct hostargs {
 int hostusage() {
   fprintf(stderr,
           "usage: vyr2tool host SAVEDIR/GAME [--turns N] [--seed S] [-d|-dd] [--statfile]\n"
-          "                     [--scoredump] [--comptrn] [--data DIR]\n");
+          "                     [--scoredump] [--comptrn] [--check] [--data DIR]\n");
   return 2;
 }
 
@@ -69,6 +70,8 @@ int parse(int argc, char** argv, hostargs* a) {
       scoredump = 1;
     } else if (!strcmp(w, "--comptrn")) {
       comptrn = 1;
+    } else if (!strcmp(w, "--check")) {
+      worldchecks = 1;
     } else if (w[0] != '-' && !a->game) {
       a->game = w;
     } else {
@@ -120,6 +123,7 @@ int hostturns(const char* game, const hostargs& a) {
 int tool_host(int argc, char** argv) {
   hostargs a;
   statfile = scoredump = comptrn = 0;
+  worldchecks = 0;
   if (!parse(argc, argv, &a)) return hostusage();
   setfatalcatch(1);
   try {

@@ -109,12 +109,13 @@ static const toolcommand commands[] = {
      tool_content},
     {"host", "host turns of a saved game headless",
      "SAVEDIR/GAME [--turns N] [--seed S] [-d|-dd] [--statfile] [--scoredump] [--comptrn]"
-     " [--data DIR]",
+     " [--check] [--data DIR]",
      "Hosts N turns (default 1) of the game as the super host does, and prints\n"
      "\"turn T ms M battles B\" per turn (T the new turn). --seed seeds the game's\n"
      "generator from S and the turn, and fixes the clock it reads, so a run\n"
-     "repeats exactly; -d and -dd write the log (log.txt); the data directory\n"
-     "defaults to the built one.\n"
+     "repeats exactly; -d and -dd write the log (log.txt); --check runs the\n"
+     "world check after the order intake and every phase, stopping at the first\n"
+     "that breaks it; the data directory defaults to the built one.\n"
      "Exit status: 0 hosted (or \"game over\"), 1 a fatal stop (its message on\n"
      "stderr), 2 bad arguments.\n",
      tool_host},
