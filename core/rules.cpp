@@ -54,9 +54,7 @@ mapmovecheck_t mapmovecheck = nullptr;
 
 // A new squad in commander cnr's first free slot, with the army screen's
 // default settings: its number, and *created the slot; when no slot or
-// number is free, the first squad's number and *created -1. A slot still
-// naming the drawn number (a squad whose units are gone) is emptied, so no
-// two slots name one squad.
+// number is free, the first squad's number and *created -1.
 static int32_t newcomsquad(int32_t cnr, int32_t* created) {
   com_t& c = com[cnr];
   *created = -1;
@@ -65,8 +63,6 @@ static int32_t newcomsquad(int32_t cnr, int32_t* created) {
     if (c.squads[i] == -1) slot = i;
   const int32_t n = slot >= 0 ? newsquadnr(unit[c.unr].owner) : -1;
   if (n < 0) return c.squads[0];
-  for (int16_t& s : c.squads)
-    if (s == n) s = -1;
   c.squads[slot] = static_cast<int16_t>(n);
   c.sqord[slot] = static_cast<uint8_t>(defsqord);
   c.sqtarg[slot] = static_cast<uint8_t>(defsqtarg);

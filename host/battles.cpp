@@ -282,6 +282,10 @@ void unpark() {
     snprintf(m, sizeof m, "h_b: bad tmp file: %s", readfail);
     fatal(m);
   }
+  // A parked commander whose unit is dead comes back without it (the file
+  // holds no dead units): the slot stays counted, so nothing new takes it.
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr > highestunit && com[c].unr < maxunits) highestunit = com[c].unr;
 }
 
 // ---- before and after ------------------------------------------------------------

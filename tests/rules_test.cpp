@@ -126,9 +126,8 @@ TEST_F(Rules, JoiningSquads) {
   EXPECT_EQ(com[c].ordercode, 1);
 }
 
-// A new squad drawn with the number of a squad the commander still holds,
-// emptied of its units, takes the first free slot and the old slot is
-// emptied: no two slots name one number.
+// A number the commander still holds for an emptied squad is never drawn
+// for a new one: no two slots name one number.
 TEST_F(Rules, ANewSquadNeverRepeatsAHeldNumber) {
   const int32_t c = fx_com("Lone", fx_leader, 1, 0);
   const int32_t u = fx_unit(fx_soldier, 1, 0);
@@ -137,9 +136,9 @@ TEST_F(Rules, ANewSquadNeverRepeatsAHeldNumber) {
   seedrnd(3);
   com[c].squads[2] = static_cast<int16_t>(drawn);
   ASSERT_EQ(addtosquad(u, c, -1, 0), 1);
-  EXPECT_EQ(unit[u].snr, drawn);
-  EXPECT_EQ(com[c].squads[0], drawn);
-  EXPECT_EQ(com[c].squads[2], -1);
+  EXPECT_NE(unit[u].snr, drawn);
+  EXPECT_EQ(com[c].squads[0], unit[u].snr);
+  EXPECT_EQ(com[c].squads[2], drawn);
 }
 
 TEST_F(Rules, LeadershipCapAndFreedSlot) {
