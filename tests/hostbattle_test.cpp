@@ -358,6 +358,20 @@ TEST_F(HostBattle, ParkedUnitsAndCommandersComeBackByteIdenticalAfterABattleWith
   }
 }
 
+// A commander outside the battle whose unit died (the top slot of the
+// table) comes back with that slot still counted, so nothing new takes it.
+TEST_F(HostBattle, AParkedCommandersDeadUnitKeepsItsSlotCounted) {
+  army(0, open4, 3);
+  army(1, open4, 6);
+  const int32_t away = army(1, 2, 0);  // its unit is the last one made
+  const int32_t dead = com[away].unr;
+  ASSERT_EQ(dead, highestunit);
+  unit[dead].hp = 0;
+  EXPECT_GT(host_battle(open4, hb_field, 1, open4), 0);
+  EXPECT_EQ(com[away].unr, dead);
+  EXPECT_GE(highestunit, dead);
+}
+
 // The temporary directory holds the parked forces and the replays: one
 // that went missing is made again under this process's own name, and only
 // then; otherwise the battle stops.
