@@ -139,7 +139,7 @@ void checklinks() {
     if (x.snr < 0) continue;
     if (x.snr >= sqnumbers) broken("unit %d is in squad %d past the numbers", u, x.snr);
     const int32_t c = squadof[x.snr];
-    if (c < 0) broken("unit %d is in squad %d, which no commander leads", u, x.snr);
+    if (c < 0) continue;  // left without a leader (a death, a teleport) until fixunitsquads
     const unit_t& lead = unit[com[c].unr];
     if (lead.lnr != x.lnr || lead.owner != x.owner)
       broken("unit %d of squad %d is in land %d of nation %d, its commander %d in land %d of nation %d", u,

@@ -187,7 +187,8 @@ TEST_F(SanityTest, WorldCheckNamesThePhaseAndTheFault) {
        [&](const fxworld& x) { unit[squadunit(x)].lnr = (int16_t)x.capital[1]; }, "unit "},
       {"squad member of another nation", [&](const fxworld& x) { unit[squadunit(x)].owner = 1; }, "unit "},
       {"dead unit left in a squad", [&](const fxworld& x) { unit[squadunit(x)].hp = 0; }, "dead unit "},
-      {"squad nobody leads", [&](const fxworld& x) { com[x.hero].squads[0] = -1; }, "unit "},
+      {"squad left without a leader (a death, a teleport)",
+       [&](const fxworld& x) { com[x.hero].squads[0] = -1; }, ""},
       {"unit past the lands", [&](const fxworld& x) { unit[loose(x)].lnr = maxlands; }, "unit "},
       {"ownerless unit", [&](const fxworld& x) { unit[loose(x)].owner = -1; }, "unit "},
   };
