@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/serial.h"
+#include "core/squads.h"
 #include "core/tables.h"
 #include "core/tempdir.h"
 #include "core/turnfiles.h"
@@ -192,6 +195,10 @@ FILE* parkwriter() {
 
 // The slots the parked forces file holds, to be read back into.
 std::vector<bool> parkedunits, parkedcoms;
+// The squad numbers the parked forces carry or hold in a slot.
+std::bitset<sqnumbers> parkedsquads;
+// Draws for a battle squad's new number before it goes without.
+constexpr int32_t maxsquadtries = 100;
 
 // Everything outside the land written to the parked forces file, then
 // cleared from the tables.
@@ -213,6 +220,13 @@ void park(int32_t lnr) {
     parkedcoms[c] = com[c].unr >= 0 && unit[com[c].unr].lnr != lnr;
     if (parkedcoms[c]) parkedunits[com[c].unr] = true;
   }
+  parkedsquads.reset();
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (parkedunits[u] && unit[u].snr >= 0) parkedsquads.set(static_cast<size_t>(unit[u].snr));
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (parkedcoms[c])
+      for (int16_t q : com[c].squads)
+        if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
   dbgprint2("  erase non participating units\n");
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
@@ -235,10 +249,42 @@ int32_t slotabove(const std::vector<bool>& parked, int32_t highest) {
   return n;
 }
 
+// A battle squad numbered while the world was parked may carry a number a
+// parked force holds (a slot whose squad has no units left, a unit away):
+// it gets a number of its own before those come back, its units and its
+// commander's slot with it.
+void renumberbattlesquads() {
+  auto clashes = [](int32_t q) { return q >= battlesquadside * 1000 && parkedsquads.test(static_cast<size_t>(q)); };
+  std::vector<int32_t> found;
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (com[c].unr >= 0)
+      for (int16_t q : com[c].squads)
+        if (clashes(q)) found.push_back(q);
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (unit[u].hp > 0 && clashes(unit[u].snr)) found.push_back(unit[u].snr);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (int32_t q : found) {
+    int32_t n = -1;
+    for (int32_t i = 0; i < maxsquadtries && n < 0; i++) {
+      n = newsquadnr(battlesquadside);
+      if (n >= 0 && parkedsquads.test(static_cast<size_t>(n))) n = -1;
+    }
+    if (n < 0) dbgprint("*** Warning: host_battle: no squad number to replace battle squad %d\n", q);
+    for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+      if (com[c].unr >= 0)
+        for (int16_t& s : com[c].squads)
+          if (s == q) s = static_cast<int16_t>(n);
+    for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+      if (unit[u].hp > 0 && unit[u].snr == q) setsnr(u, n);
+  }
+}
+
 // Units and commanders the battle made in parked slots (the battle numbers
 // them as its replay does, in the first slots free while the world is
 // parked) are moved above the parked ones before these come back.
 void makeroomforparked() {
+  renumberbattlesquads();
   std::vector<int32_t> leader(maxunits, -1);  // the commander whose unit it is
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
     if (com[c].unr >= 0 && com[c].unr < maxunits) leader[com[c].unr] = c;

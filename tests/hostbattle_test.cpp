@@ -372,6 +372,24 @@ TEST_F(HostBattle, AParkedCommandersDeadUnitKeepsItsSlotCounted) {
   EXPECT_GE(highestunit, dead);
 }
 
+// A battle squad number is drawn while the world is parked, so it can be
+// one a commander away still holds in a slot (a squad without units): the
+// commander in the battle gets a number of its own before the world comes
+// back, and no two commanders hold one squad.
+TEST_F(HostBattle, ABattleSquadNeverKeepsANumberACommanderAwayHolds) {
+  constexpr int16_t drawn = 23611;  // as if the battle had drawn it for b
+  const int32_t b = army(0, open4, 30);
+  army(1, open4, 2);
+  const int32_t away = army(2, 2, 0);
+  com[b].squads[1] = drawn;
+  com[away].squads[1] = drawn;
+  ASSERT_GT(host_battle(open4, hb_field, 1, open4), 0);
+  ASSERT_GE(com[b].unr, 0) << "the defender fell";
+  EXPECT_EQ(com[away].squads[1], drawn);
+  EXPECT_NE(com[b].squads[1], drawn);
+  EXPECT_GE(com[b].squads[1], 19000);
+}
+
 // The temporary directory holds the parked forces and the replays: one
 // that went missing is made again under this process's own name, and only
 // then; otherwise the battle stops.
