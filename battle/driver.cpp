@@ -49,7 +49,10 @@ uint32_t battlechecksum() {
     f += u.type + u.hp + u.lnr + u.snr + u.home + u.xp;
     f += u.owner + u.order + u.tmp + u.mor + u.atk + static_cast<int8_t>(u.facing);
     f += u.ap + u.x + u.y + u.fatigue + u.am0 + u.am1 + u.am2 + u.am3 + u.psn;
-    f += static_cast<int32_t>(u.aff) + static_cast<int32_t>(u.ben) + static_cast<int32_t>(u.ben2);
+    // Added in 64 bits: the blessing bits can pass the 32-bit range (the
+    // low 32 bits, all the sum keeps, are the same).
+    f += static_cast<int64_t>(static_cast<int32_t>(u.aff)) + static_cast<int32_t>(u.ben) +
+         static_cast<int32_t>(u.ben2);
     f += static_cast<int64_t>(u.a1) + u.a2 + u.a3 + static_cast<int8_t>(u.acted);
     s += static_cast<uint32_t>(f);
     x ^= s;

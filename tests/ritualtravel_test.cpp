@@ -27,7 +27,7 @@ class RitualTravel : public ::testing::Test {
  protected:
   tableguard<monster_t, maxmonsters> mons{monster};
   tableguard<spell_t, maxspells> spells{spell};
-  int32_t caster = -1;
+  int32_t caster = -1, me = -1;  // the caster and its unit
 
   void SetUp() override {
     setfatalcatch(1);
@@ -38,6 +38,7 @@ class RitualTravel : public ::testing::Test {
     monster[shade].flags = mf_stealthy;
     for (int32_t l = 1; l <= 3; l++) fx_land(l, "Field", 0);
     caster = fx_com("Ilona", castertype, home, 0);
+    me = com[caster].unr;
     com[caster].paths[path_death] = 3;
     com[caster].ordercode = ordercast;
     clearmsgs();
@@ -59,7 +60,8 @@ class RitualTravel : public ::testing::Test {
     com[caster].hosta3 = static_cast<int16_t>(at);
     castlabspell(caster, travelspell, 0);
   }
-  const unit_t& self() const { return unit[com[caster].unr]; }
+  // The caster's unit, also once it is dead and its commander gone.
+  const unit_t& self() const { return unit[me]; }
   static std::string report() { return highestmsg >= 0 ? msg[highestmsg].text : ""; }
 };
 

@@ -364,8 +364,9 @@ TEST_F(Wishes, BadArgumentsGrantNothing) {
 // its province; a survivor ("But what the...") needs a mindless body.
 TEST_F(Wishes, DeathWishesKillOrAreSurvived) {
   const std::string blow = " was hit by a giant thunder bolt followed by a hundred spears and a soul slay from hell.";
+  const int32_t me = com[caster].unr;
   EXPECT_EQ(grant(wish_death, 1), "Suddenly Ilona" + blow);
-  EXPECT_LT(unit[com[caster].unr].hp, 1);
+  EXPECT_LT(unit[me].hp, 1);
   EXPECT_EQ(msg[0].kind, msg_land);
   EXPECT_EQ(msg[0].mvalue, static_cast<uint32_t>(home));
   EXPECT_EQ(highestmsg, 0);
