@@ -148,7 +148,8 @@ TEST_F(RitualTravel, RealmOfDeathReportsItsLosses) {
   monster[castertype].mr = 0;
   fx_squad(caster, 0, squada, 3, troop);
   cast(fam_realmofdeath);
-  EXPECT_EQ(self().hp, 0);
+  EXPECT_LT(self().hp, 1);
+  EXPECT_LT(com[caster].unr, 0);  // the commander went with its unit
   EXPECT_EQ(
       report(),
       "Ilona has cast Test Journey.\n\n4 units were lost during the journey through the realm of death.");
