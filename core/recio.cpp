@@ -101,7 +101,7 @@ int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
       if (size == 4) memcpy(&v, p, 4);
       for (int32_t b = 0; b < size; b++) block[k++] = static_cast<unsigned char>(v >> (8 * b));
     }
-    written += static_cast<int32_t>(fwrite(block, 1, static_cast<size_t>(k), f));
+    written += static_cast<int32_t>(fwrite_unlocked(block, 1, static_cast<size_t>(k), f));
   }
   return written;
 }
@@ -120,7 +120,7 @@ void getmany(void* buffer, int32_t size, int32_t n, FILE* f) {
   for (int32_t i = 0; i < n;) {
     const int32_t want = std::min<int32_t>(n - i, static_cast<int32_t>(sizeof block) / size);
     const size_t bytes = static_cast<size_t>(want) * size;
-    const size_t got = fread(block, 1, bytes, f);
+    const size_t got = fread_unlocked(block, 1, bytes, f);
     if (got < bytes) {
       memset(block + got, 0, bytes - got);
       recfail = 1;
