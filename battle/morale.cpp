@@ -348,7 +348,7 @@ static void breaktests(int32_t side) {
       if (btlland == 0) continue;
       const int32_t a = 2 * v.mor + openrollsum(6, 2);
       const int32_t b = openrollsum(6, 2) + 10;
-      v.acted = 1;
+      setacted(u);
       if (v.mor >= 2 && a > b) {
         const int32_t c = unit2com(u);
         if (c >= 0) {
@@ -542,7 +542,7 @@ void newround(int32_t side, int32_t setup, int32_t closing) {
   if (routedside == -1 || routedside == side) breaktests(side);
   leadership(side);
   if (side != standinknr) autobreak(side);
-  for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
+  clearacted();
   tickallspr();
   clearms();
 }
