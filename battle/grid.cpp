@@ -249,7 +249,7 @@ int32_t randsquadunit(int32_t snr) {
 void marksquadacted(int32_t snr) {
   if (snr < 0) return;
   eachsquadunit(snr, [](int32_t u) {
-    if (unit[u].hp > 0) unit[u].acted = 1;
+    if (unit[u].hp > 0) setacted(u);
     return 0;
   });
 }

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/spells.h"
@@ -226,7 +227,8 @@ static int32_t inbattle(int32_t u, int32_t side) {
 // undead falls diseased.
 static void foulair() {
   if (btlwater) return;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     unit_t& v = unit[u];
     if (v.lnr != btlland || v.hp < 1 || (mflags(u) & mf_undead)) continue;
     if (v.hp < getmaxhp(u)) v.aff |= ua_diseased;
@@ -236,7 +238,8 @@ static void foulair() {
 // Growing Fury: the owner's units that are not mindless go berserk when they
 // are berserkers, are wounded, or with 5%.
 static void growingfury(int32_t owner) {
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     unit_t& v = unit[u];
     if (v.lnr != btlland || v.hp < 1 || v.owner != owner) continue;
     if (monster[v.type].mor == mor_mindless) continue;
@@ -261,7 +264,8 @@ static void mistsofdeception(int32_t c) {
 // its square for the caster's owner, less likely every round.
 static void sharkattack(int32_t c, int32_t owner) {
   if (c < 0) return;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (v.lnr != btlland || v.hp < 1 || v.type == MON_SHARK) continue;
     if (mflags(u) & (mf_inanimate | mf_undead)) continue;
@@ -341,14 +345,15 @@ static void battleenchantments() {
 // routs alone; a squad whose summed morale loss exceeds half its size may
 // rout as a whole and counts as broken.
 static void breaktests(int32_t side) {
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     unit_t& v = unit[u];
     if (!inbattle(u, side) || v.acted || v.mor <= 0) continue;
     if (v.snr == -1) {
       if (btlland == 0) continue;
       const int32_t a = 2 * v.mor + openrollsum(6, 2);
       const int32_t b = openrollsum(6, 2) + 10;
-      v.acted = 1;
+      setacted(u);
       if (v.mor >= 2 && a > b) {
         const int32_t c = unit2com(u);
         if (c >= 0) {
@@ -384,13 +389,15 @@ static void breaktests(int32_t side) {
 // rout (commanders and horror hunters excepted).
 static void leadership(int32_t side) {
   if (!hasundeadleader(side)) {
-    for (int32_t u = 0; u <= highestunit; u++)
+    rosterwalk walk(btlland);
+    for (int32_t u = walk.next(); u >= 0; u = walk.next())
       if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & mf2_undeadleader) &&
           !(mflags2(u) & mf2_horrorhunt))
         unit[u].order = bo_routed;
   }
   if (!hasmagicleader(side)) {
-    for (int32_t u = 0; u <= highestunit; u++)
+    rosterwalk walk(btlland);
+    for (int32_t u = walk.next(); u >= 0; u = walk.next())
       if (inbattle(u, side) && unit2com(u) < 0 && (mflags2(u) & mf2_magicbeing) &&
           !(mflags2(u) & mf2_undeadleader) && !(mflags2(u) & mf2_horrorhunt))
         unit[u].order = bo_routed;
@@ -411,7 +418,8 @@ static int32_t routlevel(int32_t side, int32_t* good) {
   int32_t ab = 125;
   int32_t comsleft = 0;
   *good = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (!inbattle(u, side)) continue;
     const bool fighting =
@@ -449,7 +457,8 @@ static void autobreak(int32_t side) {
     routmessages(side);
     routedside = side;
     dbgprint("Army rout 100 for %s\n", nation[side].name);
-    for (int32_t u = 0; u <= highestunit; u++)
+    rosterwalk walk(btlland);
+    for (int32_t u = walk.next(); u >= 0; u = walk.next())
       if (inbattle(u, side)) unit[u].order = bo_routed;
   } else if (ab >= 50) {
     routmessages(side);
@@ -529,7 +538,8 @@ void newround(int32_t side, int32_t setup, int32_t closing) {
   clearms();
   clearspellaicache();
   agebattlesprs();
-  for (int32_t u = 0; u <= highestunit; u++)
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next())
     if (inbattle(u, side)) unitturnstart(u, side, closing);
   if (!setup && !closing) {
     if (side == btldefender) towerfire();
@@ -542,7 +552,7 @@ void newround(int32_t side, int32_t setup, int32_t closing) {
   if (routedside == -1 || routedside == side) breaktests(side);
   leadership(side);
   if (side != standinknr) autobreak(side);
-  for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
+  clearacted();
   tickallspr();
   clearms();
 }

@@ -52,7 +52,7 @@ void sideturn(int32_t side) {
         if (side != -1 && v.owner != side) continue;
         if (pass == 0 && v.order != bo_attack && v.order != bo_move) continue;
         if (exeord(u)) any = 1;
-        unit[u].acted = 1;
+        setacted(u);
       }
       if (pass == 0) {
         if (any) drawtick();
@@ -65,7 +65,7 @@ void sideturn(int32_t side) {
       break;
     }
     drawtick();
-    for (int32_t u = 0; u <= highestunit; u++) unit[u].acted = 0;
+    clearacted();
     btltick++;
     if (btltick > 99) {
       drawbattle();

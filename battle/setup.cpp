@@ -54,6 +54,7 @@ void battlekill(int32_t unr) {
 // kept), its battle states cleared but its blessing, an illusion's mirror
 // image; commanders start their scripts and wear their items' bits.
 void resetbattleunits() {
+  actedunknown();
   for (int32_t i = 0; i <= highestunit; i++) {
     unit_t& u = unit[i];
     if (!(u.order == bo_guard && u.owner >= maxplayers)) u.order = bo_hold;

@@ -55,3 +55,11 @@ extern int16_t highestfounditem;  // -1 empty
 
 // Index 0 for the attacker, 1 for the defender; -1 for any other side.
 int32_t sideindex(int32_t side);
+
+// A unit's acted flag is set only through setacted, which lists the unit,
+// so clearacted walks the list instead of the table. actedunknown (at a
+// battle's start) makes the next clearacted walk the table once.
+void setacted(int32_t unr);
+// acted = 0 for the units 0..highestunit.
+void clearacted();
+void actedunknown();

@@ -216,6 +216,7 @@ int32_t findsquadcom(int32_t snr) {
 // Takes each living unit out of a squad without a living leader of its
 // owner in its land (or in land 0).
 void fixunitsquads() {
+  const squadmapscope map;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     unit_t& x = unit[u];
     if (x.hp < 1 || x.snr == -1) continue;

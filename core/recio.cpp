@@ -2,6 +2,7 @@
 #include "core/recio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -84,6 +85,9 @@ int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
     fatal("putmany: bad size");
     return 0;
   }
+  // A little-endian machine holds the values as the file does.
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<int32_t>(fwrite_unlocked(buffer, 1, static_cast<size_t>(size) * n, f));
   // Encoded a block at a time: each value little-endian, as putle writes it.
   const unsigned char* p = static_cast<const unsigned char*>(buffer);
   unsigned char block[4096];
@@ -101,7 +105,7 @@ int32_t putmany(const void* buffer, int32_t size, int32_t n, FILE* f) {
       if (size == 4) memcpy(&v, p, 4);
       for (int32_t b = 0; b < size; b++) block[k++] = static_cast<unsigned char>(v >> (8 * b));
     }
-    written += static_cast<int32_t>(fwrite(block, 1, static_cast<size_t>(k), f));
+    written += static_cast<int32_t>(fwrite_unlocked(block, 1, static_cast<size_t>(k), f));
   }
   return written;
 }
@@ -115,12 +119,21 @@ void getmany(void* buffer, int32_t size, int32_t n, FILE* f) {
   }
   // Read a block at a time; bytes past the end of the file read as 0 with
   // recfail set, as getle reads them.
+  if constexpr (std::endian::native == std::endian::little) {
+    const size_t bytes = static_cast<size_t>(size) * n;
+    const size_t got = fread_unlocked(buffer, 1, bytes, f);
+    if (got < bytes) {
+      memset(static_cast<unsigned char*>(buffer) + got, 0, bytes - got);
+      recfail = 1;
+    }
+    return;
+  }
   unsigned char* p = static_cast<unsigned char*>(buffer);
   unsigned char block[4096];
   for (int32_t i = 0; i < n;) {
     const int32_t want = std::min<int32_t>(n - i, static_cast<int32_t>(sizeof block) / size);
     const size_t bytes = static_cast<size_t>(want) * size;
-    const size_t got = fread(block, 1, bytes, f);
+    const size_t got = fread_unlocked(block, 1, bytes, f);
     if (got < bytes) {
       memset(block + got, 0, bytes - got);
       recfail = 1;

@@ -19,6 +19,36 @@ static int32_t comsquadslot(int32_t c, int32_t snr) {
   return -1;
 }
 
+// While the squad map is on: per squad number (as uint16) the first
+// commander in table order whose slots hold it and the slot, valid when
+// its stamp is the map's.
+static int32_t sqmapon = 0;
+static uint32_t sqmapstampnow = 0;
+static uint32_t sqmapstamp[65536];
+static int32_t sqmapcom[65536];
+static int8_t sqmapslot[65536];
+
+// Files every commander's squads, the first in table order winning.
+void squadmapstart() {
+  if (++sqmapstampnow == 0) {
+    for (uint32_t& s : sqmapstamp) s = 0;
+    sqmapstampnow = 1;
+  }
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    if (com[c].unr < 0) continue;
+    for (int32_t i = 0; i < 5; i++) {
+      const uint16_t k = static_cast<uint16_t>(com[c].squads[i]);
+      if (sqmapstamp[k] == sqmapstampnow) continue;
+      sqmapstamp[k] = sqmapstampnow;
+      sqmapcom[k] = c;
+      sqmapslot[k] = static_cast<int8_t>(i);
+    }
+  }
+  sqmapon = 1;
+}
+
+void squadmapstop() { sqmapon = 0; }
+
 // The commander whose squad slots hold snr (the last one found is tried
 // first): its cnr with squadslot set, or -1.
 int32_t squad2com(int32_t snr) {
@@ -27,6 +57,16 @@ int32_t squad2com(int32_t snr) {
   if (snr == lastsquad && lastcom <= highestcom) {
     squadslot = comsquadslot(lastcom, snr);
     if (squadslot >= 0) return lastcom;
+  }
+  if (sqmapon) {
+    squadslot = -1;
+    if (snr < -32768 || snr > 32767) return -1;
+    const uint16_t k = static_cast<uint16_t>(snr);
+    if (sqmapstamp[k] != sqmapstampnow) return -1;
+    squadslot = sqmapslot[k];
+    lastsquad = snr;
+    lastcom = sqmapcom[k];
+    return lastcom;
   }
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     squadslot = comsquadslot(c, snr);

@@ -13,6 +13,19 @@ extern int32_t squadslot;
 // squadslot. The commander found last is tried first.
 int32_t squad2com(int32_t snr);
 
+// Between squadmapstart and squadmapstop squad2com looks squads up in a map
+// of the commander table made at the start: only for spans in which no
+// commander's unit, squad slots or highestcom change.
+void squadmapstart();
+void squadmapstop();
+// Keeps the squad map on for a scope.
+struct squadmapscope {
+  squadmapscope() { squadmapstart(); }
+  ~squadmapscope() { squadmapstop(); }
+  squadmapscope(const squadmapscope&) = delete;
+  squadmapscope& operator=(const squadmapscope&) = delete;
+};
+
 // The number of the squad's living units, -1 for squad -1.
 int32_t nbrofsquadunits(int32_t snr);
 

@@ -177,6 +177,10 @@ void ensuretempdir() {
   dbgprint("  createdir %d\n", made);
 }
 
+// The parked forces file's stdio buffer: one system call per megabyte.
+constexpr size_t parkbuffer = 1 << 20;
+char parkbuf[parkbuffer];
+
 // The parked forces file created for writing; fatal when it cannot be.
 FILE* parkwriter() {
   char path[maxpath];
@@ -190,6 +194,7 @@ FILE* parkwriter() {
     snprintf(m, sizeof m, "Can't create temp file: %s", path);
     fatal(m);
   }
+  setvbuf(f, parkbuf, _IOFBF, parkbuffer);
   return f;
 }
 
@@ -321,6 +326,7 @@ void unpark() {
   parkpath(path, sizeof path);
   FILE* f = fopen(path, "rb");
   if (!f) fatal("h_b: Cannot open tmp file");
+  setvbuf(f, parkbuf, _IOFBF, parkbuffer);
   const int ok = loadfor(f);
   fclose(f);
   if (!ok) {
