@@ -63,16 +63,6 @@ int runtool(int (*cmd)(int, char**), std::vector<std::string> words) {
   }
 }
 
-// The world file's turn, -1 when it does not read.
-int worldturn(const char* game) {
-  int32_t t = -1;
-  char pass[passlen];
-  FILE* f = readfileheader(game, 0, -1, 1, -1, &t, pass);
-  if (!f) return -1;
-  fclose(f);
-  return t;
-}
-
 int livingunits() {
   int n = 0;
   for (int u = 0; u <= highestunit && u < maxunits; u++) n += unit[u].hp >= 1;
@@ -125,7 +115,7 @@ std::vector<turnfig> hostgame(const std::string& dir, int turns) {
   setfatalcatch(1);
   auto ms = [](int64_t ns) { return ns / 1e6; };
   for (int i = 0; i < turns; i++) {
-    const int t = worldturn(game.c_str());
+    const int t = worldfileturn(game.c_str());
     setrndclock(hostseed);
     seedrnd((hostseed + t) & 0x7fffffff);
     const auto start = std::chrono::steady_clock::now();

@@ -258,6 +258,16 @@ FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile,
   return f;
 }
 
+// The world file's turn, -1 when its header does not read.
+int32_t worldfileturn(const char* game) {
+  int32_t t = -1;
+  char pass[passlen];
+  FILE* f = readfileheader(game, 0, -1, 1, -1, &t, pass);
+  if (!f) return -1;
+  fclose(f);
+  return t;
+}
+
 // ---- checksum -----------------------------------------------------------
 
 // The checksum of buffer; with stored the last two bytes are the stored

@@ -73,6 +73,9 @@ void abandongamefile(FILE* f);
 FILE* readfileheader(const char* game, int wantgame, int wantturn, int turnfile, int realm,
                      int* outturn, char* outpass);
 
+// The turn in the world file of game, -1 when its header does not read.
+int32_t worldfileturn(const char* game);
+
 // The same on an open stream positioned at the header (file tools, tests).
 // Does not close the stream on refusal.
 int readheaderstream(FILE* f, int wantgame, int wantturn, int realm, int* outturn,

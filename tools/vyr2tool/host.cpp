@@ -81,16 +81,6 @@ int parse(int argc, char** argv, hostargs* a) {
   return a->game != nullptr;
 }
 
-// The world file's turn, -1 when its header does not read.
-int32_t worldturn(const char* game) {
-  int32_t t = -1;
-  char pass[passlen];
-  FILE* f = readfileheader(game, 0, -1, 1, -1, &t, pass);
-  if (!f) return -1;
-  fclose(f);
-  return t;
-}
-
 // Hosts the turns; 0, or 1 after a fatal stop's message.
 int hostturns(const char* game, const hostargs& a) {
   // A seeded run starts as a new process does: no battle seeds drawn yet,
@@ -101,7 +91,7 @@ int hostturns(const char* game, const hostargs& a) {
     srand(static_cast<unsigned>(a.seed));
   }
   for (long i = 0; i < a.turns; i++) {
-    const int32_t t = worldturn(game);
+    const int32_t t = worldfileturn(game);
     if (a.seed >= 0) {
       setrndclock(a.seed);
       seedrnd((int32_t)((a.seed + t) & 0x7fffffff));
