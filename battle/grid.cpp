@@ -210,26 +210,24 @@ static int32_t snapunit[snapsquads];
 static uint32_t snapstamp[snapsquads];
 static uint32_t snapgen = 0;
 
-// Notes the first living unit of every squad, by a new stamp.
+// Starts a new snapshot: each squad's first living unit is looked up once,
+// when first asked, and kept under the new stamp.
 void snapsquadfirsts() {
   if (++snapgen == 0) {
     for (uint32_t& m : snapstamp) m = 0;
     snapgen = 1;
   }
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const int32_t s = unit[u].snr;
-    if (unit[u].hp >= 1 && s >= 0 && s < snapsquads && snapstamp[s] != snapgen) {
-      snapstamp[s] = snapgen;
-      snapunit[s] = u;
-    }
-  }
 }
 
-// The noted first unit of a squad, -1 none (squads out of range asked
-// afresh).
+// The first unit of a squad as of the snapshot, -1 none (squads out of range
+// asked afresh).
 int32_t snapfirst(int32_t snr) {
   if (snr < 0 || snr >= snapsquads) return firstsquadunit(snr);
-  return snapstamp[snr] == snapgen ? snapunit[snr] : -1;
+  if (snapstamp[snr] != snapgen) {
+    snapstamp[snr] = snapgen;
+    snapunit[snr] = firstsquadunit(snr);
+  }
+  return snapunit[snr];
 }
 
 // One of the squad's first 20 living units in the battle land, -1 none.
