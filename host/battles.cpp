@@ -72,21 +72,21 @@ int32_t leaderorder(int32_t u) {
   return c >= 0 ? com[c].ordercode : -1;
 }
 
-// The owner of the first of the fighters that belongs to neither a nor b
-// and, with order 0 or more, is a commander on that order; -1 none.
-int32_t firstother(const std::vector<int32_t>& fighters, int32_t a, int32_t b, int32_t order) {
-  for (int32_t u : fighters) {
-    if (unit[u].owner == a || unit[u].owner == b) continue;
+// The owner of the first fighter that belongs to neither a nor b and, with
+// order 0 or more, is a commander on that order; -1 none.
+int32_t firstother(int32_t lnr, int32_t a, int32_t b, int32_t order) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (!fighter(u, lnr) || unit[u].owner == a || unit[u].owner == b) continue;
     if (order < 0 || ownorder(u) == order) return unit[u].owner;
   }
   return -1;
 }
 
-// 1 when one of the fighters belongs to knr (a commander on order, with
+// 1 when a fighter of knr stands in the land (a commander on order, with
 // order 0 or more).
-int32_t present(const std::vector<int32_t>& fighters, int32_t knr, int32_t order) {
-  for (int32_t u : fighters)
-    if (unit[u].owner == knr && (order < 0 || ownorder(u) == order)) return 1;
+int32_t present(int32_t lnr, int32_t knr, int32_t order) {
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (fighter(u, lnr) && unit[u].owner == knr && (order < 0 || ownorder(u) == order)) return 1;
   return 0;
 }
 
@@ -99,24 +99,19 @@ sides_t findsides(int32_t lnr, int32_t mode) {
   const land_t& l = land[lnr];
   const int32_t owner = l.owner, holder = l.fortholder;
   sides_t s{-1, -1};
-  // The land's fighters in table order, found in one pass.
-  static std::vector<int32_t> f;
-  f.clear();
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (fighter(u, lnr)) f.push_back(u);
   if (mode == hb_storm) {
-    if (present(f, holder, -1)) s.defender = holder;
-    s.attacker = firstother(f, holder, holder, oc_stormcastle);
+    if (present(lnr, holder, -1)) s.defender = holder;
+    s.attacker = firstother(lnr, holder, holder, oc_stormcastle);
   } else if (l.fort <= 0) {
-    if (l.defence > 0 || present(f, owner, -1)) s.defender = owner;
-    s.attacker = firstother(f, owner, owner, -1);
+    if (l.defence > 0 || present(lnr, owner, -1)) s.defender = owner;
+    s.attacker = firstother(lnr, owner, owner, -1);
   } else if (holder == owner) {
-    if (l.defence > 0 || present(f, owner, oc_patrol)) s.defender = owner;
-    s.attacker = firstother(f, owner, owner, -1);
+    if (l.defence > 0 || present(lnr, owner, oc_patrol)) s.defender = owner;
+    s.attacker = firstother(lnr, owner, owner, -1);
   } else {
-    if (present(f, owner, -1)) s.defender = owner;
-    s.attacker = mode == hb_forced ? firstother(f, owner, holder, -1)
-                                   : firstother(f, owner, owner, oc_breaksiege);
+    if (present(lnr, owner, -1)) s.defender = owner;
+    s.attacker = mode == hb_forced ? firstother(lnr, owner, holder, -1)
+                                   : firstother(lnr, owner, owner, oc_breaksiege);
   }
   return s;
 }
