@@ -72,22 +72,59 @@ int32_t leaderorder(int32_t u) {
   return c >= 0 ? com[c].ordercode : -1;
 }
 
+// Between the battles of host_battles: every land's living units in table
+// order (none changes while a land's search finds no battle).
+int32_t landindexon = 0;
+int32_t landhead[maxlands];
+int32_t landnext[maxunits];
+
+// Files the living units by land and turns the index on.
+void buildlandindex() {
+  for (int32_t& h : landhead) h = -1;
+  for (int32_t u = std::min(highestunit, maxunits - 1); u >= 0; u--) {
+    const int32_t l = unit[u].lnr;
+    if (unit[u].hp <= 0 || l < 0 || l >= maxlands) continue;
+    landnext[u] = landhead[l];
+    landhead[l] = u;
+  }
+  landindexon = 1;
+}
+
+// Calls f(u) for the fighters of the land in table order until f returns
+// nonzero.
+template <class F>
+void eachfighter(int32_t lnr, F f) {
+  if (landindexon) {
+    for (int32_t u = landhead[lnr]; u >= 0; u = landnext[u])
+      if (fighter(u, lnr) && f(u)) return;
+    return;
+  }
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+    if (fighter(u, lnr) && f(u)) return;
+}
+
 // The owner of the first fighter that belongs to neither a nor b and, with
 // order 0 or more, is a commander on that order; -1 none.
 int32_t firstother(int32_t lnr, int32_t a, int32_t b, int32_t order) {
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    if (!fighter(u, lnr) || unit[u].owner == a || unit[u].owner == b) continue;
-    if (order < 0 || ownorder(u) == order) return unit[u].owner;
-  }
-  return -1;
+  int32_t found = -1;
+  eachfighter(lnr, [&](int32_t u) {
+    if (unit[u].owner == a || unit[u].owner == b) return 0;
+    if (order >= 0 && ownorder(u) != order) return 0;
+    found = unit[u].owner;
+    return 1;
+  });
+  return found;
 }
 
 // 1 when a fighter of knr stands in the land (a commander on order, with
 // order 0 or more).
 int32_t present(int32_t lnr, int32_t knr, int32_t order) {
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (fighter(u, lnr) && unit[u].owner == knr && (order < 0 || ownorder(u) == order)) return 1;
-  return 0;
+  int32_t found = 0;
+  eachfighter(lnr, [&](int32_t u) {
+    found = unit[u].owner == knr && (order < 0 || ownorder(u) == order);
+    return found;
+  });
+  return found;
 }
 
 struct sides_t {
@@ -448,6 +485,7 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
   const sides_t s = findsides(lnr, mode);
   dbgprint2("host_battle att %d def %d\n", s.attacker, s.defender);
   if (s.attacker < 0) return 0;
+  landindexon = 0;  // units change from here on
   const int32_t att = s.attacker, def = s.defender;
   if (def < 0) {
     // Land 0 holds only special battles, which always have both sides.
@@ -521,13 +559,21 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
 // Every battle left in every land, then the storming of the fortresses.
 void host_battles() {
   const int32_t down = rnd(2) == 0;
+  // The land index holds from one land to the next until host_battle goes
+  // past finding no attacker; off again however this is left.
+  struct indexoff {
+    ~indexoff() { landindexon = 0; }
+  } off;
   auto fightall = [](int32_t l, int32_t mode) {
-    for (int32_t n = 1; host_battle(l, mode, 1, l) != 0; n++)
+    if (!landindexon) buildlandindex();
+    for (int32_t n = 1; host_battle(l, mode, 1, l) != 0; n++) {
       if (n >= maxlandbattles) {
         dbgprint("*** Warning: host_battles: land %d mode %d still fought after %d battles, moving on\n", l,
                  mode, n);
         return;
       }
+      buildlandindex();
+    }
   };
   for (int32_t i = 1; i <= highestland; i++) fightall(down ? highestland + 1 - i : i, hb_field);
   for (int32_t l = 1; l <= highestland; l++) fightall(l, hb_storm);
