@@ -42,21 +42,12 @@ int aiusage() {
   return 2;
 }
 
-// A whole decimal number within lo..hi into *v: 1, else 0.
-int number(const char* s, long long lo, long long hi, long long* v) {
-  char* end = nullptr;
-  const long long n = strtoll(s, &end, 10);
-  if (!*s || *end || n < lo || n > hi) return 0;
-  *v = n;
-  return 1;
-}
-
 int parse(int argc, char** argv, aiargs* a) {
   for (int i = 1; i < argc; i++) {
     const char* w = argv[i];
-    if (!strcmp(w, "--nation") && i + 1 < argc && number(argv[i + 1], -1000, 1000, &a->nation)) {
+    if (!strcmp(w, "--nation") && i + 1 < argc && wholenumber(argv[i + 1], -1000, 1000, &a->nation)) {
       i++;
-    } else if (!strcmp(w, "--seed") && i + 1 < argc && number(argv[i + 1], 0, 2147483647, &a->seed)) {
+    } else if (!strcmp(w, "--seed") && i + 1 < argc && wholenumber(argv[i + 1], 0, 2147483647, &a->seed)) {
       i++;
     } else if (!strcmp(w, "--write")) {
       a->write = 1;

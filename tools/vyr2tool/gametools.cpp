@@ -31,6 +31,17 @@
 #include "tools/vyr2tool/ritualorder.h"
 #include "tools/vyr2tool/wish.h"
 
+// ---- command arguments ----------------------------------------------------------------
+
+// A whole decimal number within lo..hi into *v: 1, else 0.
+int wholenumber(const char* s, long long lo, long long hi, long long* v) {
+  char* end = nullptr;
+  const long long n = strtoll(s, &end, 10);
+  if (!*s || *end || n < lo || n > hi) return 0;
+  *v = n;
+  return 1;
+}
+
 // ---- the game directory ---------------------------------------------------------------
 
 // Points savepath at SAVEDIR of "SAVEDIR/GAME" and puts GAME into name: 1,

@@ -3,6 +3,10 @@
 
 #include <string>
 
+// A whole decimal number within lo..hi into *v: 1, else 0 (the command
+// arguments' one reader of numbers).
+int wholenumber(const char* s, long long lo, long long hi, long long* v);
+
 // setpaths(), then savepath from SAVEDIR of arg "SAVEDIR/GAME" and GAME
 // into name: 1, or 0 after the refusal (naming cmd) on stderr.
 int setgamedir(const char* cmd, const char* arg, std::string* name);

@@ -39,23 +39,14 @@ int hostusage() {
   return 2;
 }
 
-// A whole decimal number within lo..hi into *v: 1, else 0.
-int number(const char* s, long long lo, long long hi, long long* v) {
-  char* end = nullptr;
-  const long long n = strtoll(s, &end, 10);
-  if (!*s || *end || n < lo || n > hi) return 0;
-  *v = n;
-  return 1;
-}
-
 int parse(int argc, char** argv, hostargs* a) {
   for (int i = 1; i < argc; i++) {
     const char* w = argv[i];
     long long n = 0;
-    if (!strcmp(w, "--turns") && i + 1 < argc && number(argv[i + 1], 1, 100000, &n)) {
+    if (!strcmp(w, "--turns") && i + 1 < argc && wholenumber(argv[i + 1], 1, 100000, &n)) {
       a->turns = (long)n;
       i++;
-    } else if (!strcmp(w, "--seed") && i + 1 < argc && number(argv[i + 1], 0, 2147483647, &n)) {
+    } else if (!strcmp(w, "--seed") && i + 1 < argc && wholenumber(argv[i + 1], 0, 2147483647, &n)) {
       a->seed = n;
       i++;
     } else if (!strcmp(w, "--data") && i + 1 < argc) {

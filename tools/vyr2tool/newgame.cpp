@@ -23,6 +23,7 @@
 #include "world/godfile.h"
 #include "world/newgame.h"
 #include "world/randgod.h"
+#include "tools/vyr2tool/gametools.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ const setting_t settings[] = {
     {"masterpass", nullptr},
 };
 
-// A whole decimal number within lo..hi into *v: 1, else 0.
-int number(const char* s, long long lo, long long hi, long long* v) {
-  char* end = nullptr;
-  const long long n = strtoll(s, &end, 10);
-  if (!*s || *end || n < lo || n > hi) return 0;
-  *v = n;
-  return 1;
-}
-
 // "all" or nation numbers 0..16 with commas, into mask bits: 1, else 0.
 int nationlist(const char* s, uint32_t* mask) {
   if (strcmp(s, "all") == 0) {
@@ -61,7 +53,7 @@ int nationlist(const char* s, uint32_t* mask) {
   for (;;) {
     const size_t comma = w.find(',', at);
     long long n = 0;
-    if (!number(w.substr(at, comma - at).c_str(), 0, maxplayers - 1, &n)) return 0;
+    if (!wholenumber(w.substr(at, comma - at).c_str(), 0, maxplayers - 1, &n)) return 0;
     *mask |= 1u << n;
     if (comma == std::string::npos) return 1;
     at = comma + 1;
@@ -136,9 +128,9 @@ int parsenewgame(int argc, char** argv, newgameargs* a, int* firstsetting) {
     } else if (!strcmp(w, "--human") && more) {
       if (!nationlist(argv[++i], &a->humans)) return 0;
     } else if (!strcmp(w, "--ai") && more) {
-      if (!number(argv[++i], 1, 4, &a->ai)) return 0;
+      if (!wholenumber(argv[++i], 1, 4, &a->ai)) return 0;
     } else if (!strcmp(w, "--seed") && more) {
-      if (!number(argv[++i], 0, INT_MAX, &a->seed)) return 0;
+      if (!wholenumber(argv[++i], 0, INT_MAX, &a->seed)) return 0;
     } else if (!strcmp(w, "--enablemod") && more) {
       a->mods.push_back(argv[++i]);
     } else if (!strcmp(w, "--comptrn")) a->comptrn = 1;
@@ -251,10 +243,10 @@ int tool_god(int argc, char** argv) {
   long long nat = -1, seed = -1;
   for (int i = 1; i < argc; i++) {
     const char* w = argv[i];
-    if (!strcmp(w, "--seed") && i + 1 < argc && number(argv[i + 1], 0, INT_MAX, &seed)) i++;
+    if (!strcmp(w, "--seed") && i + 1 < argc && wholenumber(argv[i + 1], 0, INT_MAX, &seed)) i++;
     else if (!strcmp(w, "--password") && i + 1 < argc) password = argv[++i];
     else if (w[0] != '-' && !savedir) savedir = w;
-    else if (w[0] != '-' && nat < 0 && number(w, 0, maxplayers - 1, &nat)) {}
+    else if (w[0] != '-' && nat < 0 && wholenumber(w, 0, maxplayers - 1, &nat)) {}
     else savedir = nullptr, i = argc;
   }
   if (!savedir || nat < 0 || seed < 0 || strlen(password) >= passlen) {

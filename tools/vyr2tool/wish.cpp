@@ -10,6 +10,7 @@
 #include "core/rnd.h"
 #include "core/textutil.h"
 #include "host/wish.h"
+#include "tools/vyr2tool/gametools.h"
 
 // The typed text as the dialog's field holds it, then the dialog's steps.
 int32_t typedwish(int32_t cnr, const char* text) {
@@ -34,9 +35,7 @@ int tool_wish(int argc, char** argv) {
   long long seed = -1;
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--seed") && i + 1 < argc) {
-      char* end = nullptr;
-      seed = strtoll(argv[++i], &end, 10);
-      if (!*argv[i] || *end || seed < 0 || seed > 2147483647) return wishusage();
+      if (!wholenumber(argv[++i], 0, 2147483647, &seed)) return wishusage();
     } else if (!text) {
       text = argv[i];
     } else {
