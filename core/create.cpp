@@ -151,13 +151,10 @@ constexpr int32_t ab_innateaff = 226, ab_afflictchance = 185;
 // Below this highest unit a new unit goes on top, else the table is searched.
 constexpr int32_t unitsearchfrom = 6552;
 
-// A new unit of type for owner, above the counter while it is below 6552,
-// else in the first free slot; with its innate and chance afflictions and
-// full hit points. Under a floor the floor counts as the highest unit and
-// the search starts above it. Its unr, or -1 when the table is full.
-int32_t newunit(int32_t type, int32_t owner) {
-  fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
-  fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");
+// Above the counter while it is below 6552, else the first free slot (a
+// dead unit that is no god and no hall-of-fame hero's); under a floor the
+// floor counts as the highest unit and the search starts above it.
+int32_t freeunitslot() {
   const int32_t top = std::max(highestunit, unitfloor);
   int32_t u = top < unitsearchfrom ? top + 1 : unitfloor + 1;
   for (; u < maxunits; u++) {
@@ -166,6 +163,17 @@ int32_t newunit(int32_t type, int32_t owner) {
     if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
       break;
   }
+  return std::min(u, maxunits);
+}
+
+// A new unit of type for owner, above the counter while it is below 6552,
+// else in the first free slot; with its innate and chance afflictions and
+// full hit points. Under a floor the floor counts as the highest unit and
+// the search starts above it. Its unr, or -1 when the table is full.
+int32_t newunit(int32_t type, int32_t owner) {
+  fatalif(type < 0 || type >= maxmonsters, "newunit: bad mnr");
+  fatalif(owner < 0 || owner >= maxkingdoms, "newunit: bad owner");
+  const int32_t u = freeunitslot();
   if (u >= maxunits) {
     dbgprint("Warning: Out of units!!!!\n");
     return -1;

@@ -14,6 +14,9 @@
 // levels are not rolled but summed into randompathlevels.
 extern int32_t norandompaths, randompathlevels;
 
+// The slot newunit fills next under the current floor; maxunits when the
+// table is full.
+int32_t freeunitslot();
 // A new unit of monster type type for owner: its unr, or -1 (logged) when the
 // table is full. Fatal "newunit: bad mnr".
 int32_t newunit(int32_t type, int32_t owner);

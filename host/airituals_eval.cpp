@@ -103,18 +103,6 @@ bool inbook(int32_t knr, int32_t s) {
   return false;
 }
 
-// The unit slot newunit fills next (no allocation floor outside battles).
-int32_t nextunitslot() {
-  constexpr int32_t appendbelow = 6552;
-  if (highestunit < appendbelow) return highestunit + 1;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& x = unit[u];
-    if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
-      return u;
-  }
-  return highestunit + 1;
-}
-
 // The commander slot newcom fills next.
 int32_t nextcomslot() {
   int32_t c = 0;
@@ -129,7 +117,7 @@ class comprobe {
  public:
   explicit comprobe(int32_t type)
       : oldunit(highestunit), oldcom(highestcom), oldpaths(randompathlevels),
-        pu(nextunitslot()), pc(nextcomslot()) {
+        pu(freeunitslot()), pc(nextcomslot()) {
     if (pu < maxunits) std::memcpy(&savedunit, &unit[pu], sizeof savedunit);
     if (pc < maxcoms) std::memcpy(&savedcom, &com[pc], sizeof savedcom);
     cnr = newcom(type, indepknr);

@@ -17,27 +17,12 @@
 #include "host/income.h"
 #include "host/mapmove.h"
 
-// Below this highest unit newunit appends; from it on it takes the first free slot.
-constexpr int32_t probeappendbelow = 6552;
-
-// The slot newunit will fill next (no allocation floor is set outside
-// battles), maxunits when the table is full.
-static int32_t probeslot() {
-  if (highestunit < probeappendbelow) return highestunit + 1;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& x = unit[u];
-    if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
-      return u;
-  }
-  return highestunit + 1;
-}
-
 // The strength of a unit of type mnr, measured on an independent probe that
 // is made and killed again; the slot it used and the unit counter are given
 // back. 10 when the unit table is full.
 int32_t monsterstr(int32_t mnr) {
   const int32_t oldhighest = highestunit;
-  const int32_t p = probeslot();
+  const int32_t p = freeunitslot();  // no allocation floor outside battles
   unit_t saved{};
   if (p < maxunits) saved = unit[p];
   const int32_t u = newunit(mnr, indepknr);
