@@ -2,6 +2,7 @@
 #include "host/movement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "battle/damage.h"
 #include "battle/noncombat.h"
@@ -12,6 +13,7 @@
 #include "core/records.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
+#include "core/squads.h"
 #include "core/tables.h"
 #include "host/phases.h"
 #include "host/upkeep.h"
@@ -48,29 +50,31 @@ unit_t& comunit(int32_t cnr) {
   return unit[u];
 }
 
-// 1 when unit u is in one of the commander's five squads.
-int32_t insquads(int32_t cnr, int32_t u) {
-  const int32_t s = unit[u].snr;
-  if (s < 0) return 0;
-  for (int16_t q : com[cnr].squads)
-    if (q == s) return 1;
-  return 0;
-}
-
 // The commander's squads go along to lnr: from the land from only, or
-// (from -1) wherever they stand; a unit left behind leaves its squad.
+// (from -1) wherever they stand; a unit left behind leaves its squad. Each
+// unit's fate depends on itself alone, so the squads are walked one by one
+// (a number held in two slots once).
 void movesquads(int32_t cnr, int32_t from, int32_t lnr) {
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    if (u == com[cnr].unr || !insquads(cnr, u)) continue;
+  std::vector<int32_t> members;
+  const int16_t* q = com[cnr].squads;
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(com[cnr].squads)); i++) {
+    if (q[i] < 0 || std::find(q, q + i, q[i]) != q + i) continue;
+    eachsquadunit(q[i], [&](int32_t u) {
+      if (u != com[cnr].unr) members.push_back(u);
+      return 0;
+    });
+  }
+  for (int32_t u : members) {
     if (from < 0 || unit[u].lnr == from)
       unit[u].lnr = static_cast<int16_t>(lnr);
     else
-      unit[u].snr = -1;
+      setsnr(u, -1);
   }
 }
 
 // Pass 1: moves into the mover's own lands.
 void friendlymoves() {
+  const sqindexscope squadindex;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (com[c].unr < 0 || !moving(com[c].ordercode)) continue;
     unit_t& cu = comunit(c);
@@ -132,6 +136,7 @@ void raisewar(int8_t& w) {
 
 // Pass 3: moves into foreign lands; all but sneakers declare war.
 void attackmoves() {
+  const sqindexscope squadindex;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     if (com[c].unr < 0 || !moving(com[c].ordercode)) continue;
     unit_t& cu = comunit(c);
