@@ -536,7 +536,7 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
     for (FILE* f : vcr)
       if (f) {
         writechecksums(f);
-        closegamefile(f, 0);
+        closereplayfile(f);
       }
     unpark();
   }
