@@ -123,6 +123,31 @@ void readterrain(FILE* f) {
   fatalif(fread(terrcol, 1, n, f) != n, "readterrain: short file");
 }
 
+// Bytes per grid point of the vertex arrays' block.
+static constexpr size_t terrpointbytes = 36;
+
+// The size, the heights and the vertex arrays of the current terrain.
+void saveterrain(terrainsnapshot* s) {
+  const size_t w = static_cast<size_t>(terrw), d = static_cast<size_t>(terrd);
+  s->w = terrw;
+  s->d = terrd;
+  s->heights.resize(w * d);
+  for (size_t x = 0; x < w; x++) std::memcpy(&s->heights[x * d], terrheights[x], d * sizeof(float));
+  s->block.resize(terrpos ? w * d * terrpointbytes : 0);
+  if (!s->block.empty()) std::memcpy(s->block.data(), terrpos, s->block.size());
+}
+
+// The saved terrain back: the heights within its size and the arrays made
+// anew as readterrain makes them, then filled from the copy.
+void restoreterrain(const terrainsnapshot& s) {
+  const size_t w = static_cast<size_t>(s.w), d = static_cast<size_t>(s.d);
+  for (size_t x = 0; x < w; x++) std::memcpy(terrheights[x], &s.heights[x * d], d * sizeof(float));
+  terrw = s.w;
+  terrd = s.d;
+  LHF();
+  if (terrpos && s.block.size() == w * d * terrpointbytes) std::memcpy(terrpos, s.block.data(), s.block.size());
+}
+
 // The terrain block as readterrain reads it.
 void writeterrain(FILE* f) {
   fputint(terrw, f);
