@@ -38,8 +38,6 @@ static void markobstacles() {
       if (squareflags(i, j) & cell_obstacle) bgobst[i][j] = 1;
 }
 
-// The battle section: the field's place on the terrain, the light side, the
-// scenery and the cell flags; obstacle cells become obstacle squares.
 namespace {
 // What GEMD read of the battle section beyond the tables it sets.
 struct sectionfacts {
@@ -49,6 +47,8 @@ struct sectionfacts {
 }  // namespace
 static sectionfacts lastsection;
 
+// The battle section: the field's place on the terrain, the light side, the
+// scenery and the cell flags; obstacle cells become obstacle squares.
 void GEMD(FILE* f) {
   fatalif(f == nullptr, "GEMD: bad file");
   lastsection = sectionfacts{};
