@@ -1,7 +1,12 @@
 // Battle maps: the terrain and the battle section of a map file.
 #include "battle/battlemap.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/config.h"
@@ -26,10 +31,27 @@ uint16_t squareflags(int32_t i, int32_t j) {
   return getcellflags(static_cast<int32_t>(mapoffx) + i, static_cast<int32_t>(mapoffz) + j);
 }
 
+// Obstacle cells under the field become obstacle squares.
+static void markobstacles() {
+  for (int32_t j = 0; j < bgh; j++)
+    for (int32_t i = 0; i < bgw; i++)
+      if (squareflags(i, j) & cell_obstacle) bgobst[i][j] = 1;
+}
+
+namespace {
+// What GEMD read of the battle section beyond the tables it sets.
+struct sectionfacts {
+  bool present = false;  // the magic number was there
+  int32_t version = 0, x = 0, z = 0, light = 0;
+};
+}  // namespace
+static sectionfacts lastsection;
+
 // The battle section: the field's place on the terrain, the light side, the
 // scenery and the cell flags; obstacle cells become obstacle squares.
 void GEMD(FILE* f) {
   fatalif(f == nullptr, "GEMD: bad file");
+  lastsection = sectionfacts{};
   std::memset(cellflags, 0, sizeof cellflags);
   // Without a battle section the battlefield lies on the terrain's centre.
   mapoffx = static_cast<float>(terrw / 2 - bgw / 2);
@@ -43,6 +65,7 @@ void GEMD(FILE* f) {
   mapoffx = static_cast<float>(x - bgw / 2);
   mapoffz = static_cast<float>(z - bgh / 2);
   const int32_t light = fgetint(f);
+  lastsection = sectionfacts{true, version, x, z, light};
   dbgprint("ver %d x %d z %d l %d\n", version, x, z, light);
   lightsign = light < 0 ? -1.0f : 1.0f;
   const int32_t n = fgetint(f);
@@ -62,9 +85,113 @@ void GEMD(FILE* f) {
       cellflags[cx][cz] = static_cast<size_t>(cz) < got ? static_cast<uint16_t>(row[2 * cz] | (row[2 * cz + 1] << 8)) : 0;
   }
   fatalif(fgetint(f) != battlemapcheck, "GEMD: bad check 2\n");
-  for (int32_t j = 0; j < bgh; j++)
-    for (int32_t i = 0; i < bgw; i++)
-      if (squareflags(i, j) & cell_obstacle) bgobst[i][j] = 1;
+  markobstacles();
+}
+
+// ---- the map file cache --------------------------------------------------------
+//
+// Each map file read whole is kept as the load left the tables, keyed on its
+// path and its identity (device, inode, size, modification and status change
+// times) from the fstat of the file opened for the load; a file that changes
+// gets a new identity and is read again. A file modified less than racywindow
+// seconds before it was opened is not kept: a rewrite within the clock's
+// granularity could keep its size and times. The field's size is no part of
+// an entry: the offsets and the obstacle squares are made per load.
+
+namespace {
+struct mapentry {
+  std::string path;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtim{}, ctim{};
+  uint64_t used = 0;  // the load count when last loaded, for eviction
+  terrainsnapshot terrain;
+  sectionfacts section;
+  int32_t highobj = -1;
+  std::vector<statobj_t> objs;   // statobj[0..highobj]
+  std::vector<uint16_t> flags;   // the cell flags, terrw x terrd column by column
+  int32_t recfailafter = 0;
+  float low = 0, high = 0;
+};
+}  // namespace
+
+static constexpr int32_t maxcachedmaps = 6;
+static constexpr time_t racywindow = 2;
+static std::vector<mapentry> mapcache;
+static uint64_t mapcacheloads = 0;
+static int32_t mapfilereads = 0;
+
+int32_t battlemapfilereads() { return mapfilereads; }
+
+// 1 when the entry holds the file of this path and identity.
+static bool samefile(const mapentry& e, const char* path, const struct stat& st) {
+  return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size && e.mtim.tv_sec == st.st_mtim.tv_sec &&
+         e.mtim.tv_nsec == st.st_mtim.tv_nsec && e.ctim.tv_sec == st.st_ctim.tv_sec &&
+         e.ctim.tv_nsec == st.st_ctim.tv_nsec && e.path == path;
+}
+
+// The tables a load of the entry's file sets, set from the entry, with GEMD's
+// log line; the offsets and obstacle squares by the current field size.
+static void restoremap(const mapentry& e) {
+  restoreterrain(e.terrain);
+  std::memset(cellflags, 0, sizeof cellflags);
+  mapoffx = static_cast<float>(terrw / 2 - bgw / 2);
+  mapoffz = static_cast<float>(terrd / 2 - bgh / 2);
+  const sectionfacts& s = e.section;
+  if (s.present) {
+    mapoffx = static_cast<float>(s.x - bgw / 2);
+    mapoffz = static_cast<float>(s.z - bgh / 2);
+    dbgprint("ver %d x %d z %d l %d\n", s.version, s.x, s.z, s.light);
+    lightsign = s.light < 0 ? -1.0f : 1.0f;
+    if (!e.objs.empty()) std::memcpy(statobj, e.objs.data(), e.objs.size() * sizeof(statobj_t));
+    highststatobj = e.highobj;
+    regridstatobjs();
+    for (int32_t x = 0; x < terrw; x++)
+      std::memcpy(cellflags[x], &e.flags[static_cast<size_t>(x) * terrd], static_cast<size_t>(terrd) * 2);
+    markobstacles();
+  }
+  recfail = e.recfailafter;
+  terrlow = e.low;
+  terrhigh = e.high;
+}
+
+// The tables the load just set kept for the file, in place of the least
+// recently loaded entry when the cache is full.
+static void keepmap(const char* path, const struct stat& st) {
+  mapentry* e = nullptr;
+  if (static_cast<int32_t>(mapcache.size()) < maxcachedmaps) {
+    e = &mapcache.emplace_back();
+  } else {
+    e = &mapcache[0];
+    for (mapentry& c : mapcache)
+      if (c.used < e->used) e = &c;
+  }
+  e->path = path;
+  e->dev = st.st_dev;
+  e->ino = st.st_ino;
+  e->size = st.st_size;
+  e->mtim = st.st_mtim;
+  e->ctim = st.st_ctim;
+  e->used = mapcacheloads;
+  saveterrain(&e->terrain);
+  e->section = lastsection;
+  e->highobj = lastsection.present ? highststatobj : -1;
+  e->objs.assign(statobj, statobj + (e->highobj + 1));
+  e->flags.clear();
+  if (lastsection.present)
+    for (int32_t x = 0; x < terrw; x++) e->flags.insert(e->flags.end(), cellflags[x], cellflags[x] + terrd);
+  e->recfailafter = recfail;
+  e->low = terrlow;
+  e->high = terrhigh;
+}
+
+// 1 when a file of this identity, opened now, may be kept: a regular file
+// whose last change lies racywindow seconds or more in the past.
+static bool keepable(const struct stat& st) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return S_ISREG(st.st_mode) && st.st_mtim.tv_sec + racywindow <= now.tv_sec;
 }
 
 // The terrain and the battle section of a map file of the data directory.
@@ -75,9 +202,24 @@ void LoadBattleMap(const char* name) {
   FILE* f = openforreading(path);
   fatalif(f == nullptr, pathfailtext("LoadBattleMap: can't open", path, openreason));
   if (f == nullptr) return;
+  mapcacheloads++;
+  struct stat st {};
+  const bool known = fstat(fileno(f), &st) == 0;
+  if (known)
+    for (mapentry& e : mapcache)
+      if (samefile(e, path, st)) {
+        fclose(f);
+        e.used = mapcacheloads;
+        restoremap(e);
+        return;
+      }
+  mapfilereads++;
   readterrain(f);
   GEMD(f);
   fclose(f);
   terrminmax(&terrlow, &terrhigh);
   terrhigh += 10;
+  // A terrain of a refused size leaves GEMD reading from the wrong place:
+  // such a file is read every time.
+  if (known && terrw > 0 && keepable(st)) keepmap(path, st);
 }

@@ -50,41 +50,6 @@ void battlekill(int32_t unr) {
   showbattle = s;
 }
 
-// Every unit's battle fields to their start (guard orders of special sides
-// kept), its battle states cleared but its blessing, an illusion's mirror
-// image; commanders start their scripts and wear their items' bits.
-void resetbattleunits() {
-  actedunknown();
-  for (int32_t i = 0; i <= highestunit; i++) {
-    unit_t& u = unit[i];
-    if (!(u.order == bo_guard && u.owner >= maxplayers)) u.order = bo_hold;
-    u.fatigue = 0;
-    u.mor = 0;
-    u.ap = 0;
-    u.atk = 0;
-    u.facing = 0;
-    u.a2 = 0;
-    u.a3 = 0;
-    u.x = -1;
-    u.y = -1;
-    if (u.type >= 0 && u.type < maxmonsters) fullammo(i);
-    u.psn = 0;
-    u.acted = 0;
-    u.path = 0;
-    u.anim = 0;
-    u.anim2 = 0;
-    const uint32_t blessed = u.ben & ub_blessed;
-    clearbattlefx(i);
-    u.ben |= blessed;
-    if (u.hp > 0 && u.type >= 0 && u.type < maxmonsters && (monster[u.type].flags & mf_illusion))
-      u.ben2 |= ub2_mirror;
-  }
-  for (int32_t c = 0; c <= highestcom; c++) {
-    com[c].spellpos = 0;
-    if (com[c].unr >= 0) getiba(c);
-  }
-}
-
 // The battle's state for the land and sides; the owner's province defence
 // when it defends outside a castle battle; the field's size and weather.
 void initbtl(int32_t lnr, int32_t defender, int32_t attacker, int32_t castlemode,

@@ -315,14 +315,67 @@ int32_t tickspr(int32_t slot, int32_t dt, int32_t draw) {
   return 1;
 }
 
+// How many whole passes of tickallspr from now only count time: no
+// sprite arrives in them and every one of them is active. Up to the first
+// arrival of a flying sprite; with none flying, until the last lingering
+// one is done; 0 while one is due to arrive.
+static int32_t quietpasses() {
+  int32_t soonest = -1, lastlinger = 0;
+  for (int32_t s = 0; s <= highestms; s++) {
+    const ms_t& m = ms[s];
+    if (m.progress < 0) continue;
+    if (m.progress == msflying) return 0;
+    if (m.progress < msflying) {
+      // The pass that reaches the end of the flight only marks it arrived.
+      const int32_t d = std::abs(m.x1 - m.x0) + std::abs(m.y1 - m.y0);
+      const int32_t end = sqtime * d < msflying ? sqtime * d : msflying;
+      const int32_t k = end - m.progress > 1 ? end - m.progress : 1;
+      if (soonest < 0 || k < soonest) soonest = k;
+    } else {
+      const int32_t k = mslinger + m.linger * lingerunit - m.progress;
+      const int32_t j = k > 1 ? k : 1;
+      if (j > lastlinger) lastlinger = j;
+    }
+  }
+  return soonest >= 0 ? soonest : lastlinger;
+}
+
+// Advances every sprite by n passes of tickspr(s, 1, 0) in which none
+// arrives (n from quietpasses): the same counters, timers and ends.
+static void skippasses(int32_t n) {
+  for (int32_t s = 0; s <= highestms; s++) {
+    ms_t& m = ms[s];
+    if (m.progress < 0) continue;
+    if (m.progress < msflying) {
+      m.progress += n;
+      m.flytime = static_cast<int16_t>(m.flytime + n);
+      if (m.flyspr >= visfxsprite)
+        for (int32_t i = 0; i < n; i++) {
+          m.efftimer -= 0.005f;
+          if (m.efftimer <= 0.0f) m.efftimer += 1.0f;
+        }
+      const int32_t d = std::abs(m.x1 - m.x0) + std::abs(m.y1 - m.y0);
+      if (m.progress >= sqtime * d) m.progress = msflying;
+    } else {
+      m.progress += n;
+      if (m.progress - mslinger >= m.linger * lingerunit) m.progress = -1;
+    }
+  }
+}
+
 // Every moving sprite advanced one unit at a time until none is active,
-// the queued sounds played; then the list emptied.
+// the queued sounds played; then the list emptied. Without a display the
+// passes in which nothing arrives are taken in one step.
 int32_t tickallspr() {
   if (highestms < 0) return 0;
   int32_t active;
   do {
     active = 0;
     const int32_t draw = showbattle;
+    if (!showbattle) {
+      const int32_t quiet = quietpasses();
+      if (quiet > 0) skippasses(quiet);
+    }
     for (int32_t s = 0; s <= highestms; s++) active |= tickspr(s, 1, draw);
     playdelayedsounds();
   } while (active);

@@ -123,6 +123,38 @@ void readterrain(FILE* f) {
   fatalif(fread(terrcol, 1, n, f) != n, "readterrain: short file");
 }
 
+// Bytes per grid point of the vertex arrays' block.
+static constexpr size_t terrpointbytes = 36;
+
+// The size, the heights and the vertex arrays of the current terrain.
+void saveterrain(terrainsnapshot* s) {
+  const size_t w = static_cast<size_t>(terrw), d = static_cast<size_t>(terrd);
+  s->w = terrw;
+  s->d = terrd;
+  s->heights.clear();
+  for (size_t x = 0; x < w; x++) s->heights.insert(s->heights.end(), terrheights[x], terrheights[x] + d);
+  s->block.clear();
+  if (terrpos) {
+    const auto* p = reinterpret_cast<const uint8_t*>(terrpos);
+    s->block.assign(p, p + w * d * terrpointbytes);
+  }
+}
+
+// The saved terrain back: the heights within its size and the arrays filled
+// from the copy, in the current block when it has the size (its guards
+// checked), else in one made anew as readterrain makes it.
+void restoreterrain(const terrainsnapshot& s) {
+  const size_t w = static_cast<size_t>(s.w), d = static_cast<size_t>(s.d);
+  for (size_t x = 0; x < w; x++) std::memcpy(terrheights[x], &s.heights[x * d], d * sizeof(float));
+  const size_t bytes = w * d * terrpointbytes;
+  const bool fits = terrblock && terrw == s.w && terrd == s.d &&
+                    static_cast<size_t>(mymemcheck(terrblock)) == bytes;
+  terrw = s.w;
+  terrd = s.d;
+  if (!fits) LHF();
+  if (terrpos && s.block.size() == bytes) std::memcpy(terrpos, s.block.data(), bytes);
+}
+
 // The terrain block as readterrain reads it.
 void writeterrain(FILE* f) {
   fputint(terrw, f);

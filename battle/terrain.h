@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 constexpr int32_t maxterrain = 1024;  // grid points per axis
 
@@ -26,6 +27,18 @@ int32_t initterrain();
 // %d\n", no terrain); fatal "readterrain: short file" when the block ends
 // early.
 void readterrain(FILE* f);
+// The terrain as readterrain left it: the size, the heights and the vertex
+// arrays' block (positions, texture coordinates, normals, colours).
+struct terrainsnapshot {
+  int32_t w = 0, d = 0;
+  std::vector<float> heights;  // column by column, w * d
+  std::vector<uint8_t> block;  // w * d * 36 bytes
+};
+// The current terrain copied into s.
+void saveterrain(terrainsnapshot* s);
+// The terrain set as readterrain set it when s was saved: the size, the
+// heights within it and new vertex arrays with the saved contents.
+void restoreterrain(const terrainsnapshot& s);
 // Writes the terrain block of the current terrain.
 void writeterrain(FILE* f);
 // Lowest and highest height; 99999 and -99999 for an empty terrain.

@@ -26,6 +26,10 @@ void clearbattlefx(int32_t unr) {
   // The resistances a battle gave: the first own slot holding one takes
   // minus the slots' whole value.
   static const int16_t given[5] = {ab_bloodvengeance, ab_fireres, ab_poisonres, ab_coldres, ab_shockres};
+  bool any = false;
+  for (int32_t i = 0; i < 4 && !any; i++)
+    for (int16_t fx : given) any = any || u.abkind[i] == fx;
+  if (!any) return;
   for (int16_t fx : given) {
     const int32_t v = getslotfx(unr, fx, 0, 1);
     if (v == 0) continue;

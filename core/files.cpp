@@ -109,7 +109,7 @@ struct keepsfile {
   FILE* f;  // null = free slot
   char tmp[maxpath + 64];
   char target[maxpath];
-  int synced;  // flushed and synced by synckeeps, nothing written since
+  int synced;  // flushed (and synced unless scratch) ahead of the commit, nothing written since
 };
 constexpr int maxkeeps = 32;  // the host holds every turn file and the world file at once
 static keepsfile keeps[maxkeeps];
@@ -173,6 +173,15 @@ int synckeeps(FILE* f) {
   keepsfile* k = findkeeps(f);
   fatalif(!k, "synckeeps: unknown file");
   if (fflush(f) != 0 || ferror(f) || fsync(fileno(f)) != 0) return 0;
+  k->synced = 1;
+  return 1;
+}
+
+// Flushed for the commit, not synced: 1, or 0 with errno.
+int flushkeeps(FILE* f) {
+  keepsfile* k = findkeeps(f);
+  fatalif(!k, "flushkeeps: unknown file");
+  if (fflush(f) != 0 || ferror(f)) return 0;
   k->synced = 1;
   return 1;
 }

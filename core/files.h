@@ -42,6 +42,10 @@ int commitkeeps(FILE* f);
 // Flushes and syncs it ahead of the commit, which then only renames (when
 // nothing was written since). 1, or 0 with errno set.
 int synckeeps(FILE* f);
+// Flushes it ahead of the commit without the sync, for a scratch file that
+// nothing needs after a crash; the commit then only renames. 1, or 0 with
+// errno set.
+int flushkeeps(FILE* f);
 // Drops it: the temporary removed, the target untouched.
 void abandonkeeps(FILE* f);
 // Drops every file still being written (the clean-up of every way out).

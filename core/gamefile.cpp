@@ -80,10 +80,10 @@ static int32_t crcofstream(FILE* f) {
   return bad ? -1 : (int32_t)(s & 65535);
 }
 
-// Appends the checksum when withcrc is set and syncs the file, still under
-// its temporary name: the checksum (0 without). Fatal on a write error, the
-// old file untouched.
-int32_t finishgamefile(FILE* f, int withcrc) {
+// Appends the checksum when withcrc is set and syncs the file (flushes it
+// only, without sync), still under its temporary name: the checksum (0
+// without). Fatal on a write error, the old file untouched.
+static int32_t finish(FILE* f, int withcrc, int sync) {
   const char* target = keepstarget(f);
   fatalif(!target, "closegamefile: unknown file");
   char path[maxpath];
@@ -94,7 +94,7 @@ int32_t finishgamefile(FILE* f, int withcrc) {
     crc = fflush(f) == 0 ? crcofstream(f) : -1;
     bad = crc < 0 || fputc(crc & 255, f) == EOF || fputc((crc >> 8) & 255, f) == EOF;
   }
-  if (!bad) bad = !synckeeps(f);
+  if (!bad) bad = sync ? !synckeeps(f) : !flushkeeps(f);
   if (bad) {
     int e = errno ? errno : EIO;
     abandonkeeps(f);
@@ -102,6 +102,8 @@ int32_t finishgamefile(FILE* f, int withcrc) {
   }
   return crc;
 }
+
+int32_t finishgamefile(FILE* f, int withcrc) { return finish(f, withcrc, 1); }
 
 // Renames a finished file over its real name. Fatal on an error, the old
 // file untouched.
@@ -117,6 +119,11 @@ int32_t closegamefile(FILE* f, int withcrc) {
   const int32_t crc = finishgamefile(f, withcrc);
   commitgamefile(f);
   return crc;
+}
+
+void closereplayfile(FILE* f) {
+  finish(f, 0, 0);
+  commitgamefile(f);
 }
 
 // ---- header -------------------------------------------------------------

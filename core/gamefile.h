@@ -62,6 +62,11 @@ int32_t closegamefile(FILE* f, int withcrc);
 int32_t finishgamefile(FILE* f, int withcrc);
 void commitgamefile(FILE* f);
 
+// closegamefile(f, 0) without the sync, for the battle replays: scratch
+// files of the temporary directory that the synced turn files take in
+// later. The same fatal on a write error.
+void closereplayfile(FILE* f);
+
 // Drops a file started by opengamefile without touching the real name.
 void abandongamefile(FILE* f);
 

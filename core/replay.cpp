@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/capacity.h"
 #include "core/config.h"
@@ -250,18 +251,53 @@ void deletevcrs() {
 
 // ---- the temporary forces file ---------------------------------------------------
 
-// Parks the units and commanders outside land lnr (the fallen god and
-// famous ones included) in the temporary forces file.
-void sf(int32_t lnr, FILE* f) {
-  if (fputint(tmpflmagic, f) == 0) fatal("sf: Write error! Disc full?");
-  putlist(f, listlen(highestunit, maxunits), put_unit, [lnr](int32_t i) {
-    const unit_t& u = unit[i];
-    return u.lnr != lnr && (u.hp > 0 || (u.ben2 & ben2_god) || inhalloffame(u.cnr));
-  });
-  putlist(f, listlen(highestcom, maxcoms), put_com,
-          [lnr](int32_t i) { return com[i].unr >= 0 && unit[com[i].unr].lnr != lnr; });
-  if (fputint(headercheck, f) == 0) fatal("sf: Write error! Disc full?");
+// The bytes of the parked forces file, kept between battles for their room.
+static std::vector<unsigned char> parkbytes;
+
+// Appends the 4 bytes of v, little-endian.
+static void putword(std::vector<unsigned char>& out, int32_t v) {
+  const uint32_t w = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(w >> (8 * i)));
 }
+
+// Parks the units and commanders outside land lnr (the fallen god and
+// famous ones included) in the temporary forces file, written in one piece.
+void sfcopy(int32_t lnr, FILE* f, parkedforces* keep) {
+  if (keep) {
+    keep->unr.clear();
+    keep->cnr.clear();
+    keep->units.clear();
+    keep->coms.clear();
+  }
+  std::vector<unsigned char>& b = parkbytes;
+  b.clear();
+  putword(b, tmpflmagic);
+  for (int32_t i = 0, n = listlen(highestunit, maxunits); i < n; i++) {
+    const unit_t& u = unit[i];
+    if (u.lnr == lnr || !(u.hp > 0 || (u.ben2 & ben2_god) || inhalloffame(u.cnr))) continue;
+    putword(b, i);
+    put_unitbytes(i, b);
+    if (keep) {
+      keep->unr.push_back(i);
+      keep->units.push_back(u);
+    }
+  }
+  putword(b, -1);
+  for (int32_t i = 0, n = listlen(highestcom, maxcoms); i < n; i++) {
+    if (com[i].unr < 0 || unit[com[i].unr].lnr == lnr) continue;
+    putword(b, i);
+    put_combytes(i, b);
+    if (keep) {
+      keep->cnr.push_back(i);
+      keep->coms.push_back(com[i]);
+    }
+  }
+  putword(b, -1);
+  putword(b, headercheck);
+  if (fwrite(b.data(), 1, b.size(), f) != b.size()) fatal("sf: Write error! Disc full?");
+}
+
+void sf(int32_t lnr, FILE* f) { sfcopy(lnr, f, nullptr); }
 
 // Reads the parked units and commanders back: 1, or 0 with a refusal.
 int loadfor(FILE* f) {
@@ -275,5 +311,20 @@ int loadfor(FILE* f) {
     return 0;
   int32_t c = fgetint(f);
   if (recfail || c != headercheck) return refuse("readfor: bad CHECK");
+  return 1;
+}
+
+// The copy laid back in the file's order, the highest counters raised by
+// the indices as the list reader raises them.
+int loadforcopy(const parkedforces& p) {
+  clearreadfail();
+  for (size_t k = 0; k < p.unr.size(); k++) {
+    if (!copy_unit(p.unr[k], p.units[k])) return 0;
+    if (p.unr[k] > highestunit) highestunit = p.unr[k];
+  }
+  for (size_t k = 0; k < p.cnr.size(); k++) {
+    if (!copy_com(p.cnr[k], p.coms[k])) return 0;
+    if (p.cnr[k] > highestcom) highestcom = p.cnr[k];
+  }
   return 1;
 }

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "core/records.h"
 
 // The battle's checksum table: the set-up checksum, then one per round.
 // Kept here until the battle driver holds it.
@@ -79,5 +82,18 @@ vcrextra usevcrextra(const vcrextra& x);
 void deletevcrs();
 
 // The forces not fighting in land: written by sf, laid back by loadfor.
+// sf's write error is fatal "sf: Write error! Disc full?".
 void sf(int32_t land, FILE* f);
 int loadfor(FILE* f);
+
+// The records sf wrote, as they were, in the file's order.
+struct parkedforces {
+  std::vector<int32_t> unr, cnr;
+  std::vector<unit_t> units;
+  std::vector<com_t> coms;
+};
+// sf that also keeps a copy of what it wrote in keep.
+void sfcopy(int32_t land, FILE* f, parkedforces* keep);
+// loadfor from the copy instead of the file: the same tables, highest
+// counters and refusals as reading the file sf wrote.
+int loadforcopy(const parkedforces& p);

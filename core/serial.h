@@ -8,6 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+struct unit_t;
+struct com_t;
 
 // The first reason of the current refusal, "" while none; one line.
 extern char readfail[200];
@@ -38,10 +42,20 @@ void put_hofentry(int32_t i, FILE* f);
 void put_itemsinplay(FILE* f);
 void put_warmatrix(FILE* f);
 
+// The same images appended to a byte buffer (the bytes put_X writes).
+constexpr int unitbytes = 47;  // a unit record
+constexpr int combytes = 102;  // a commander record after its name
+void put_unitbytes(int32_t unr, std::vector<unsigned char>& out);
+void put_combytes(int32_t cnr, std::vector<unsigned char>& out);
+
 // Readers into the record of one index (the caller checked the index).
 int get_unit(int32_t unr, FILE* f);
 int get_com(int32_t cnr, FILE* f);      // links its unit back (read units first)
 int get_godcom(int32_t cnr, FILE* f);   // the same, left unlinked (god files)
+// What get_unit and get_com leave from the image of written, a copy of the
+// record taken when it was written: the same fields, link and refusals.
+int copy_unit(int32_t unr, const unit_t& written);
+int copy_com(int32_t cnr, const com_t& written);
 int get_kingdom(int32_t knr, FILE* f);
 int get_spellbook(int32_t knr, FILE* f);
 int getland(int32_t lnr, FILE* f);

@@ -235,12 +235,16 @@ FILE* parkwriter() {
   return f;
 }
 
-// The slots the parked forces file holds, to be read back into.
+// The slots the parked forces file holds, to be read back into, and the
+// highest of each (-1 none).
 std::vector<bool> parkedunits, parkedcoms;
+int32_t topparkedunit = -1, topparkedcom = -1;
 // The squad numbers the parked forces carry or hold in a slot.
 std::bitset<sqnumbers> parkedsquads;
 // Draws for a battle squad's new number before it goes without.
 constexpr int32_t maxsquadtries = 100;
+// The records the parked forces file holds, laid back from memory.
+parkedforces parked;
 
 // Everything outside the land written to the parked forces file, then
 // cleared from the tables.
@@ -248,27 +252,26 @@ void park(int32_t lnr) {
   dbgprint2("  saving unused units\n");
   ensuretempdir();  // the replays need it too
   FILE* f = parkwriter();
-  sf(lnr, f);
+  sfcopy(lnr, f, &parked);
   if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
   // The same records sf wrote.
   parkedunits.assign(maxunits, false);
   parkedcoms.assign(maxcoms, false);
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
-    const unit_t& x = unit[u];
-    parkedunits[u] = x.lnr != lnr && (x.hp > 0 || (x.ben2 & ben2_god) || inhalloffame(x.cnr));
-  }
+  for (int32_t u : parked.unr) parkedunits[u] = true;
+  for (int32_t c : parked.cnr) parkedcoms[c] = true;
+  topparkedcom = parked.cnr.empty() ? -1 : parked.cnr.back();
   // A parked commander's unit slot stays his even when the unit is dead.
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    parkedcoms[c] = com[c].unr >= 0 && unit[com[c].unr].lnr != lnr;
-    if (parkedcoms[c]) parkedunits[com[c].unr] = true;
+  topparkedunit = parked.unr.empty() ? -1 : parked.unr.back();
+  for (const com_t& c : parked.coms) {
+    parkedunits[c.unr] = true;
+    topparkedunit = std::max<int32_t>(topparkedunit, c.unr);
   }
   parkedsquads.reset();
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
+  for (int32_t u = 0, top = std::min({topparkedunit, highestunit, maxunits - 1}); u <= top; u++)
     if (parkedunits[u] && unit[u].snr >= 0) parkedsquads.set(static_cast<size_t>(unit[u].snr));
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (parkedcoms[c])
-      for (int16_t q : com[c].squads)
-        if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
+  for (const com_t& c : parked.coms)
+    for (int16_t q : c.squads)
+      if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
   dbgprint2("  erase non participating units\n");
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
@@ -280,16 +283,8 @@ void park(int32_t lnr) {
   while (highestcom >= 0 && com[highestcom].unr < 0) highestcom--;
 }
 
-// The first slot above every parked and every used one.
-int32_t slotabove(const std::vector<bool>& parked, int32_t highest) {
-  int32_t n = highest + 1;
-  for (int32_t i = static_cast<int32_t>(parked.size()) - 1; i > highest; i--)
-    if (parked[i]) {
-      n = i + 1;
-      break;
-    }
-  return n;
-}
+// The first slot above every parked (top the highest) and every used one.
+int32_t slotabove(int32_t top, int32_t highest) { return std::max(top, highest) + 1; }
 
 // A battle squad numbered while the world was parked may carry a number a
 // parked force holds (a slot whose squad has no units left, a unit away):
@@ -322,30 +317,40 @@ void renumberbattlesquads() {
   }
 }
 
+// The commander whose unit each slot holds, -1 none; kept between battles
+// for its room, the slots set listed and put back to -1 after each use.
+std::vector<int32_t> leaderof, ledslots;
+
 // Units and commanders the battle made in parked slots (the battle numbers
 // them as its replay does, in the first slots free while the world is
 // parked) are moved above the parked ones before these come back.
 void makeroomforparked() {
   renumberbattlesquads();
-  std::vector<int32_t> leader(maxunits, -1);  // the commander whose unit it is
+  leaderof.resize(maxunits, -1);
+  std::vector<int32_t>& leader = leaderof;
+  ledslots.clear();
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (com[c].unr >= 0 && com[c].unr < maxunits) leader[com[c].unr] = c;
-  const int32_t top = highestunit;
-  for (int32_t u = 0; u <= top && u < maxunits; u++) {
+    if (com[c].unr >= 0 && com[c].unr < maxunits) {
+      leader[com[c].unr] = c;
+      ledslots.push_back(com[c].unr);
+    }
+  const int32_t top = std::min(highestunit, topparkedunit);
+  for (int32_t u = 0; u <= top; u++) {
     if (!parkedunits[u]) continue;
     const int32_t c = leader[u];
     const bool led = c >= 0;
     if (unit[u].hp <= 0 && !led) continue;  // a dead plain unit is simply overwritten
-    const int32_t n = slotabove(parkedunits, highestunit);
+    const int32_t n = slotabove(topparkedunit, highestunit);
     fatalif(n >= maxunits, "host_battle: no unit slot above the parked ones");
     unit[n] = unit[u];
     highestunit = n;
     if (led) com[c].unr = static_cast<int16_t>(n);
     clearunit(u);
   }
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+  for (int32_t u : ledslots) leader[u] = -1;
+  for (int32_t c = 0; c <= highestcom && c < maxcoms && c <= topparkedcom; c++) {
     if (!parkedcoms[c] || com[c].unr < 0) continue;
-    const int32_t n = slotabove(parkedcoms, highestcom);
+    const int32_t n = slotabove(topparkedcom, highestcom);
     fatalif(n >= maxcoms, "host_battle: no commander slot above the parked ones");
     com[n] = com[c];
     highestcom = n;
@@ -355,18 +360,12 @@ void makeroomforparked() {
   }
 }
 
-// The parked forces read back into their slots.
+// The parked forces laid back into their slots from the copy park kept,
+// which is what reading the file back would lay.
 void unpark() {
   makeroomforparked();
   setfileversion(gamefileversion);
-  char path[maxpath];
-  parkpath(path, sizeof path);
-  FILE* f = fopen(path, "rb");
-  if (!f) fatal("h_b: Cannot open tmp file");
-  setvbuf(f, parkbuf, _IOFBF, parkbuffer);
-  const int ok = loadfor(f);
-  fclose(f);
-  if (!ok) {
+  if (!loadforcopy(parked)) {
     char m[300];
     snprintf(m, sizeof m, "h_b: bad tmp file: %s", readfail);
     fatal(m);
@@ -537,7 +536,7 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
     for (FILE* f : vcr)
       if (f) {
         writechecksums(f);
-        closegamefile(f, 0);
+        closereplayfile(f);
       }
     unpark();
   }
