@@ -116,7 +116,7 @@ struct mapentry {
 };
 }  // namespace
 
-static constexpr int32_t maxcachedmaps = 6;
+static constexpr size_t maxcachedbytes = 16u << 20;
 static constexpr time_t racywindow = 2;
 static std::vector<mapentry> mapcache;
 static uint64_t mapcacheloads = 0;
@@ -156,17 +156,35 @@ static void restoremap(const mapentry& e) {
   terrhigh = e.high;
 }
 
-// The tables the load just set kept for the file, in place of the least
-// recently loaded entry when the cache is full.
+// The bytes an entry holds for a terrain of w x d points and its scenery.
+static size_t entrybytes(int32_t w, int32_t d, int32_t highobj) {
+  const size_t points = static_cast<size_t>(w) * static_cast<size_t>(d);
+  constexpr size_t perpoint = sizeof(float) + 36 + sizeof(uint16_t);  // height, vertex block, cell flags
+  return points * perpoint + static_cast<size_t>(highobj + 1) * sizeof(statobj_t);
+}
+
+// The bytes the cache's entries hold.
+static size_t mapcachebytes() {
+  size_t n = 0;
+  for (const mapentry& c : mapcache) n += entrybytes(c.terrain.w, c.terrain.d, c.highobj);
+  return n;
+}
+
+// The tables the load just set kept for the file, the least recently loaded
+// entries dropped while the cache would hold more than maxcachedbattlemaps entries
+// or maxcachedbytes bytes; a map larger than that alone is not kept.
 static void keepmap(const char* path, const struct stat& st) {
-  mapentry* e = nullptr;
-  if (static_cast<int32_t>(mapcache.size()) < maxcachedmaps) {
-    e = &mapcache.emplace_back();
-  } else {
-    e = &mapcache[0];
-    for (mapentry& c : mapcache)
-      if (c.used < e->used) e = &c;
+  const int32_t highobj = lastsection.present ? highststatobj : -1;
+  const size_t need = entrybytes(terrw, terrd, highobj);
+  if (need > maxcachedbytes) return;
+  while (!mapcache.empty() && (static_cast<int32_t>(mapcache.size()) >= maxcachedbattlemaps ||
+                               mapcachebytes() + need > maxcachedbytes)) {
+    auto old = mapcache.begin();
+    for (auto c = mapcache.begin(); c != mapcache.end(); ++c)
+      if (c->used < old->used) old = c;
+    mapcache.erase(old);
   }
+  mapentry* e = &mapcache.emplace_back();
   e->path = path;
   e->dev = st.st_dev;
   e->ino = st.st_ino;
@@ -176,7 +194,7 @@ static void keepmap(const char* path, const struct stat& st) {
   e->used = mapcacheloads;
   saveterrain(&e->terrain);
   e->section = lastsection;
-  e->highobj = lastsection.present ? highststatobj : -1;
+  e->highobj = highobj;
   e->objs.assign(statobj, statobj + (e->highobj + 1));
   e->flags.clear();
   if (lastsection.present)

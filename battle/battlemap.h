@@ -30,9 +30,10 @@ uint16_t squareflags(int32_t i, int32_t j);
 // Loads "%s/%s" (data directory, name): the terrain, then the battle
 // section. Fatal "LoadBattleMap: can't open file".
 void LoadBattleMap(const char* name);
-// Loads keep the tables of up to a few map files read whole and set them
-// again on the next load of the same, unchanged file. The number of loads
-// that read their file.
+// Loads keep the tables of up to maxcachedbattlemaps map files read whole
+// (16 MB at most) and set them again on the next load of the same, unchanged
+// file. The number of loads that read their file.
+constexpr int32_t maxcachedbattlemaps = 6;
 int32_t battlemapfilereads();
 // Reads the battle section from an open file. Fatal "GEMD: bad file",
 // "GEMD: bad check 1\n", "GEMD: bad check 2\n", "GEMD: too many objects".

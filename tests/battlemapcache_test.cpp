@@ -236,4 +236,24 @@ TEST_F(BattleMapCache, RewrittenFileIsReadAgain) {
   EXPECT_THROW(LoadBattleMap("small.v3m"), fatal_stop);
 }
 
+TEST_F(BattleMapCache, LeastRecentlyLoadedMapMakesRoom) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i <= maxcachedbattlemaps; i++) {
+    names.push_back("map" + std::to_string(i) + ".v3m");
+    writemap(path(names.back().c_str()), {32, 32, i, true, 16, 16, 1, 1, {}});
+    backdate(path(names.back().c_str()), 3600);
+  }
+  scramble(25, 20);
+  // The first map loaded again before the last comes in: the second goes.
+  for (int32_t i = 0; i < maxcachedbattlemaps; i++) LoadBattleMap(names[i].c_str());
+  LoadBattleMap(names[0].c_str());
+  const int32_t reads = battlemapfilereads();
+  LoadBattleMap(names[maxcachedbattlemaps].c_str());
+  LoadBattleMap(names[0].c_str());
+  EXPECT_EQ(battlemapfilereads(), reads + 1);
+  LoadBattleMap(names[1].c_str());
+  EXPECT_EQ(battlemapfilereads(), reads + 2);
+  EXPECT_EQ(statobj[0].type, 1);
+}
+
 }  // namespace
