@@ -2,6 +2,8 @@
 // get_X reads it back and checks it (1, or 0 with a refusal in readfail).
 #include "core/serial.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -116,8 +118,21 @@ static unsigned char* st8s(unsigned char* p, const void* v, int n) {
   return p + n;
 }
 
+// The fields from aff to order lie in memory as the image holds them on a
+// little-endian machine.
+constexpr size_t unithead = offsetof(unit_t, order) + 1;
+constexpr bool unitheadasis = std::endian::native == std::endian::little && offsetof(unit_t, aff) == 0 &&
+                              offsetof(unit_t, type) == 12 && offsetof(unit_t, abkind) == 24 &&
+                              offsetof(unit_t, abval) == 32 && offsetof(unit_t, owner) == 40 && unithead == 42;
+
 // The unit record's image into out (unitbytes long).
 static void unitimage(const unit_t& u, unsigned char* out) {
+  if constexpr (unitheadasis) {
+    memcpy(out, &u, unithead);
+    unsigned char* p = st32(out + unithead, static_cast<uint32_t>(u.a1));
+    *p = static_cast<unsigned char>(u.tmp);
+    return;
+  }
   unsigned char* p = out;
   for (uint32_t w : {u.aff, u.ben, u.ben2}) p = st32(p, w);
   for (int16_t s : {u.type, u.hp, u.lnr, u.snr, u.home, u.xp}) p = st16(p, s);

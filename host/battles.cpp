@@ -10,6 +10,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "battle/driver.h"
@@ -273,8 +274,17 @@ void park(int32_t lnr) {
     for (int16_t q : c.squads)
       if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
   dbgprint2("  erase non participating units\n");
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
+  // A slot that already holds what clearunit leaves (its first result)
+  // needs nothing while the squad index is off: clearunit only writes it.
+  unit_t blank;
+  bool haveblank = false;
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (unit[u].hp > 0 && unit[u].lnr == lnr) continue;
+    if (haveblank && !sqindexon && std::memcmp(&unit[u], &blank, sizeof blank) == 0) continue;
+    clearunit(u);
+    if (!haveblank) std::memcpy(&blank, &unit[u], sizeof blank);
+    haveblank = true;
+  }
   dbgprint2("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
     if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
