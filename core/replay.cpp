@@ -296,7 +296,9 @@ static std::vector<unsigned char> parkbytes;
 // Appends the 4 bytes of v, little-endian.
 static void putword(std::vector<unsigned char>& out, int32_t v) {
   const uint32_t w = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+  const size_t at = out.size();
+  out.resize(at + 4);
+  for (int i = 0; i < 4; i++) out[at + i] = static_cast<unsigned char>(w >> (8 * i));
 }
 
 // Parks the units and commanders outside land lnr (the fallen god and
