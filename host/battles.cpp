@@ -219,11 +219,13 @@ void ensuretempdir() {
 constexpr size_t parkbuffer = 1 << 20;
 char parkbuf[parkbuffer];
 
-// The parked forces file created for writing; fatal when it cannot be.
+// The parked forces file opened for writing from its start; fatal when it
+// cannot be. It is not emptied: park writes over it and cuts it at its new
+// end, which spares the blocks of the last battle's file.
 FILE* parkwriter() {
   char path[maxpath];
   parkpath(path, sizeof path);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!f) {
     perror("fopen");
@@ -254,6 +256,11 @@ void park(int32_t lnr) {
   ensuretempdir();  // the replays need it too
   FILE* f = parkwriter();
   sfcopy(lnr, f, &parked);
+  const long end = fflush(f) == 0 ? ftell(f) : -1;
+  if (end < 0 || ftruncate(fileno(f), end) != 0) {
+    fclose(f);
+    fatal("sf: Write error! Disc full?");
+  }
   if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
   // The same records sf wrote.
   parkedunits.assign(maxunits, false);
