@@ -24,6 +24,41 @@ constexpr int maxvcrnames = 999;
 
 // ---- writing ---------------------------------------------------------------------
 
+// The path of p's replay number n.
+static void vcrpath(char* path, size_t size, int32_t p, int n) {
+  if (snprintf(path, size, "%s/%d_%d.vcr", temppath, p, n) >= static_cast<int>(size))
+    fatal(toolongtext(temppath));
+}
+
+// 1 when p's replay number n is taken: there, or being written.
+static int vcrtaken(int32_t p, int n) {
+  char path[maxpath];
+  vcrpath(path, sizeof path, p, n);
+  return fileexists("%s", path) || writingkeeps(path);
+}
+
+// Each nation's next number to try: every number below it is taken. Holds
+// for the temporary directory it was set in, from deletevcrs (which starts
+// it at 0) while replays come only from crvcr. A directory cleaned or a
+// replay dropped unfinished shows as a missing number 0 or hint - 1, and
+// the search then starts from 0 again.
+static char vcrhintdir[pathlen];
+static int vcrhint[maxplayers];
+
+// Forgets the numbers; the searches start from 0.
+static void forgetvcrhints() { vcrhintdir[0] = 0; }
+
+// 1 while the numbers hold for the temporary directory.
+static int vcrhinting() { return vcrhintdir[0] && strcmp(vcrhintdir, temppath) == 0; }
+
+// The number p's search starts from.
+static int vcrstart(int32_t p) {
+  if (!vcrhinting()) return 0;
+  const int h = vcrhint[p];
+  if (h > 0 && !(vcrtaken(p, 0) && (h == 1 || vcrtaken(p, h - 1)))) return vcrhint[p] = 0;
+  return h;
+}
+
 // Creates p's next free replay file with the battle values, the land and
 // the sides' capitals, kingdoms, spellbooks, units, commanders and
 // enchantments: the open file, or null when all names are taken.
@@ -31,12 +66,12 @@ FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t 
             int32_t seed, int32_t laststandatt, int32_t laststanddef, int32_t eighth) {
   fatalif(p < 0 || p >= maxplayers, "crvcr: bad vcrgod");
   char path[maxpath];
-  int n = 0;
+  int n = vcrstart(p);
   for (; n < maxvcrnames; n++) {
-    if (snprintf(path, sizeof path, "%s/%d_%d.vcr", temppath, p, n) >= (int)sizeof path)
-      fatal(toolongtext(temppath));
+    vcrpath(path, sizeof path, p, n);
     if (!fileexists("%s", path) && !writingkeeps(path)) break;
   }
+  if (vcrhinting()) vcrhint[p] = n < maxvcrnames ? n + 1 : n;
   if (n >= maxvcrnames) return nullptr;
   FILE* f = opengamefile(path);
   if (!f) fatal(pathfailtext("crvcr: can't open", path, strerror(errno)));
@@ -238,8 +273,10 @@ vcrextra usevcrextra(const vcrextra& x) {
   return before;
 }
 
-// Removes every nation's numbered replays up to the first gap.
+// Removes every nation's numbered replays up to the first gap; the
+// searches for a free number start from 0 in this directory from now on.
 void deletevcrs() {
+  forgetvcrhints();
   for (int p = 0; p < maxplayers; p++)
     for (int n = 0; n < maxvcrnames; n++) {
       char path[maxpath];
@@ -247,6 +284,8 @@ void deletevcrs() {
       if (!fileexists("%s", path)) break;
       remove(path);
     }
+  snprintf(vcrhintdir, sizeof vcrhintdir, "%s", temppath);
+  for (int& h : vcrhint) h = 0;
 }
 
 // ---- the temporary forces file ---------------------------------------------------
@@ -257,7 +296,9 @@ static std::vector<unsigned char> parkbytes;
 // Appends the 4 bytes of v, little-endian.
 static void putword(std::vector<unsigned char>& out, int32_t v) {
   const uint32_t w = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+  const size_t at = out.size();
+  out.resize(at + 4);
+  for (int i = 0; i < 4; i++) out[at + i] = static_cast<unsigned char>(w >> (8 * i));
 }
 
 // Parks the units and commanders outside land lnr (the fallen god and

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "battle/driver.h"
@@ -218,11 +219,13 @@ void ensuretempdir() {
 constexpr size_t parkbuffer = 1 << 20;
 char parkbuf[parkbuffer];
 
-// The parked forces file created for writing; fatal when it cannot be.
+// The parked forces file opened for writing from its start; fatal when it
+// cannot be. It is not emptied: park writes over it and cuts it at its new
+// end, which spares the blocks of the last battle's file.
 FILE* parkwriter() {
   char path[maxpath];
   parkpath(path, sizeof path);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!f) {
     perror("fopen");
@@ -253,6 +256,11 @@ void park(int32_t lnr) {
   ensuretempdir();  // the replays need it too
   FILE* f = parkwriter();
   sfcopy(lnr, f, &parked);
+  const long end = fflush(f) == 0 ? ftell(f) : -1;
+  if (end < 0 || ftruncate(fileno(f), end) != 0) {
+    fclose(f);
+    fatal("sf: Write error! Disc full?");
+  }
   if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
   // The same records sf wrote.
   parkedunits.assign(maxunits, false);
@@ -273,8 +281,17 @@ void park(int32_t lnr) {
     for (int16_t q : c.squads)
       if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
   dbgprint2("  erase non participating units\n");
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (unit[u].hp <= 0 || unit[u].lnr != lnr) clearunit(u);
+  // A slot that already holds what clearunit leaves (its first result)
+  // needs nothing while the squad index is off: clearunit only writes it.
+  unit_t blank;
+  bool haveblank = false;
+  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+    if (unit[u].hp > 0 && unit[u].lnr == lnr) continue;
+    if (haveblank && !sqindexon && std::memcmp(&unit[u], &blank, sizeof blank) == 0) continue;
+    clearunit(u);
+    if (!haveblank) std::memcpy(&blank, &unit[u], sizeof blank);
+    haveblank = true;
+  }
   dbgprint2("  erase non participating coms\n");
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
     if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
