@@ -516,7 +516,10 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
   dbgprint("  %d vs %d in lnr %d (castlemode %d) laststand_att%d laststand_def%d\n", att, def, lnr, mode,
            lsatt, lsdef);
   int16_t watch[maxplayers];
-  for (int32_t k = 0; k < maxplayers; k++) watch[k] = watches(k, lnr, att, def, extra);
+  {
+    const infolevelscope commandersbyland;
+    for (int32_t k = 0; k < maxplayers; k++) watch[k] = watches(k, lnr, att, def, extra);
+  }
   terrainshapes();
   sortunits(lnr, mode, att, def);
 

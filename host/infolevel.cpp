@@ -1,6 +1,8 @@
 // Information levels: what a nation may know about a land.
 #include "host/infolevel.h"
 
+#include <algorithm>
+
 #include "core/abilities.h"
 #include "core/paths.h"
 #include "core/records.h"
@@ -42,18 +44,64 @@ static int32_t vyrrules(int32_t lnr, int32_t knr) {
   return land[lnr].vyrowner == knr && land[lnr].vyrstrength > 0;
 }
 
+// The commanders per land in table order while an infolevelscope lives.
+static int32_t comlandon = 0;
+static int32_t comlandhead[maxlands];
+static int32_t comlandnext[maxcoms];
+
+infolevelscope::infolevelscope() {
+  for (int32_t& h : comlandhead) h = -1;
+  for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--) {
+    const int32_t unr = com[c].unr;
+    if (unr < 0 || unr >= maxunits) continue;
+    const int32_t l = unit[unr].lnr;
+    if (l < 0 || l >= maxlands) continue;
+    comlandnext[c] = comlandhead[l];
+    comlandhead[l] = c;
+  }
+  comlandon = 1;
+}
+
+infolevelscope::~infolevelscope() { comlandon = 0; }
+
+// Calls f(c, u) for the commanders whose unit stands in lnr, in table order,
+// until f returns nonzero.
+template <class F>
+static void eachcominland(int32_t lnr, F f) {
+  if (comlandon) {
+    for (int32_t c = comlandhead[lnr]; c >= 0; c = comlandnext[c])
+      if (f(c, unit[com[c].unr])) return;
+    return;
+  }
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
+    const int32_t unr = com[c].unr;
+    if (unr < 0 || unr >= maxunits || unit[unr].lnr != lnr) continue;
+    if (f(c, unit[unr])) return;
+  }
+}
+
 // Spies are counted only alive; any commander of knr in lnr counts as one.
 int32_t comsinland(int32_t lnr, int32_t knr) {
   int32_t found = 0;
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    const int32_t unr = com[c].unr;
-    if (unr < 0 || unr >= maxunits) continue;
-    const unit_t& u = unit[unr];
-    if (u.lnr != lnr || u.owner != knr) continue;
-    if (u.hp >= 1 && getitemfx(c, ab_spy, 0) >= 1) return 2;
+  eachcominland(lnr, [&](int32_t c, const unit_t& u) {
+    if (u.owner != knr) return 0;
+    if (u.hp >= 1 && getitemfx(c, ab_spy, 0) >= 1) return found = 2;
     found = 1;
-  }
+    return 0;
+  });
   return found;
+}
+
+// The highest level in path p of knr's living commanders in lnr.
+static int32_t bestpathhere(int32_t knr, int32_t lnr, int32_t p) {
+  if (!comlandon) return bestpathinland(knr, lnr, p);
+  int32_t best = 0;
+  eachcominland(lnr, [&](int32_t c, const unit_t& u) {
+    if (u.hp < 1 || u.owner != knr) return 0;
+    best = std::max(best, getpathlevel(c, p));
+    return 0;
+  });
+  return best;
 }
 
 // What a nation that does not own the land knows from its fortress, the
@@ -94,7 +142,7 @@ int32_t infolevel(int32_t lnr, int32_t knr, int32_t flag) {
   if (knr < 0 || lnr == 0) return 0;
   if (gameinfo.winner != nowinner) return il_all;
   int32_t m = 0;
-  if (flag == 0 && (bestpathinland(knr, lnr, path_death) > 0 || bestpathinland(knr, lnr, path_unholy) != 0))
+  if (flag == 0 && (bestpathhere(knr, lnr, path_death) > 0 || bestpathhere(knr, lnr, path_unholy) != 0))
     m = il_deathmage;
   if (land[lnr].owner == knr) return m | il_owned;
   m = foreignlevel(lnr, knr, m);

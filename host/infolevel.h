@@ -22,3 +22,13 @@ int32_t infolevel(int32_t lnr, int32_t knr, int32_t flag);
 // 2 when a living commander of knr with the spy ability stands in lnr, else
 // 1 when any commander of knr stands there, else 0.
 int32_t comsinland(int32_t lnr, int32_t knr);
+
+// While one is alive, infolevel and comsinland find a land's commanders in
+// a list per land made when it was made: only for spans in which no
+// commander's unit, land, owner, hit points, items or paths change.
+struct infolevelscope {
+  infolevelscope();
+  ~infolevelscope();
+  infolevelscope(const infolevelscope&) = delete;
+  infolevelscope& operator=(const infolevelscope&) = delete;
+};

@@ -143,4 +143,30 @@ TEST_F(Infolevel, CommandersInLand) {
   EXPECT_EQ(comsinland(5, 1), 1);
 }
 
+// The per-land commander lists give every answer the table walks give.
+TEST_F(Infolevel, CommanderListsAnswerAsTheTableWalks) {
+  const int32_t spy = mkcom(t_mon, 5, 1);
+  cu(spy).abkind[0] = 214;
+  cu(spy).abval[0] = 1;
+  com[mkcom(t_mon, 4, 0)].paths[path_death] = 2;
+  com[mkcom(t_mon, 3, 0)].paths[path_unholy] = 1;
+  cu(mkcom(t_mon, 2, 2)).hp = 0;
+  mkcom(t_mon, 6, 1);
+  enchant(36, 3, 2);
+  vyrlance(6, 2, 3);
+  int32_t walked[7][4][2], spies[7][4];
+  const int32_t nations[4] = {0, 1, 2, indepknr};
+  for (int32_t l = 1; l <= 6; l++)
+    for (int32_t k = 0; k < 4; k++) {
+      for (int32_t f = 0; f < 2; f++) walked[l][k][f] = infolevel(l, nations[k], f);
+      spies[l][k] = comsinland(l, nations[k]);
+    }
+  const infolevelscope lists;
+  for (int32_t l = 1; l <= 6; l++)
+    for (int32_t k = 0; k < 4; k++) {
+      for (int32_t f = 0; f < 2; f++) EXPECT_EQ(infolevel(l, nations[k], f), walked[l][k][f]) << l << " " << k;
+      EXPECT_EQ(comsinland(l, nations[k]), spies[l][k]) << l << " " << k;
+    }
+}
+
 }  // namespace
