@@ -69,9 +69,40 @@ void newmemo() {
   }
 }
 
+// Failed tries after which drawuntil takes the rest in one scan.
+constexpr int32_t scanafter = 256;
+constexpr int32_t rawvalues = 4096;  // the 12 bits rnd scales from
+static_assert(int64_t(maxunits) * rawvalues < (int64_t(1) << 31));
+uint8_t rawhit[rawvalues];
+
+// The last k tries of drawuntil at once: every value a draw can give is
+// judged (ok only reads the tables, which no search changes), then the
+// generator runs on to the first draw giving a true one; -1 after k.
+template <class Ok>
+int32_t scanrest(int32_t n, int32_t k, Ok ok) {
+  bool any = false;
+  for (int32_t r = 0; r < rawvalues; r++) {
+    const int32_t v = r * n / rawvalues;
+    if (memostamp[v] != memogen) {
+      memostamp[v] = memogen;
+      memoyes[v] = ok(v) ? 1 : 0;
+    }
+    rawhit[r] = memoyes[v];
+    any = any || memoyes[v];
+  }
+  if (!any) {
+    rndskip(k);
+    return -1;
+  }
+  int32_t raw = 0;
+  if (rndscan(rawhit, k, &raw) < 0) return -1;
+  return raw * n / rawvalues;
+}
+
 // Draws rnd(n) for tries i = from..to-1 until ok(value) holds: the value,
 // or -1 after every try failed; the draws made are those of the plain loop.
-// Once every value has been judged false the rest are skipped.
+// Once every value has been judged false the rest are skipped; after
+// scanafter failed tries the rest are scanned.
 template <class Ok>
 int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
   for (int32_t i = from; i < to; i++) {
@@ -79,6 +110,7 @@ int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
       rndskip(to - i);
       return -1;
     }
+    if (i - from == scanafter && n >= 1 && n <= maxunits) return scanrest(n, to - i, ok);
     const int32_t v = rnd(n);
     fatalif(v < 0 || v >= maxunits, "drawuntil: bad n");
     if (memostamp[v] != memogen) {
