@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/squads.h"
@@ -121,7 +122,8 @@ static int32_t firetarget(const unit_t& v, int32_t randomly) {
 void roo(int32_t side) {
   // Orders change here, never hit points or squads.
   snapsquadfirsts();
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     unit_t& v = unit[u];
     if (v.owner != side || v.lnr != btlland || v.hp < 1 || v.order <= 0) continue;
     fatalif(v.type < 0, "roo: bad mnr");
@@ -352,7 +354,8 @@ int32_t compturn(int32_t side) {
   int32_t mayusegems = 1;
   if (routedside != -1 && routedside != side) mayusegems = 0;
   if (overkill[side] && btlround < 8) mayusegems = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (v.owner == side && v.lnr == btlland && v.order < 1 && v.snr != -1 && v.hp > 0) ensureorder(u);
   }

@@ -10,6 +10,7 @@
 #include "core/province.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/services.h"
@@ -112,7 +113,8 @@ int32_t commasters(int32_t cnr) {
   if (cu < 0) return 0;
   const int32_t lnr = unit[cu].lnr;
   int32_t n = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (u != cu && v.hp > 0 && v.lnr == lnr && (v.ben & ub_commaster)) n++;
   }

@@ -86,7 +86,8 @@ int32_t battlewinner() {
 int32_t calcoverkill(int32_t side) {
   dbgprint("calcoverkill player %d\n", side);
   int32_t own = 0, enemy = 0;
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(btlland);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     if (unit[u].hp <= 0 || unit[u].lnr != btlland) continue;
     if (unit[u].owner == side) {
       own += unitstr(u);

@@ -8,6 +8,7 @@
 #include "core/combat.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/squads.h"
@@ -282,7 +283,8 @@ int32_t autoplacement(int32_t side, int32_t lnr, int32_t rightside) {
     placenear(u, x, y, rightside);
   }
   snapsquadfirsts();
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     unit_t& v = unit[u];
     if (v.owner != side || v.hp < 1 || v.lnr != lnr || v.x >= 0) continue;
     v.facing = rightside ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/services.h"
@@ -324,7 +325,8 @@ static void wholefield(int32_t lnr, int32_t owner, int32_t aoe, uint32_t flags) 
       shown = f.shown;
     }
   bool full = false;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (v.hp <= 0 || v.lnr != lnr) continue;
     if (friendsonly && v.owner != owner) continue;
@@ -376,7 +378,8 @@ static void singleunit(int32_t unr, int32_t x, int32_t y, int32_t owner, int32_t
         dbgprint("communion member(?) %d\n", cu);
         addvictim(cu);
       }
-      for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+      rosterwalk walk(lnr);
+      for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
         const unit_t& v = unit[u];
         if (v.type == MON_THEURG_COMMUNICANT && v.hp > 0 && v.owner == owner && v.lnr == lnr) addvictim(u);
       }

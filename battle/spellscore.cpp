@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/rnd.h"
 #include "core/runtime.h"
 #include "core/tables.h"
@@ -91,7 +92,8 @@ int32_t enemycasters(int32_t owner, int32_t lnr) {
 int32_t enemymissiles(int32_t owner, int32_t lnr) {
   if (enemymissilesans >= 0) return enemymissilesans;
   int32_t r = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits && !r; u++)
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0 && !r; u = walk.next())
     if (alivein(unit[u], lnr) && unit[u].owner != owner && getrangedweapon(u, 0) > 0) r = 1;
   enemymissilesans = r;
   return r;
@@ -110,7 +112,8 @@ static int32_t threatscan(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t 
     }
   }
   if (benmask == 0 && ben2mask == 0 && fx == 0) return 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (!alivein(v, lnr)) continue;
     if ((monster[v.type].flags & mflags) || (v.ben & benmask) || (v.ben2 & ben2mask)) return 1;
@@ -138,7 +141,8 @@ int32_t threatinland(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benma
 // the others: 2 when none is of another kind, 1 above three to one, else 0.
 static int32_t kindratio(int32_t owner, int32_t lnr, uint32_t mflags, uint32_t benmask, bool mine) {
   int32_t kind = 0, others = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     const unit_t& v = unit[u];
     if (!alivein(v, lnr) || (v.owner == owner) != mine) continue;
     const bool k = (mflags != 0 && (monster[v.type].flags & mflags)) || (benmask != 0 && (v.ben & benmask));
@@ -369,7 +373,8 @@ static int64_t scansquares(const spellctx& sk, int32_t range, int32_t a, int32_t
 static int64_t fieldscore(const spellctx& sk, bool* nonzero) {
   const int32_t lnr = unit[sk.cu].lnr;
   int64_t best = 0;
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
+  rosterwalk walk(lnr);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     if (unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
     best += unitscore(sk, u);
     if (best != 0) *nonzero = true;

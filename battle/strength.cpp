@@ -6,6 +6,7 @@
 #include "core/abilities.h"
 #include "core/combat.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "core/tables.h"
@@ -50,7 +51,8 @@ int32_t comstr(int32_t cnr) {
     }
     return s;
   }
-  for (int32_t u = 0; u <= highestunit; u++) {
+  rosterwalk walk(l);
+  for (int32_t u = walk.next(); u >= 0; u = walk.next()) {
     if (u == cu || unit[u].hp <= 0 || unit[u].lnr != l || unit[u].snr < 0) continue;
     for (int32_t i = 0; i < 5; i++)
       if (sq[i] >= 0 && sq[i] == unit[u].snr) {

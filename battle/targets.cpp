@@ -2,7 +2,9 @@
 // with a fallback search, for orders and pre-battle orders.
 #include "battle/command.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/capacity.h"
 #include "core/combat.h"
@@ -69,16 +71,72 @@ void newmemo() {
   }
 }
 
+// Failed tries after which drawuntil takes the rest in one scan.
+constexpr int32_t scanafter = 256;
+constexpr int32_t rawvalues = 4096;  // the 12 bits rnd scales from
+static_assert(int64_t(maxunits) * rawvalues < (int64_t(1) << 31));
+uint8_t rawhit[rawvalues];
+
+// Marks the draws that give the value v of rnd(n), the r with r * n / 4096 == v.
+void markraws(int32_t n, int32_t v) {
+  int32_t r = static_cast<int32_t>(int64_t(v) * rawvalues / n);
+  while (r < rawvalues && r * n / rawvalues < v) r++;
+  for (; r < rawvalues && r * n / rawvalues == v; r++) rawhit[r] = 1;
+}
+
+// The last k tries of drawuntil at once: every value a draw can give is
+// judged (ok only reads the tables, which no search changes), then the
+// generator runs on to the first draw giving a true one; -1 after k. When
+// ok holds only for units alive in the battle land (inland) and the roster
+// is on there, only the roster's units are judged: it files all of them.
+template <class Ok>
+int32_t scanrest(int32_t n, int32_t k, bool inland, Ok ok) {
+  bool any = false;
+  if (inland && rosteron && rosterland == btlland) {
+    std::fill(std::begin(rawhit), std::end(rawhit), uint8_t(0));
+    for (int32_t i = 0; i < rostercount; i++) {
+      const int32_t v = rosterunits[i];
+      if (v >= n) break;  // ascending
+      if (memostamp[v] != memogen) {
+        memostamp[v] = memogen;
+        memoyes[v] = ok(v) ? 1 : 0;
+      }
+      if (!memoyes[v]) continue;
+      markraws(n, v);
+      any = true;
+    }
+  } else {
+    for (int32_t r = 0; r < rawvalues; r++) {
+      const int32_t v = r * n / rawvalues;
+      if (memostamp[v] != memogen) {
+        memostamp[v] = memogen;
+        memoyes[v] = ok(v) ? 1 : 0;
+      }
+      rawhit[r] = memoyes[v];
+      any = any || memoyes[v];
+    }
+  }
+  if (!any) {
+    rndskip(k);
+    return -1;
+  }
+  int32_t raw = 0;
+  if (rndscan(rawhit, k, &raw) < 0) return -1;
+  return raw * n / rawvalues;
+}
+
 // Draws rnd(n) for tries i = from..to-1 until ok(value) holds: the value,
 // or -1 after every try failed; the draws made are those of the plain loop.
-// Once every value has been judged false the rest are skipped.
+// Once every value has been judged false the rest are skipped; after
+// scanafter failed tries the rest are scanned.
 template <class Ok>
-int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, Ok ok) {
+int32_t drawuntil(int32_t n, int32_t from, int32_t to, int32_t* judged, bool inland, Ok ok) {
   for (int32_t i = from; i < to; i++) {
     if (n >= 1 && *judged >= n) {
       rndskip(to - i);
       return -1;
     }
+    if (i - from == scanafter && n >= 1 && n <= maxunits) return scanrest(n, to - i, inland, ok);
     const int32_t v = rnd(n);
     fatalif(v < 0 || v >= maxunits, "drawuntil: bad n");
     if (memostamp[v] != memogen) {
@@ -135,7 +193,7 @@ template <class Ok>
 int32_t drawcommander(const targetask& a, int32_t tries, Ok ok) {
   int32_t judged = 0;
   newmemo();
-  const int32_t c = drawuntil(highestcom + 1, 0, tries, &judged, [&](int32_t c) {
+  const int32_t c = drawuntil(highestcom + 1, 0, tries, &judged, false, [&](int32_t c) {
     const int32_t u = comunit(c);
     return u >= 0 && kindok(a, u) && ok(c);
   });
@@ -161,12 +219,12 @@ int32_t findkind(const targetask& a, int32_t kind) {
   const int32_t split = kind == tk_large ? 5000 : 15000;
   int32_t judged = 0;
   newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, split, &judged,
+  int32_t found = drawuntil(highestunit + 1, 0, split, &judged, true,
                             [&](int32_t u) { return kindok(a, u) && haskind(u, kind, 0); });
   if (found < 0 && split < 15000) {
     judged = 0;
     newmemo();
-    found = drawuntil(highestunit + 1, split, 15000, &judged,
+    found = drawuntil(highestunit + 1, split, 15000, &judged, true,
                       [&](int32_t u) { return kindok(a, u) && haskind(u, kind, split); });
   }
   return found;
@@ -220,7 +278,7 @@ int32_t findmarked(int32_t side) {
   };
   int32_t judged = 0;
   newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged, marked);
+  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged, true, marked);
   if (found < 0)
     for (int32_t u = 0; u <= highestunit; u++)
       if (marked(u)) found = u;
@@ -239,7 +297,7 @@ int32_t findany(const targetask& a, int32_t scanned) {
   }
   int32_t judged = 0;
   newmemo();
-  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged,
+  int32_t found = drawuntil(highestunit + 1, 0, 15000, &judged, true,
                             [&](int32_t u) { return fallbackok(a, u) && !unit[u].tmp; });
   if (found < 0)  // the last unit in table order that would do
     eachalive(btlland, [&](int32_t u) {

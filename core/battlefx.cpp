@@ -26,9 +26,12 @@ void clearbattlefx(int32_t unr) {
   // The resistances a battle gave: the first own slot holding one takes
   // minus the slots' whole value.
   static const int16_t given[5] = {ab_bloodvengeance, ab_fireres, ab_poisonres, ab_coldres, ab_shockres};
+  // The five are the numbers ab_fireres..ab_bloodvengeance: a slot outside
+  // that span holds none of them.
+  static_assert(ab_shockres == ab_fireres + 1 && ab_poisonres == ab_fireres + 2 &&
+                ab_coldres == ab_fireres + 3 && ab_bloodvengeance == ab_fireres + 4);
   bool any = false;
-  for (int32_t i = 0; i < 4 && !any; i++)
-    for (int16_t fx : given) any = any || u.abkind[i] == fx;
+  for (int32_t i = 0; i < 4; i++) any |= u.abkind[i] >= ab_fireres && u.abkind[i] <= ab_bloodvengeance;
   if (!any) return;
   for (int16_t fx : given) {
     const int32_t v = getslotfx(unr, fx, 0, 1);

@@ -205,24 +205,10 @@ int32_t gmw(int32_t unr, int32_t n) {
   return wpn_fist;
 }
 
-// The n-th missile weapon, 0 past the last: hand items, the type's (only
-// bonus ones beside a hand missile), then misc and feet items.
-int32_t getrangedweapon(int32_t unr, int32_t n) {
+// getrangedweapon's full walk: hand items, the type's (only bonus ones
+// beside a hand missile), then misc and feet items.
+[[gnu::noinline]] static int32_t rangedwalk(int32_t unr, int32_t n) {
   const char* msg = "getrangedweapon: bad m";
-  fatalif(unr < 0 || unr >= maxunits, "getrangedweapon: bad unr");
-  const unit_t& u = unit[unr];
-  if (u.cnr < 0 && !(u.aff & (ua_lostarm | ua_lostlimb))) {
-    // No items and whole limbs: the type's missile weapons in order.
-    fatalif(u.type < 0 || u.type >= maxmonsters, msg);
-    const monster_t& m = monster[u.type];
-    int32_t k = 0, found = 0;
-    for (int32_t i = 0; i < 4; i++) {
-      const int32_t w = m.weapon[i];
-      if (w <= 0 || wpn(w, msg).range == 0) continue;
-      if (k++ == n) found = w;
-    }
-    return found;
-  }
   const bearer b = getbearer(unr, "getrangedweapon: bad unr", msg);
   weaponlist list;
   if (b.cnr >= 0)
@@ -250,6 +236,24 @@ int32_t getrangedweapon(int32_t unr, int32_t n) {
     itemweapons(b, slot_feet, 0, 0, list, msg);
   }
   return n >= 0 && n < list.n ? list.w[n] : 0;
+}
+
+// The n-th missile weapon, 0 past the last. A unit without a commander and
+// with its limbs has only its type's, in order.
+int32_t getrangedweapon(int32_t unr, int32_t n) {
+  fatalif(unr < 0 || unr >= maxunits, "getrangedweapon: bad unr");
+  const unit_t& u = unit[unr];
+  if (u.cnr >= 0 || (u.aff & (ua_lostarm | ua_lostlimb))) return rangedwalk(unr, n);
+  const char* msg = "getrangedweapon: bad m";
+  fatalif(u.type < 0 || u.type >= maxmonsters, msg);
+  const monster_t& m = monster[u.type];
+  int32_t k = 0, found = 0;
+  for (int32_t i = 0; i < 4; i++) {
+    const int32_t w = m.weapon[i];
+    if (w <= 0 || wpn(w, msg).range == 0) continue;
+    if (k++ == n) found = w;
+  }
+  return found;
 }
 
 // The shortest melee weapon length, 100 without one.

@@ -57,6 +57,30 @@ int32_t rnd(int32_t n) {
   return scale12(r, n);
 }
 
+// The draws of rnd with the state kept in locals until a marked one.
+int32_t rndscan(const uint8_t* hit, int32_t k, int32_t* raw) {
+  int32_t index = rndindex, shift = rndshift, xorword = rndxor, found = -1;
+  for (int32_t i = 0; i < k; i++) {
+    const uint32_t r = ((randtab[index] >> shift) ^ static_cast<uint32_t>(xorword)) & 4095u;
+    if (++index >= randtabsize) {
+      index = 0;
+      if (++shift > 16) {
+        shift = 0;
+        xorword = static_cast<int32_t>(static_cast<uint32_t>(xorword) + 4113u);
+      }
+    }
+    if (hit[r]) {
+      *raw = static_cast<int32_t>(r);
+      found = i + 1;
+      break;
+    }
+  }
+  rndindex = index;
+  rndshift = shift;
+  rndxor = xorword;
+  return found;
+}
+
 // The state k draws on, without drawing.
 void rndskip(int32_t k) {
   if (k <= 0) return;

@@ -21,6 +21,11 @@ int32_t rnd(int32_t n);
 void rndskip(int32_t k);
 // What rnd(n) would return now, without advancing the state.
 int32_t rndpeek(int32_t n);
+// Draws on until one whose low 12 bits r (those rnd(n) scales to
+// r * n / 4096) have hit[r] set, at most k draws: how many were made, the
+// last being the hit, with *raw = r; or -1 after k draws without one. The
+// state moves on as by that many calls of rnd.
+int32_t rndscan(const uint8_t* hit, int32_t k, int32_t* raw);
 
 // Dice on the game generator. roll: one n-sided die (1..n). rollsum: the sum
 // of k dice (0 when k < 1). openroll: an open-ended die whose highest face

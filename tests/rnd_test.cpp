@@ -203,3 +203,38 @@ TEST(Rnd, SkippedDrawsMatchDrawnOnes) {
       EXPECT_EQ(rnd(1000), next) << seed << " " << k;
     }
 }
+
+// A scan for marked draws stops where rnd calls would first give a marked
+// value, across the wraps; without one it moves on by every draw it made.
+TEST(Rnd, ScanStopsAtTheFirstMarkedDraw) {
+  static uint8_t hit[4096];
+  const int32_t n = 7001;
+  const int32_t seeds[] = {1, 15 << 10 | 498, 7777};
+  const int32_t wanted[] = {3, 4095, 123};  // raw values 3, 4095 and 123 marked
+  for (int32_t marks : {3, 0})
+    for (int32_t seed : seeds)
+      for (int32_t k : {0, 1, 500, 8600, 40000}) {
+        for (uint8_t& h : hit) h = 0;
+        for (int32_t j = 0; j < marks; j++) hit[wanted[j]] = 1;
+        seedrnd(seed);
+        int32_t made = -1, value = -1;
+        for (int32_t i = 0; i < k && made < 0; i++) {
+          const int32_t v = rnd(n);
+          for (int32_t j = 0; j < marks; j++)
+            if (v == wanted[j] * n / 4096) {
+              made = i + 1;
+              value = v;
+            }
+        }
+        const rndstate drawn = getrndstate();
+        seedrnd(seed);
+        int32_t raw = -1;
+        const int32_t got = rndscan(hit, k, &raw);
+        EXPECT_EQ(got, made) << seed << " " << k;
+        if (made > 0) EXPECT_EQ(raw * n / 4096, value) << seed << " " << k;
+        const rndstate scanned = getrndstate();
+        EXPECT_EQ(scanned.index, drawn.index) << seed << " " << k;
+        EXPECT_EQ(scanned.shift, drawn.shift) << seed << " " << k;
+        EXPECT_EQ(scanned.xorword, drawn.xorword) << seed << " " << k;
+      }
+}
