@@ -63,13 +63,16 @@ void setsnr(int32_t unr, int32_t snr);
 void sqindexverify(int32_t snr);
 
 // Calls f(u) for the units 0..highestunit whose squad number is snr, in
-// table order, until f returns nonzero; whatever their hit points.
+// table order, until f returns nonzero; whatever their hit points. f may
+// take u itself out of the squad.
 template <class F>
 void eachsquadunit(int32_t snr, F f) {
   if (sqindexon && snr >= 0 && snr < sqnumbers) {
     if (sqindexcheck) sqindexverify(snr);
-    for (int32_t u = sqhead[snr]; u >= 0 && u <= highestunit; u = sqnext[u])
+    for (int32_t u = sqhead[snr], next; u >= 0 && u <= highestunit; u = next) {
+      next = sqnext[u];
       if (f(u)) return;
+    }
     return;
   }
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++)

@@ -122,6 +122,7 @@ bool itemssave(int32_t unr) {
 
 // Armies that may not stand where they are: their squads are broken up.
 void breakstrandedsquads() {
+  const sqindexscope squadindex;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
     const int32_t u = com[c].unr;
     if (u < 0 || u >= maxunits || !onmap(unit[u])) continue;
@@ -130,7 +131,7 @@ void breakstrandedsquads() {
     for (int16_t snr : com[c].squads) {
       if (snr < 0) continue;
       eachsquadunit(snr, [&](int32_t x) {
-        if (unit[x].hp > 0 && squad2com(snr) == c) unit[x].snr = -1;
+        if (unit[x].hp > 0 && squad2com(snr) == c) setsnr(x, -1);
         return 0;
       });
     }

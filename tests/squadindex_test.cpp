@@ -90,4 +90,23 @@ TEST_F(SquadIndex, NestedStartsAndAChangeBehindItsBack) {
   EXPECT_EQ(walk(7), (std::vector<int32_t>{0, 2, 3, 4, 6, 8}));
 }
 
+// A walk that takes each unit it meets out of the squad goes on to the next
+// one, as the walk over the table does.
+TEST_F(SquadIndex, AWalkMayTakeItsUnitOutOfTheSquad) {
+  for (const int32_t indexed : {0, 1}) {
+    SetUp();
+    if (indexed) sqindexstart();
+    std::vector<int32_t> left;
+    eachsquadunit(7, [&](int32_t u) {
+      left.push_back(u);
+      setsnr(u, -1);
+      return 0;
+    });
+    EXPECT_EQ(left, (std::vector<int32_t>{0, 2, 4, 6, 8})) << indexed;
+    EXPECT_TRUE(walk(7).empty()) << indexed;
+    EXPECT_EQ(walk(8), (std::vector<int32_t>{1, 3, 5, 7})) << indexed;
+    while (sqindexon) sqindexstop();
+  }
+}
+
 }  // namespace
