@@ -186,6 +186,7 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
   if (monster[cun.type].flags & mf_immobile) return;
   const int32_t lnr = cun.lnr, owner = cun.owner;
   const int32_t cwater = seaclasses ? canenterwater(cu) : 0, cland = seaclasses ? maygoonland(cu) : 0;
+  heldcensusopening open(cnr);  // only this commander's slots change here
   refusedtype mem;
   int32_t full = 0;
   if (lnr >= 0 && lnr < maxlands)
@@ -298,6 +299,8 @@ void ai_armies(int32_t knr) {
     if (aicomof(c, knr)) scpo(c);
 
   dbgprint2("  fill up commanders\n");
+  // Filling changes only the slots of the commander being filled.
+  heldcensusscope held;
   comkinds kinds;
   for (sweepkind k : {sweepkind::noncaster, sweepkind::priest, sweepkind::mage})
     for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
