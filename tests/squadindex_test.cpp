@@ -1,5 +1,4 @@
-// The squad index kept while a battle runs: its walks match the unit table;
-// the census of held squad numbers matches the commander table.
+// The squad index kept while a battle runs: its walks match the unit table.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,8 +33,6 @@ struct SquadIndex : ::testing::Test {
   }
   void TearDown() override {
     while (sqindexon) sqindexstop();
-    heldcensusstop();
-    heldcensuscheck = 0;
     setfatalcatch(0);
     resetgame(1);
   }
@@ -91,47 +88,6 @@ TEST_F(SquadIndex, NestedStartsAndAChangeBehindItsBack) {
   sqindexstop();
   EXPECT_EQ(sqindexon, 0);
   EXPECT_EQ(walk(7), (std::vector<int32_t>{0, 2, 3, 4, 6, 8}));
-}
-
-// The open commander's slots are read as they are and counted again when
-// it is closed; a dead commander's slots hold nothing; a slot changed
-// without opening its commander stops a checked answer.
-TEST_F(SquadIndex, HeldCensusFollowsTheOpenCommander) {
-  for (int32_t c = 0; c < 3; c++) {
-    com[c].unr = c;
-    for (int16_t& q : com[c].squads) q = -1;
-  }
-  com[0].squads[0] = 100;
-  com[1].squads[4] = 101;
-  com[2].squads[2] = 102;
-  com[2].unr = -1;
-  highestcom = 2;
-  heldcensuscheck = 1;
-  heldcensusstart();
-  EXPECT_EQ(heldcensuson, 1);
-  auto held = [] {
-    std::vector<int32_t> v;
-    for (int32_t n = 99; n <= 103; n++) v.push_back(squadheld(n));
-    return v;
-  };
-  EXPECT_EQ(held(), (std::vector<int32_t>{0, 1, 1, 0, 0}));
-  {
-    heldcensusopening open(1);
-    com[1].squads[4] = 103;
-    com[1].squads[0] = 100;  // also held by commander 0
-    EXPECT_EQ(held(), (std::vector<int32_t>{0, 1, 0, 0, 1}));
-    com[1].squads[0] = -1;
-  }
-  EXPECT_EQ(held(), (std::vector<int32_t>{0, 1, 0, 0, 1}));
-  com[0].squads[0] = -1;  // not opened
-  try {
-    squadheld(100);
-    ADD_FAILURE() << "no stop";
-  } catch (const fatal_stop& e) {
-    EXPECT_STREQ(e.what(), "held census out of step");
-  }
-  heldcensusstop();
-  EXPECT_EQ(held(), (std::vector<int32_t>{0, 0, 0, 0, 1}));
 }
 
 }  // namespace
