@@ -202,7 +202,7 @@ void sqindexverify(int32_t snr) {
 // ---- the census of held squad numbers -------------------------------------------
 
 int32_t heldcensuson = 0, heldcensuscheck = 0, heldcensusoff = 0;
-static int32_t heldcount[sqnumbers];        // slots counted per number
+static int32_t heldcount[sqnumbers];        // slots counted per number; all 0 while off
 static int16_t heldfiled[maxcoms][5];       // each commander's slots as counted
 static uint8_t heldin[maxcoms];             // 1 when the commander is counted
 static int32_t heldhighest = -1;            // highestcom at the start
@@ -231,15 +231,19 @@ static void heldunfile(int32_t c) {
 void heldcensusstart() {
   fatalif(heldcensuson, "heldcensusstart: nested");
   if (heldcensusoff) return;
-  for (int32_t& n : heldcount) n = 0;
-  for (uint8_t& i : heldin) i = 0;
   heldhighest = std::min<int32_t>(highestcom, maxcoms - 1);
   for (int32_t c = 0; c <= heldhighest; c++) heldfile(c);
   heldopened = -1;
   heldcensuson = 1;
 }
 
-void heldcensusstop() { heldcensuson = 0; }
+// Takes every commander out of the counts again, leaving them all 0.
+void heldcensusstop() {
+  if (!heldcensuson) return;
+  for (int32_t c = 0; c <= heldhighest; c++) heldunfile(c);
+  heldopened = -1;
+  heldcensuson = 0;
+}
 
 // From now on c's slots are read as they are.
 void heldcensusopen(int32_t cnr) {

@@ -66,6 +66,14 @@ TEST_F(HeldCensus, FollowsTheOpenCommander) {
   }
   heldcensusstop();
   EXPECT_EQ(held(), (std::vector<int32_t>{0, 0, 0, 0, 1}));
+  // A census stopped while a commander is open leaves nothing behind for
+  // the next one.
+  heldcensusstart();
+  heldcensusopen(1);
+  heldcensusstop();
+  heldcensusclose(1);
+  heldcensusstart();
+  EXPECT_EQ(held(), (std::vector<int32_t>{0, 0, 0, 0, 1}));
 }
 
 }  // namespace
