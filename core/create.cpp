@@ -58,14 +58,18 @@ int32_t newsquadnr(int32_t side) {
   }
   // A number still held in a commander's squad slot is taken too, or the
   // next unit given it would join that commander's squad wherever he is.
+  // The held census answers without the walk while it is on.
   static std::bitset<32768> held;
-  held.reset();
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (com[c].unr >= 0)
-      for (int16_t q : com[c].squads)
-        if (q >= 0) held.set(static_cast<size_t>(q));
+  const bool census = heldcensuson;
+  if (!census) {
+    held.reset();
+    for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+      if (com[c].unr >= 0)
+        for (int16_t q : com[c].squads)
+          if (q >= 0) held.set(static_cast<size_t>(q));
+  }
   auto isfree = [&](int32_t n) {
-    if (held.test(static_cast<size_t>(n))) return false;
+    if (census ? squadheld(n) != 0 : held.test(static_cast<size_t>(n))) return false;
     return indexed ? squadfree(n) != 0 : !used.test(static_cast<size_t>(n));
   };
   for (int32_t i = 0; i < 500; i++) {

@@ -1,6 +1,8 @@
 // Squad queries over the unit and commander tables.
 #include "core/squads.h"
 
+#include <algorithm>
+
 #include "core/records.h"
 #include "core/runtime.h"
 #include "core/tables.h"
@@ -195,4 +197,105 @@ void sqindexverify(int32_t snr) {
     at = sqnext[at];
   }
   fatalif(at >= 0 && at <= highestunit, "squad index out of step");
+}
+
+// ---- the census of held squad numbers -------------------------------------------
+
+int32_t heldcensuson = 0, heldcensuscheck = 0, heldcensusoff = 0;
+static int32_t heldcount[sqnumbers];        // slots counted per number; all 0 while off
+static int16_t heldfiled[maxcoms][5];       // each commander's slots as counted
+static uint8_t heldin[maxcoms];             // 1 when the commander is counted
+static int32_t heldhighest = -1;            // highestcom at the start
+static int32_t heldopened = -1;             // the open commander, -1 none
+
+// The slots of c with a unit are counted as they are now (or not at all).
+static void heldfile(int32_t c) {
+  heldin[c] = com[c].unr >= 0;
+  if (!heldin[c]) return;
+  for (int32_t i = 0; i < 5; i++) {
+    const int16_t q = com[c].squads[i];
+    heldfiled[c][i] = q;
+    if (q >= 0 && q < sqnumbers) heldcount[q]++;
+  }
+}
+
+// Takes c's slots as counted out of the counts.
+static void heldunfile(int32_t c) {
+  if (!heldin[c]) return;
+  for (int16_t q : heldfiled[c])
+    if (q >= 0 && q < sqnumbers) heldcount[q]--;
+  heldin[c] = 0;
+}
+
+// Counts the slots of every commander 0..highestcom with a unit.
+void heldcensusstart() {
+  fatalif(heldcensuson, "heldcensusstart: nested");
+  if (heldcensusoff) return;
+  heldhighest = std::min<int32_t>(highestcom, maxcoms - 1);
+  for (int32_t c = 0; c <= heldhighest; c++) heldfile(c);
+  heldopened = -1;
+  heldcensuson = 1;
+}
+
+// Takes every commander out of the counts again, leaving them all 0.
+void heldcensusstop() {
+  if (!heldcensuson) return;
+  for (int32_t c = 0; c <= heldhighest; c++) heldunfile(c);
+  heldopened = -1;
+  heldcensuson = 0;
+}
+
+// From now on c's slots are read as they are.
+void heldcensusopen(int32_t cnr) {
+  if (!heldcensuson) return;
+  fatalif(cnr < 0 || cnr > heldhighest || heldopened >= 0, "heldcensusopen: bad cnr");
+  heldunfile(cnr);
+  heldopened = cnr;
+}
+
+// Counts c's slots again as they are now.
+void heldcensusclose(int32_t cnr) {
+  if (!heldcensuson) return;
+  fatalif(cnr != heldopened, "heldcensusclose: bad cnr");
+  heldfile(cnr);
+  heldopened = -1;
+}
+
+// 1 when commander c has a unit and a slot holding snr.
+static int32_t comholds(int32_t c, int32_t snr) {
+  if (com[c].unr < 0) return 0;
+  for (int16_t q : com[c].squads)
+    if (q == snr) return 1;
+  return 0;
+}
+
+// Fatal when the counts differ from the commander table (the open
+// commander left out) or held is not the table's answer for snr.
+static void heldverify(int32_t snr, int32_t held) {
+  static int32_t fresh[sqnumbers];
+  for (int32_t& n : fresh) n = 0;
+  int32_t walk = 0;
+  for (int32_t c = 0; c <= heldhighest; c++) {
+    walk |= comholds(c, snr);
+    if (c == heldopened || com[c].unr < 0) continue;
+    for (int16_t q : com[c].squads)
+      if (q >= 0 && q < sqnumbers) fresh[q]++;
+  }
+  fatalif(walk != held, "held census out of step");
+  for (int32_t n = 0; n < sqnumbers; n++) fatalif(fresh[n] != heldcount[n], "held census out of step");
+}
+
+// Whether some living commander's slot holds snr.
+int32_t squadheld(int32_t snr) {
+  if (snr < 0) return 0;
+  if (!heldcensuson) {
+    for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+      if (comholds(c, snr)) return 1;
+    return 0;
+  }
+  fatalif(std::min<int32_t>(highestcom, maxcoms - 1) != heldhighest, "held census out of step");
+  int32_t held = snr < sqnumbers && heldcount[snr] > 0;
+  if (!held && heldopened >= 0) held = comholds(heldopened, snr);
+  if (heldcensuscheck) heldverify(snr, held);
+  return held;
 }

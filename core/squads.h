@@ -86,3 +86,40 @@ struct sqindexscope {
   sqindexscope(const sqindexscope&) = delete;
   sqindexscope& operator=(const sqindexscope&) = delete;
 };
+
+// ---- the census of held squad numbers -------------------------------------------
+// Between heldcensusstart and heldcensusstop squadheld answers from counts of
+// the numbers in the living commanders' squad slots made at the start,
+// instead of a walk over the commander table. Only for spans in which no
+// commander's unit or highestcom changes and the slots of only one commander
+// at a time change: that commander is opened with heldcensusopen (its slots
+// are then read as they are) and closed with heldcensusclose, which counts
+// its slots again. Nested starts are not allowed.
+void heldcensusstart();
+void heldcensusstop();
+void heldcensusopen(int32_t cnr);
+void heldcensusclose(int32_t cnr);
+extern int32_t heldcensuson;
+// Tests set it: every answer is compared with a walk over the commander
+// table and a difference stops the program ("held census out of step").
+extern int32_t heldcensuscheck;
+// Tests set it: heldcensusstart leaves the census off.
+extern int32_t heldcensusoff;
+// 1 when the slots of a commander with a unit, 0..highestcom, hold snr.
+int32_t squadheld(int32_t snr);
+
+// Keeps the census on for a scope; off again however it is left.
+struct heldcensusscope {
+  heldcensusscope() { heldcensusstart(); }
+  ~heldcensusscope() { heldcensusstop(); }
+  heldcensusscope(const heldcensusscope&) = delete;
+  heldcensusscope& operator=(const heldcensusscope&) = delete;
+};
+// Opens a commander of the census for a scope (nothing when it is off).
+struct heldcensusopening {
+  explicit heldcensusopening(int32_t cnr) : c(cnr) { heldcensusopen(c); }
+  ~heldcensusopening() { heldcensusclose(c); }
+  heldcensusopening(const heldcensusopening&) = delete;
+  heldcensusopening& operator=(const heldcensusopening&) = delete;
+  const int32_t c;
+};

@@ -123,9 +123,51 @@ void splitsquads(int32_t cnr) {
     if (!squadalive(s)) s = -1;
 }
 
+// Kinds of commander the sweeps of ai_armies take in turn.
+enum class sweepkind { noncaster, priest, mage, caster };
+
+// Whether each commander casts and whether it is a priest or unholy priest,
+// found on first use: from the battle settings on, ai_armies changes
+// neither (filling moves only free units and squad slots).
+class comkinds {
+ public:
+  // 1 when commander c casts.
+  int32_t caster(int32_t c) {
+    if (!castknown[c]) {
+      cast[c] = iscaster(c) != 0;
+      castknown[c] = 1;
+    }
+    return cast[c];
+  }
+  // 1 when commander c is of the sweep's kind.
+  int32_t of(int32_t c, sweepkind k) {
+    const int32_t casts = caster(c);
+    if (!priestknown[c]) {
+      priest[c] = ispriest(c) || isunholy(c);
+      priestknown[c] = 1;
+    }
+    switch (k) {
+      case sweepkind::noncaster: return !casts;
+      case sweepkind::priest: return priest[c];
+      case sweepkind::mage: return casts && !priest[c];
+      case sweepkind::caster: return casts;
+    }
+    return 0;
+  }
+
+ private:
+  std::vector<uint8_t> castknown = std::vector<uint8_t>(maxcoms, 0);
+  std::vector<uint8_t> priestknown = std::vector<uint8_t>(maxcoms, 0);
+  std::vector<uint8_t> cast = std::vector<uint8_t>(maxcoms, 0);
+  std::vector<uint8_t> priest = std::vector<uint8_t>(maxcoms, 0);
+};
+
+// iscaster, or the kinds' answer when ai_armies passes them.
+static int32_t casts(int32_t cnr, comkinds* kinds) { return kinds ? kinds->caster(cnr) : iscaster(cnr); }
+
 // Clears the script and sets own and squad battle settings by the
-// commander's kind. Fatal "scpo: bad unr".
-void scpo(int32_t cnr) {
+// commander's kind; kinds as for casts. Fatal "scpo: bad unr".
+static void battlesettings(int32_t cnr, comkinds* kinds) {
   const int32_t u = comunit(cnr, "scpo: bad unr");
   com_t& c = com[cnr];
   const int32_t t = unit[u].type;
@@ -137,7 +179,7 @@ void scpo(int32_t cnr) {
   c.sqord[4] = fastorder;
   c.sqtarg[4] = tk_rearmost;
 
-  const int32_t caster = iscaster(cnr);
+  const int32_t caster = casts(cnr, kinds);
   const int32_t immobile = (m.flags & mf_immobile) != 0;
   auto own = [&](int32_t ord, int32_t targ) {
     c.cord = static_cast<uint8_t>(ord);
@@ -170,6 +212,10 @@ void scpo(int32_t cnr) {
   }
 }
 
+// Clears the script and sets own and squad battle settings by the
+// commander's kind. Fatal "scpo: bad unr".
+void scpo(int32_t cnr) { battlesettings(cnr, nullptr); }
+
 // The memory of fc and cfc: the last type refused, -1 none.
 struct refusedtype {
   int32_t t = -1;
@@ -186,6 +232,7 @@ static void fillcom(int32_t cnr, int32_t seaclasses, const char* what) {
   if (monster[cun.type].flags & mf_immobile) return;
   const int32_t lnr = cun.lnr, owner = cun.owner;
   const int32_t cwater = seaclasses ? canenterwater(cu) : 0, cland = seaclasses ? maygoonland(cu) : 0;
+  heldcensusopening open(cnr);  // only this commander's slots change here
   refusedtype mem;
   int32_t full = 0;
   if (lnr >= 0 && lnr < maxlands)
@@ -224,9 +271,9 @@ static void place(com_t& c, int32_t cnr, int32_t squad, int32_t x, int32_t y) {
 }
 
 // A random formation of the five squads, then the commander's own place
-// behind its first squad of foot, mindless beings or archers. Fatal
-// "ai_formation: bad cnr".
-void ai_formation(int32_t cnr) {
+// behind its first squad of foot, mindless beings or archers; kinds as for
+// casts. Fatal "ai_formation: bad cnr".
+static void formation(int32_t cnr, comkinds* kinds) {
   fatalif(cnr < 0 || cnr >= maxcoms, "ai_formation: bad cnr");
   com_t& c = com[cnr];
   place(c, cnr, sq_slow, 1, rnd(18) - 9);
@@ -239,7 +286,7 @@ void ai_formation(int32_t cnr) {
   place(c, cnr, sq_fast, 3, y5);
 
   int32_t by = -1;
-  if (c.unr >= 0 && iscaster(cnr) && c.squads[sq_archers] >= 0) by = sq_archers;
+  if (c.unr >= 0 && casts(cnr, kinds) && c.squads[sq_archers] >= 0) by = sq_archers;
   else if (c.squads[sq_slow] >= 0) by = sq_slow;
   else if (c.squads[sq_mindless] >= 0) by = sq_mindless;
   else if (c.squads[sq_archers] >= 0) by = sq_archers;
@@ -248,34 +295,10 @@ void ai_formation(int32_t cnr) {
   c.cypos = c.sqy[by];
 }
 
-// Kinds of commander the sweeps of ai_armies take in turn.
-enum class sweepkind { noncaster, priest, mage, caster };
-
-// Whether each commander casts and whether it is a priest or unholy priest,
-// found on first use: filling commanders changes neither.
-class comkinds {
- public:
-  // 1 when commander c is of the sweep's kind.
-  int32_t of(int32_t c, sweepkind k) {
-    if (!known[c]) {
-      cast[c] = iscaster(c) != 0;
-      priest[c] = ispriest(c) || isunholy(c);
-      known[c] = 1;
-    }
-    switch (k) {
-      case sweepkind::noncaster: return !cast[c];
-      case sweepkind::priest: return priest[c];
-      case sweepkind::mage: return cast[c] && !priest[c];
-      case sweepkind::caster: return cast[c];
-    }
-    return 0;
-  }
-
- private:
-  std::vector<uint8_t> known = std::vector<uint8_t>(maxcoms, 0);
-  std::vector<uint8_t> cast = std::vector<uint8_t>(maxcoms, 0);
-  std::vector<uint8_t> priest = std::vector<uint8_t>(maxcoms, 0);
-};
+// A random formation of the five squads, then the commander's own place
+// behind its first squad of foot, mindless beings or archers. Fatal
+// "ai_formation: bad cnr".
+void ai_formation(int32_t cnr) { formation(cnr, nullptr); }
 
 // 1 when commander c of knr is of the sweep's kind and may take more units.
 static int32_t mayfill(int32_t c, int32_t knr, sweepkind k, comkinds& kinds) {
@@ -294,11 +317,13 @@ void ai_armies(int32_t knr) {
       if (aicomof(c, knr) && unit[com[c].unr].lnr == l && unit[com[c].unr].home != home_merc)
         for (int16_t& s : com[c].squads) s = -1;
   }
+  comkinds kinds;
   for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (aicomof(c, knr)) scpo(c);
+    if (aicomof(c, knr)) battlesettings(c, &kinds);
 
   dbgprint2("  fill up commanders\n");
-  comkinds kinds;
+  // Filling changes only the slots of the commander being filled.
+  heldcensusscope held;
   for (sweepkind k : {sweepkind::noncaster, sweepkind::priest, sweepkind::mage})
     for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
       if (mayfill(c, knr, k, kinds)) cfc(c);
@@ -306,6 +331,6 @@ void ai_armies(int32_t knr) {
     for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--)
       if (mayfill(c, knr, k, kinds)) {
         fc(c);
-        ai_formation(c);
+        formation(c, &kinds);
       }
 }

@@ -116,8 +116,13 @@ void ai_attack(int32_t knr) {
   movebitscache mbs;
   comstrcache cs;
   std::vector<int32_t> bc;
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++) {
-    if (!aicomof(c, knr)) continue;
+  // knr's commanders in table order, listed once: the pass changes no
+  // commander's unit, no unit's owner or hit points, and makes no commander.
+  std::vector<int32_t> own;
+  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
+    if (aicomof(c, knr)) own.push_back(c);
+  for (size_t i = 0; i < own.size(); i++) {
+    const int32_t c = own[i];
     const int32_t l = aicomland(c);
     if (l < 1 || !aiownsholds(knr, l) || !ai_comfree(c)) continue;
     const int32_t merc = unit[com[c].unr].home == home_merc;
@@ -126,8 +131,9 @@ void ai_attack(int32_t knr) {
     const int32_t g = s / 5;
     if (aigood[c] >= g) continue;
     bc.clear();
-    for (int32_t d = c + 1; d <= highestcom && d < maxcoms && bc.size() < maxsupporters; d++) {
-      if (!aicomof(d, knr) || aicomland(d) != l || !ai_comfree(d)) continue;
+    for (size_t j = i + 1; j < own.size() && bc.size() < maxsupporters; j++) {
+      const int32_t d = own[j];
+      if (aicomland(d) != l || !ai_comfree(d)) continue;
       const int32_t sd = cs.get(d);
       if (aigood[d] >= sd / 5 || !(s < joinbelow || rnd(100) < joinchance)) continue;
       bc.push_back(d);

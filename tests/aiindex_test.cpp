@@ -38,6 +38,7 @@ class AiIndex : public UnitRules {
     sqindexcheck = checkwas;
     sqindexoff = 0;
     aicacheoff = aicachecheck = 0;
+    heldcensuscheck = heldcensusoff = 0;
     while (sqindexon) sqindexstop();
     UnitRules::TearDown();
   }
@@ -138,8 +139,9 @@ bool samebytes(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
 }
 
-// Three runs of one turn: with the squad index and the army cache (each
-// cached answer checked), without the index, and without the cache.
+// Three runs of one turn: with the squad index, the held census and the
+// army cache (each answer checked), without the index and the census, and
+// without the cache.
 TEST_F(AiIndex, AiTurnGivesTheSameOrdersWithoutTheIndexOrTheCache) {
   constexpr int32_t ainat = 2;
   enum { indexed, noindex, nocache };
@@ -159,7 +161,10 @@ TEST_F(AiIndex, AiTurnGivesTheSameOrdersWithoutTheIndexOrTheCache) {
     sqindexcheck = mode != noindex;
     aicacheoff = mode == nocache;
     aicachecheck = mode == indexed;
+    heldcensusoff = mode == noindex;
+    heldcensuscheck = mode == indexed;
     ai_turn(ainat);
+    heldcensusoff = heldcensuscheck = 0;
     sqindexoff = 0;
     sqindexcheck = 0;
     aicacheoff = 0;
