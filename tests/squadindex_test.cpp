@@ -22,6 +22,7 @@ const auto* const squadcheckenv = ::testing::AddGlobalTestEnvironment(new squadc
 
 struct SquadIndex : ::testing::Test {
   void SetUp() override {
+    sqindexcheck = 1;  // other suites' teardowns may have turned it off
     resetgame(1);
     setfatalcatch(1);
     // Units 0..9: squads 7 and 8 alternate, unit 4 is dead, 9 has none.
