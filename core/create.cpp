@@ -187,14 +187,30 @@ constexpr int32_t unitsearchfrom = 6552;
 // Above the counter while it is below 6552, else the first free slot (a
 // dead unit that is no god and no hall-of-fame hero's); under a floor the
 // floor counts as the highest unit and the search starts above it.
+// While a freeslotscope lives: the slot the last search gave and the floor
+// it searched above; no slot below it can have come free.
+static int32_t freeslotscopes = 0, freeslothint = -1, freeslotfloor = -1;
+
+freeslotscope::freeslotscope() {
+  if (freeslotscopes++ == 0) freeslothint = -1;
+}
+
+freeslotscope::~freeslotscope() { freeslotscopes--; }
+
 int32_t freeunitslot() {
   const int32_t top = std::max(highestunit, unitfloor);
   int32_t u = top < unitsearchfrom ? top + 1 : unitfloor + 1;
+  const bool hinted = freeslotscopes > 0 && top >= unitsearchfrom;
+  if (hinted && freeslothint > u && freeslotfloor == unitfloor) u = freeslothint;
   for (; u < maxunits; u++) {
     if (u > top) break;
     const unit_t& x = unit[u];
     if (x.hp < 1 && !(x.ben2 & ben2_god) && !(x.cnr >= 0 && x.cnr < maxcoms && inhalloffame(x.cnr)))
       break;
+  }
+  if (hinted) {
+    freeslothint = u;
+    freeslotfloor = unitfloor;
   }
   return std::min(u, maxunits);
 }

@@ -17,6 +17,15 @@ extern int32_t norandompaths, randompathlevels;
 // The slot newunit fills next under the current floor; maxunits when the
 // table is full.
 int32_t freeunitslot();
+// While one lives the searches of freeunitslot start after the slot the last
+// one gave: only for spans in which no unit dies, is cleared or loses its
+// god or hall-of-fame standing (recruitment).
+struct freeslotscope {
+  freeslotscope();
+  ~freeslotscope();
+  freeslotscope(const freeslotscope&) = delete;
+  freeslotscope& operator=(const freeslotscope&) = delete;
+};
 // A new unit of monster type type for owner: its unr, or -1 (logged) when the
 // table is full. Fatal "newunit: bad mnr".
 int32_t newunit(int32_t type, int32_t owner);

@@ -101,6 +101,7 @@ int32_t randhybrid() { return mon_hybrid + rnd(hybridtypes); }
 void host_buildarmies() {
   dbgprint2("host: buildarmies\n");
   const landunitsscope index;
+  const freeslotscope slots;
   for (int32_t L = 1; L <= highestland && L < maxlands; L++) {
     land_t& l = land[L];
     const int32_t k = l.fortholder;

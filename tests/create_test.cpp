@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,29 @@ TEST_F(Create, NewUnitReusesFreeSlotsInABigWorld) {
   dbglevel = 1;
   EXPECT_EQ(newunit(trooper, 0), -1);
   EXPECT_NE(fx_readlog().find("Warning: Out of units!!!!\n"), std::string::npos);
+}
+
+// Recruitment's searches that start after the last slot given fill the
+// same slots as searches from the bottom, under a floor too.
+TEST_F(Create, HintedSlotSearchesFillTheSameSlots) {
+  auto fill = [](bool hinted, int32_t floor) {
+    resetgame(1);
+    highestunit = 7000;
+    for (int32_t u = 0; u <= 7000; u++) unit[u].hp = (u % 7 == 3 || u % 11 == 5) ? 0 : 1;
+    unit[10].hp = 0;
+    unit[10].ben2 = ben2_god;  // a fallen god's slot is not free
+    std::vector<int32_t> got;
+    const allocfloorscope above(floor, -1);
+    std::optional<freeslotscope> slots;
+    if (hinted) slots.emplace();
+    for (int32_t i = 0; i < 40; i++) got.push_back(newunit(trooper, 0));
+    return got;
+  };
+  for (const int32_t floor : {-1, 100}) {
+    const std::vector<int32_t> plain = fill(false, floor);
+    EXPECT_EQ(fill(true, floor), plain) << floor;
+    EXPECT_EQ(plain.front(), floor < 0 ? 3 : 101) << floor;
+  }
 }
 
 TEST_F(Create, InnateAndRandomAfflictions) {
