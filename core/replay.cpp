@@ -291,14 +291,13 @@ void deletevcrs() {
 // ---- the temporary forces file ---------------------------------------------------
 
 // The bytes of the parked forces file, kept between battles for their room.
-static std::vector<unsigned char> parkbytes;
+static bytesink parkbytes;
 
 // Appends the 4 bytes of v, little-endian.
-static void putword(std::vector<unsigned char>& out, int32_t v) {
+static void putword(bytesink& out, int32_t v) {
   const uint32_t w = static_cast<uint32_t>(v);
-  const size_t at = out.size();
-  out.resize(at + 4);
-  for (int i = 0; i < 4; i++) out[at + i] = static_cast<unsigned char>(w >> (8 * i));
+  unsigned char* p = out.grow(4);
+  for (int i = 0; i < 4; i++) p[i] = static_cast<unsigned char>(w >> (8 * i));
 }
 
 // Parks the units and commanders outside land lnr (the fallen god and
@@ -310,8 +309,8 @@ void sfcopy(int32_t lnr, FILE* f, parkedforces* keep) {
     keep->units.clear();
     keep->coms.clear();
   }
-  std::vector<unsigned char>& b = parkbytes;
-  b.clear();
+  bytesink& b = parkbytes;
+  b.used = 0;
   putword(b, tmpflmagic);
   for (int32_t i = 0, n = listlen(highestunit, maxunits); i < n; i++) {
     const unit_t& u = unit[i];
@@ -335,7 +334,7 @@ void sfcopy(int32_t lnr, FILE* f, parkedforces* keep) {
   }
   putword(b, -1);
   putword(b, headercheck);
-  if (fwrite(b.data(), 1, b.size(), f) != b.size()) fatal("sf: Write error! Disc full?");
+  if (fwrite(b.room.data(), 1, b.used, f) != b.used) fatal("sf: Write error! Disc full?");
 }
 
 void sf(int32_t lnr, FILE* f) { sfcopy(lnr, f, nullptr); }

@@ -6,6 +6,7 @@
 // file is refused by its caller. Version gates use fileversion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -45,8 +46,21 @@ void put_warmatrix(FILE* f);
 // The same images appended to a byte buffer (the bytes put_X writes).
 constexpr int unitbytes = 47;  // a unit record
 constexpr int combytes = 102;  // a commander record after its name
-void put_unitbytes(int32_t unr, std::vector<unsigned char>& out);
-void put_combytes(int32_t cnr, std::vector<unsigned char>& out);
+// An append buffer that keeps its room from one use to the next and fills
+// each byte once.
+struct bytesink {
+  std::vector<unsigned char> room;
+  size_t used = 0;
+  // n more bytes at the end, for the caller to fill.
+  unsigned char* grow(size_t n) {
+    if (used + n > room.size()) room.resize(std::max(room.size() * 2, used + n));
+    unsigned char* p = room.data() + used;
+    used += n;
+    return p;
+  }
+};
+void put_unitbytes(int32_t unr, bytesink& out);
+void put_combytes(int32_t cnr, bytesink& out);
 
 // Readers into the record of one index (the caller checked the index).
 int get_unit(int32_t unr, FILE* f);

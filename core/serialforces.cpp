@@ -73,11 +73,9 @@ void put_unit(int32_t unr, FILE* f) {
   fwrite_unlocked(b, 1, sizeof b, f);
 }
 
-void put_unitbytes(int32_t unr, std::vector<unsigned char>& out) {
+void put_unitbytes(int32_t unr, bytesink& out) {
   fatalif(unr < 0 || unr >= maxunits, "put_unit: bad unr");
-  const size_t at = out.size();
-  out.resize(at + unitbytes);
-  unitimage(unit[unr], out.data() + at);
+  unitimage(unit[unr], out.grow(unitbytes));
 }
 
 // What a read leaves in the fields the record does not hold.
@@ -165,14 +163,12 @@ void put_com(int32_t cnr, FILE* f) {
   fwrite_unlocked(b, 1, sizeof b, f);
 }
 
-void put_combytes(int32_t cnr, std::vector<unsigned char>& out) {
+void put_combytes(int32_t cnr, bytesink& out) {
   fatalif(cnr < 0 || cnr >= maxcoms, "put_com: bad cnr");
   const com_t& c = com[cnr];
   const size_t len = strnlen(c.name, sizeof c.name);
   fatalif(len >= sizeof c.name, "put_com: name without its end");
-  const size_t at = out.size();
-  out.resize(at + len + 1 + combytes);
-  unsigned char* p = out.data() + at;
+  unsigned char* p = out.grow(len + 1 + combytes);
   // The name as put_string writes it: each byte and the end xored.
   for (size_t i = 0; i <= len; i++) *p++ = static_cast<unsigned char>(c.name[i] ^ xorstringmask);
   comtail(c, p);
