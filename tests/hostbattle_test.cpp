@@ -31,12 +31,12 @@
 #include "host/conquest.h"
 #include "host/host.h"
 #include "host/phases.h"
+#include "tests/battlegame.h"
 #include "tests/hostgame.h"
 #include "tools/vyr2tool/replays.h"
 
 namespace {
 
-constexpr int32_t spearman = 1, leadertype = 34;
 // The fixture's lands: 1..3 the capitals of nations 0..2 (fortified, with
 // temples), 4 nation 0's open land, 5 and 6 independent.
 constexpr int32_t open4 = 4, indep5 = 5;
@@ -74,16 +74,8 @@ class HostBattle : public HostGameTest {
   }
 
   // A commander of owner in lnr on order, with n spearmen in its squad.
-  int32_t army(int32_t owner, int32_t lnr, int32_t n, int32_t order = oc_defend) {
-    const int32_t c = newcom(leadertype, owner);
-    const int32_t cu = com[c].unr;
-    unit[cu].lnr = unit[cu].home = static_cast<int16_t>(lnr);
-    com[c].ordercode = static_cast<int8_t>(order);
-    const int32_t s = newsquadnr(owner);
-    com[c].squads[0] = static_cast<int16_t>(s);
-    com[c].sqord[0] = cs_attack;
-    newunits(spearman, owner, n, lnr, s);
-    return c;
+  static int32_t army(int32_t owner, int32_t lnr, int32_t n, int32_t order = oc_defend) {
+    return testarmy(owner, lnr, n, order);
   }
 
   // The world through its world file and back, as the host reads it.

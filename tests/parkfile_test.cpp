@@ -16,36 +16,15 @@
 #include "core/squads.h"
 #include "core/tables.h"
 #include "host/battles.h"
-#include "tests/hostgame.h"
+#include "tests/battlegame.h"
 
 namespace {
 
-constexpr int32_t spearman = 1, leadertype = 34;
 constexpr int32_t open4 = 4, indep5 = 5;
 
-class ParkFile : public HostGameTest {
+class ParkFile : public BattleGameTest {
  protected:
-  void SetUp() override {
-    HostGameTest::SetUp();
-    mkdir(path("data").c_str(), 0700);
-    ASSERT_GT(writebattlemaps(path("data").c_str()), 0);
-    loadworld();
-    setrndclock(7);
-    seedrnd(7);
-  }
-
-  // A commander of owner in lnr with n spearmen in its squad.
-  static int32_t army(int32_t owner, int32_t lnr, int32_t n) {
-    const int32_t c = newcom(leadertype, owner);
-    const int32_t cu = com[c].unr;
-    unit[cu].lnr = unit[cu].home = static_cast<int16_t>(lnr);
-    com[c].ordercode = static_cast<int8_t>(oc_defend);
-    const int32_t s = newsquadnr(owner);
-    com[c].squads[0] = static_cast<int16_t>(s);
-    com[c].sqord[0] = cs_attack;
-    newunits(spearman, owner, n, lnr, s);
-    return c;
-  }
+  static int32_t army(int32_t owner, int32_t lnr, int32_t n) { return testarmy(owner, lnr, n); }
 
   // tmp_fl read back whole: 1 when it reads and ends at its closing check.
   static int readswhole() {
