@@ -16,6 +16,7 @@
 
 #include "battle/mapgen.h"
 #include "battle/setup.h"
+#include "bench/benchworld.h"
 #include "core/config.h"
 #include "core/create.h"
 #include "core/gamefile.h"
@@ -32,48 +33,16 @@
 namespace {
 
 constexpr int32_t nations = 16, lands = 498;
-constexpr int32_t spearman = 1, leadertype = 34, godtype = 3;
+using namespace benchworld;
 constexpr int32_t attackers = 50;  // units of each attacking army
-
-double nowms() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-// A commander of owner in lnr with n spearmen in squads of at most 100.
-void army(int32_t owner, int32_t lnr, int32_t n) {
-  const int32_t c = newcom(leadertype, owner);
-  if (c < 0) return;
-  unit[com[c].unr].lnr = unit[com[c].unr].home = static_cast<int16_t>(lnr);
-  for (int32_t slot = 0; n > 0 && slot < 5; slot++) {
-    const int32_t s = newsquadnr(owner);
-    const int32_t k = n > 100 ? 100 : n;
-    com[c].squads[slot] = static_cast<int16_t>(s);
-    com[c].sqord[slot] = cs_attack;
-    newunits(spearman, owner, k, lnr, s);
-    n -= k;
-  }
-}
 
 // The world: 16 human nations each with a god, a garrison in every land,
 // and an enemy army in every lands / battles-th land.
 void buildworld(int32_t battles, int32_t units) {
-  resetgame(1);
-  highestland = lands;
+  nationsandgods(lands, nations, [](int32_t k) { return k == 0 ? nations : k; });
   for (int32_t l = 1; l <= lands; l++) {
-    snprintf(land[l].name, namelen, "Land %d", l);
-    land[l].owner = land[l].fortholder = static_cast<int8_t>(l % nations);
     land[l].poptype = 25;
     land[l].population = 800;
-  }
-  for (int32_t k = 0; k < nations; k++) {
-    kingdom[k].nation = static_cast<int16_t>(k);
-    kingdom[k].controller = ctl_human;
-    kingdom[k].capital = static_cast<int16_t>(k == 0 ? nations : k);
-    const int32_t god = newcom(godtype, k);
-    unit[com[god].unr].lnr = kingdom[k].capital;
-    unit[com[god].unr].ben2 |= ben2_god;
-    kingdom[k].king_cnr = static_cast<int16_t>(god);
   }
   const int32_t every = lands / battles;
   const int32_t garrison = (units - battles * attackers) / lands;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/benchworld.h"
 #include "core/config.h"
 #include "core/create.h"
 #include "core/gamefile.h"
@@ -24,41 +25,12 @@
 namespace {
 
 constexpr int32_t nations = 16, lands = 498, battlelands = 40;
-constexpr int32_t spearman = 1, leadertype = 34, godtype = 3;
+using namespace benchworld;
 constexpr int32_t replays = 80;  // replays closed per run
-
-double nowms() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-// A commander of owner in lnr with n spearmen in one squad.
-void army(int32_t owner, int32_t lnr, int32_t n) {
-  const int32_t c = newcom(leadertype, owner);
-  if (c < 0) return;
-  unit[com[c].unr].lnr = unit[com[c].unr].home = static_cast<int16_t>(lnr);
-  const int32_t s = newsquadnr(owner);
-  com[c].squads[0] = static_cast<int16_t>(s);
-  newunits(spearman, owner, n, lnr, s);
-}
 
 // 16 nations with a god each and a garrison in every land.
 void buildworld(int32_t units) {
-  resetgame(1);
-  highestland = lands;
-  for (int32_t l = 1; l <= lands; l++) {
-    snprintf(land[l].name, namelen, "Land %d", l);
-    land[l].owner = land[l].fortholder = static_cast<int8_t>(l % nations);
-  }
-  for (int32_t k = 0; k < nations; k++) {
-    kingdom[k].nation = static_cast<int16_t>(k);
-    kingdom[k].controller = ctl_human;
-    kingdom[k].capital = static_cast<int16_t>(k + 1);
-    const int32_t god = newcom(godtype, k);
-    unit[com[god].unr].lnr = kingdom[k].capital;
-    unit[com[god].unr].ben2 |= ben2_god;
-    kingdom[k].king_cnr = static_cast<int16_t>(god);
-  }
+  nationsandgods(lands, nations, [](int32_t k) { return k + 1; });
   for (int32_t l = 1; l <= lands; l++) army(land[l].owner, l, units / lands);
 }
 
