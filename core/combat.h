@@ -127,6 +127,12 @@ void armymove(int32_t cnr, int32_t* mapmove, uint32_t* flags);
 // them to be used).
 void ledtablesstart();
 void ledtablesstop();
+// While the tables are on and usable, the first commander with a unit that
+// lists squad snr, -1 none; -2 when they cannot answer.
+int32_t ledtableslister(int32_t snr);
+// Tests set it: each start compares the tables with a fill from scratch and
+// findsquadcom each answer from them with a walk ("leader tables out of step").
+extern int32_t ledtablescheck;
 // Action points per round, at least 2; full adds the hero, blessing and
 // double-speed steps.
 int32_t getmaxap(int32_t unr, int32_t full);

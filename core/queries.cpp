@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/combat.h"
 #include "core/options.h"
 #include "core/records.h"
 #include "core/rnd.h"
@@ -205,12 +206,17 @@ int32_t unit2leader(int32_t unr) {
   return -1;
 }
 
-// The first commander with a unit that lists squad snr; -1.
+// The first commander with a unit that lists squad snr; -1. The leader
+// tables answer while they are on.
 int32_t findsquadcom(int32_t snr) {
   if (snr == -1) return -1;
-  for (int32_t c = 0; c <= highestcom && c < maxcoms; c++)
-    if (com[c].unr >= 0 && leadssquad(c, snr)) return c;
-  return -1;
+  const int32_t t = ledtableslister(snr);
+  if (t != -2 && !ledtablescheck) return t;
+  int32_t r = -1;
+  for (int32_t c = 0; c <= highestcom && c < maxcoms && r < 0; c++)
+    if (com[c].unr >= 0 && leadssquad(c, snr)) r = c;
+  fatalif(t != -2 && t != r, "leader tables out of step");
+  return r;
 }
 
 // Takes each living unit out of a squad without a living leader of its

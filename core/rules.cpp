@@ -51,6 +51,7 @@ void enfpos(int32_t cnr, int32_t squad) {
 
 int32_t defsqord = 0, defsqtarg = 0, defsqx = 0, defsqy = 0;
 mapmovecheck_t mapmovecheck = nullptr;
+leadershipcap_t leadershipcap = nullptr;
 
 // A new squad in commander cnr's first free slot, with the army screen's
 // default settings: its number, and *created the slot; when no slot or
@@ -79,7 +80,8 @@ static int32_t hasroom(int32_t cnr, int32_t unr) {
   fatalif(x.type < 0 || x.type >= maxmonsters, "addtosquad: bad type");
   int32_t undead = 0, magic = 0, capundead = 0, capmagic = 0;
   const int32_t ordinary = comunits(cnr, &undead, &magic);
-  const int32_t cap = maxcomunits(cnr, &capundead, &capmagic);
+  const int32_t cap =
+      leadershipcap ? leadershipcap(cnr, &capundead, &capmagic) : maxcomunits(cnr, &capundead, &capmagic);
   const uint32_t f2 = monster[x.type].flags2;
   if (f2 & mf2_undeadleader) return undead < capundead;
   if (f2 & mf2_magicbeing) return magic < capmagic;

@@ -20,6 +20,12 @@ extern int32_t defsqord, defsqtarg, defsqx, defsqy;
 using mapmovecheck_t = int32_t (*)(int32_t cnr, int32_t target);
 extern mapmovecheck_t mapmovecheck;
 
+// The leadership caps a join checks against, as maxcomunits; null asks
+// maxcomunits itself. The computer player's army cache sets it while its
+// leadership answers are valid.
+using leadershipcap_t = int32_t (*)(int32_t cnr, int32_t* undead, int32_t* magic);
+extern leadershipcap_t leadershipcap;
+
 // Puts unit unr into squad snr of commander cnr (-1 a new squad): 1 joined,
 // else 0. dropoff set leaves a refused unit without squad.
 int32_t addtosquad(int32_t unr, int32_t cnr, int32_t snr, int32_t dropoff);

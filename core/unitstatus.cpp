@@ -39,24 +39,55 @@ struct leadertables {
   int32_t usable = 0;  // 0 when some slot holds a number below -1
   std::vector<int32_t> lister = std::vector<int32_t>(sqnumbers, maxcoms);
   std::vector<int32_t> holder = std::vector<int32_t>(maxunits, maxcoms);
+  // The entries the last start set; the next start resets only these.
+  std::vector<int32_t> listed, held;
 };
 leadertables leaders;
 }  // namespace
 
+int32_t ledtablescheck = 0;
+
 void ledtablesstart() {
-  std::fill(leaders.lister.begin(), leaders.lister.end(), maxcoms);
-  std::fill(leaders.holder.begin(), leaders.holder.end(), maxcoms);
+  for (const int32_t t : leaders.listed) leaders.lister[t] = maxcoms;
+  for (const int32_t x : leaders.held) leaders.holder[x] = maxcoms;
+  leaders.listed.clear();
+  leaders.held.clear();
   leaders.usable = 1;
   for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--) {
     const int32_t x = com[c].unr;
     if (x < 0) continue;
-    if (x < maxunits) leaders.holder[x] = c;
+    if (x < maxunits) {
+      leaders.holder[x] = c;
+      leaders.held.push_back(x);
+    }
     for (const int16_t t : com[c].squads) {
-      if (t >= 0) leaders.lister[t] = c;
-      else if (t != -1) leaders.usable = 0;
+      if (t >= 0) {
+        leaders.lister[t] = c;
+        leaders.listed.push_back(t);
+      } else if (t != -1) {
+        leaders.usable = 0;
+      }
     }
   }
+  if (ledtablescheck) {
+    // Both tables as a fill from scratch makes them.
+    std::vector<int32_t> lister(sqnumbers, maxcoms), holder(maxunits, maxcoms);
+    for (int32_t c = std::min(highestcom, maxcoms - 1); c >= 0; c--) {
+      const int32_t x = com[c].unr;
+      if (x < 0) continue;
+      if (x < maxunits) holder[x] = c;
+      for (const int16_t t : com[c].squads)
+        if (t >= 0) lister[t] = c;
+    }
+    fatalif(lister != leaders.lister || holder != leaders.holder, "leader tables out of step");
+  }
   leaders.on = 1;
+}
+
+int32_t ledtableslister(int32_t snr) {
+  if (!leaders.on || !leaders.usable || snr < 0 || snr >= sqnumbers) return -2;
+  const int32_t c = leaders.lister[snr];
+  return c < maxcoms ? c : -1;
 }
 
 void ledtablesstop() { leaders.on = 0; }

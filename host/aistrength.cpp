@@ -12,6 +12,7 @@
 #include "core/create.h"
 #include "core/queries.h"
 #include "core/records.h"
+#include "core/rules.h"
 #include "core/runtime.h"
 #include "core/squads.h"
 #include "host/income.h"
@@ -83,11 +84,16 @@ aicachescope::aicachescope() {
 }
 
 aicachescope::~aicachescope() {
+  if (cache.leaderson) leadershipcap = nullptr;
   if (cache.on) ledtablesstop();
   cache.leaderson = cache.on = 0;
 }
 
-void aicachescope::startleaders() { cache.leaderson = !aicacheoff; }
+// Joins ask the cache for leadership too while it is valid.
+void aicachescope::startleaders() {
+  cache.leaderson = !aicacheoff;
+  if (cache.leaderson) leadershipcap = aimaxcomunits;
+}
 
 void aicachescope::start() {
   cache.on = !aicacheoff;

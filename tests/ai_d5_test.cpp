@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/combat.h"
 #include "core/general.h"
 #include "core/records.h"
 #include "core/rnd.h"
@@ -41,13 +42,14 @@ void takeorderfields(land_t& to, const land_t& from) {
 class AiOrdersOnly : public testing::Test {
  protected:
   tableguard<monster_t, maxmonsters> g{monster};
-  // Every answer of the army cache is checked against a fresh one.
+  // Every answer of the army cache and the leader tables is checked
+  // against a fresh one.
   void SetUp() override {
     setfatalcatch(1);
-    aicachecheck = 1;
+    aicachecheck = ledtablescheck = 1;
   }
   void TearDown() override {
-    aicachecheck = 0;
+    aicachecheck = ledtablescheck = 0;
     setfatalcatch(0);
   }
 };

@@ -124,6 +124,31 @@ TEST_F(AiIndex, ArmyRulesMatchTheTableWalk) {
   }
 }
 
+// findsquadcom answers from the leader tables as from the walk, also after
+// the slots changed between two starts (a number no longer listed, one
+// listed by another commander).
+TEST_F(AiIndex, SquadLeaderFromTheTablesMatchesTheWalk) {
+  maketypes();
+  for (uint32_t seed = 1; seed <= 6; seed++) {
+    SCOPED_TRACE(seed);
+    w = fx_build();
+    maketypes();
+    const std::vector<int32_t> cs = makeworld(seed);
+    for (int32_t round = 0; round < 2; round++) {
+      std::vector<int32_t> walk;
+      for (int32_t s = firstsquad - 1; s <= lonesquad + 1; s++) walk.push_back(findsquadcom(s));
+      ledtablesstart();
+      for (int32_t s = firstsquad - 1; s <= lonesquad + 1; s++)
+        EXPECT_EQ(findsquadcom(s), walk[s - firstsquad + 1]) << "round " << round << " squad " << s;
+      EXPECT_EQ(findsquadcom(-1), -1);
+      EXPECT_EQ(findsquadcom(sqnumbers), -1);
+      ledtablesstop();
+      com[cs[5]].squads[1] = -1;
+      for (int16_t& q : com[cs[0]].squads) q = static_cast<int16_t>(lonesquad + 1);
+    }
+  }
+}
+
 // The tables an AI turn writes, with the next draw, after one turn of
 // nation knr on the world of seed.
 struct turnresult {
