@@ -34,19 +34,21 @@ static const monster_t& typeof_unit(const unit_t& u, const char* msg) {
   return monster[u.type];
 }
 
-// Bit i set when kinds[i] == fx, for the first n (at most 8) of the kinds;
+// Bit i set when kinds[i] == fx, for the first n (4 to 8) of the kinds;
 // most lookups find nothing, so this is the hot path of every query.
-template <typename K>
-static inline uint32_t kindbits(const K* kinds, int32_t n, int32_t fx) {
+template <int32_t n, typename K>
+static inline uint32_t kindbits(const K* kinds, int32_t fx) {
+  static_assert(n >= 4 && n <= 8);
   static_assert(sizeof(K) == 2);
   constexpr int32_t kmin = K(-1) < K(0) ? -32768 : 0;
   constexpr int32_t kmax = K(-1) < K(0) ? 32767 : 65535;
   if (fx < kmin || fx > kmax) return 0;
 #if defined(__SSE2__)
-  uint16_t lanes[8] = {};
-  std::memcpy(lanes, kinds, sizeof(K) * size_t(n));
-  __m128i k;
-  std::memcpy(&k, lanes, sizeof k);
+  // The first four kinds and those after them, no byte beyond the n kinds.
+  uint64_t lo, hi = 0;
+  std::memcpy(&lo, kinds, sizeof lo);
+  if constexpr (n > 4) std::memcpy(&hi, kinds + 4, sizeof(K) * (n - 4));
+  const __m128i k = _mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo));
   const __m128i eq = _mm_cmpeq_epi16(k, _mm_set1_epi16(static_cast<int16_t>(fx)));
   // Packed to bytes, movemask gives one bit per lane.
   const __m128i bytes = _mm_packs_epi16(eq, _mm_setzero_si128());
@@ -62,7 +64,7 @@ static inline uint32_t kindbits(const K* kinds, int32_t n, int32_t fx) {
 // effect lookups of every unit on every step go through these.
 static inline int64_t slotsum(const unit_t& u, int32_t fx, int32_t start, int32_t adding) {
   if (start >= 4) return 0;
-  uint32_t hit = kindbits(u.abkind, 4, fx) & (~0u << start);
+  uint32_t hit = kindbits<4>(u.abkind, fx) & (~0u << start);
   int64_t v = 0;
   for (; hit != 0; hit &= hit - 1) v = combine(v, u.abval[__builtin_ctz(hit)], adding);
   return v;
@@ -93,7 +95,7 @@ int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
 // and regeneration in a sea land adds sea regeneration.
 static inline int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
   const monster_t& m = monster[mnr];
-  const uint32_t hit = kindbits(m.speck, 6, fx);
+  const uint32_t hit = kindbits<6>(m.speck, fx);
   const int32_t v = hit != 0 ? m.specv[__builtin_ctz(hit)] : 0;
   static_assert(ab_regen < ab_fireres && ab_fireres < ab_coldres && ab_shockres < ab_coldres &&
                 ab_poisonres < ab_coldres);
