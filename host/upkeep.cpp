@@ -189,15 +189,16 @@ void host_upkeep() {
   }
 }
 
-// 1 when getunitfx of fx is 0 for the unit by its own sums: not a
-// commander (no items, no hero terms), fx in neither its slots nor its
+// 1 when getunitfx of either form is 0 for the unit by its own sums: not a
+// commander (no items, no hero terms), neither form in its slots nor its
 // type's (the forms are not computed effects).
-static bool lacksfx(const unit_t& x, int32_t fx) {
+static bool lacksforms(const unit_t& x) {
   if (x.cnr >= 0 || x.type < 0 || x.type >= maxmonsters) return false;
+  auto form = [](int32_t k) { return k == ab_landform || k == ab_seaform; };
   for (int16_t k : x.abkind)
-    if (k == fx) return false;
+    if (form(k)) return false;
   for (uint16_t k : monster[x.type].speck)
-    if (k == fx) return false;
+    if (form(k)) return false;
   return true;
 }
 
@@ -205,7 +206,7 @@ void terrainshapes() {
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     unit_t& x = unit[u];
     if (x.hp < 1 || x.lnr < 0 || x.lnr >= maxlands) continue;
-    if (lacksfx(x, issealand(x.lnr) ? ab_seaform : ab_landform)) continue;
+    if (lacksforms(x)) continue;
     const int32_t f = terrainform(u);
     if (f <= 0) continue;
     const int32_t lost = getmaxhp(u) - x.hp;
