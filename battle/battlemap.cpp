@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -19,6 +20,12 @@ uint16_t cellflags[maxterrain][maxterrain];
 float mapoffx = 0, mapoffz = 0;
 float lightsign = 1.0f;
 float terrlow = 0, terrhigh = 0;
+
+// Every cell outside [0, flagsw) x [0, flagsd) is 0 but those within a
+// terrain size laid out since (terrwidest, terrdeepest): the flags are set
+// only within the terrain's size. A load from the cache widens the box by
+// those and clears what lies outside its own size.
+static int32_t flagsw = maxterrain, flagsd = maxterrain;
 
 // The flags of a terrain cell, 0 outside the terrain.
 uint16_t getcellflags(int32_t x, int32_t z) {
@@ -53,6 +60,9 @@ void GEMD(FILE* f) {
   fatalif(f == nullptr, "GEMD: bad file");
   lastsection = sectionfacts{};
   std::memset(cellflags, 0, sizeof cellflags);
+  flagsw = std::clamp(terrw, 0, maxterrain);
+  flagsd = std::clamp(terrd, 0, maxterrain);
+  terrwidest = terrdeepest = 0;
   // Without a battle section the battlefield lies on the terrain's centre.
   mapoffx = static_cast<float>(terrw / 2 - bgw / 2);
   mapoffz = static_cast<float>(terrd / 2 - bgh / 2);
@@ -131,11 +141,28 @@ static bool samefile(const mapentry& e, const char* path, const struct stat& st)
          e.ctim.tv_nsec == st.st_ctim.tv_nsec && e.path == path;
 }
 
+// The cells outside [0, w) x [0, d) cleared, as far as any can be set; the
+// caller writes every cell within.
+static void clearflagsoutside(int32_t w, int32_t d) {
+  for (int32_t x = 0; x < flagsw; x++) {
+    const int32_t from = x < w ? std::min(d, flagsd) : 0;
+    if (from < flagsd) std::memset(&cellflags[x][from], 0, static_cast<size_t>(flagsd - from) * sizeof cellflags[x][0]);
+  }
+  flagsw = w;
+  flagsd = d;
+}
+
 // The tables a load of the entry's file sets, set from the entry, with GEMD's
 // log line; the offsets and obstacle squares by the current field size.
 static void restoremap(const mapentry& e) {
+  flagsw = std::max({flagsw, terrwidest, std::clamp(terrw, 0, maxterrain)});
+  flagsd = std::max({flagsd, terrdeepest, std::clamp(terrd, 0, maxterrain)});
+  terrwidest = terrdeepest = 0;
   restoreterrain(e.terrain);
-  std::memset(cellflags, 0, sizeof cellflags);
+  // The flags as a clear of the whole table leaves them: those within the
+  // terrain are written whole below.
+  if (e.section.present) clearflagsoutside(terrw, terrd);
+  else clearflagsoutside(0, 0);
   mapoffx = static_cast<float>(terrw / 2 - bgw / 2);
   mapoffz = static_cast<float>(terrd / 2 - bgh / 2);
   const sectionfacts& s = e.section;

@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 
 int32_t terrw = 0, terrd = 0;
+int32_t terrwidest = maxterrain, terrdeepest = maxterrain;
 float terrheights[maxterrain][maxterrain];
 float* terrpos = nullptr;
 float* terrtc = nullptr;
@@ -43,6 +44,8 @@ int32_t initterrain() {
 
 // The vertex arrays for a terrain of terrw x terrd cells, in one block.
 void LHF() {
+  terrwidest = std::max(terrwidest, std::clamp(terrw, 0, maxterrain));
+  terrdeepest = std::max(terrdeepest, std::clamp(terrd, 0, maxterrain));
   freeterrarrays();
   const size_t n = static_cast<size_t>(terrw) * static_cast<size_t>(terrd);
   if (n == 0) return;

@@ -46,7 +46,12 @@ void terrminmax(float* low, float* high);
 // The interpolated ground height at (x, z).
 float terrheight(float x, float z);
 // (Re)allocates the four per-point arrays. Fatal "LHF: out of memory".
+// Raises terrwidest and terrdeepest to the size.
 void LHF();
+// The largest size laid out by LHF since a battle map load last took them
+// in (every setter of the size lays it out): the cell flags are set only
+// within the terrain's size.
+extern int32_t terrwidest, terrdeepest;
 void freeterrarrays();
 // Texture coordinates, positions and normals of a region.
 void terruv();

@@ -13,6 +13,11 @@
 #include "core/tables.h"
 #include "tablerows.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int32_t fxitemslot = -9;
 
 // One source's value x joins the running value v: added, or the larger
@@ -29,16 +34,41 @@ static const monster_t& typeof_unit(const unit_t& u, const char* msg) {
   return monster[u.type];
 }
 
+// Bit i set when kinds[i] == fx, for the first n (4 to 8) of the kinds;
+// most lookups find nothing, so this is the hot path of every query.
+template <int32_t n, typename K>
+static inline uint32_t kindbits(const K* kinds, int32_t fx) {
+  static_assert(n >= 4 && n <= 8);
+  static_assert(sizeof(K) == 2);
+  constexpr int32_t kmin = K(-1) < K(0) ? -32768 : 0;
+  constexpr int32_t kmax = K(-1) < K(0) ? 32767 : 65535;
+  if (fx < kmin || fx > kmax) return 0;
+#if defined(__SSE2__)
+  // The first four kinds and those after them, no byte beyond the n kinds.
+  uint64_t lo, hi = 0;
+  std::memcpy(&lo, kinds, sizeof lo);
+  if constexpr (n > 4) std::memcpy(&hi, kinds + 4, sizeof(K) * (n - 4));
+  const __m128i k = _mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo));
+  const __m128i eq = _mm_cmpeq_epi16(k, _mm_set1_epi16(static_cast<int16_t>(fx)));
+  // Packed to bytes, movemask gives one bit per lane.
+  const __m128i bytes = _mm_packs_epi16(eq, _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_movemask_epi8(bytes)) & ((1u << n) - 1);
+#else
+  uint32_t hit = 0;
+  for (int32_t i = 0; i < n; i++) hit |= uint32_t(kinds[i] == fx) << i;
+  return hit;
+#endif
+}
+
 // The sums of the three sources without their argument checks; the
 // effect lookups of every unit on every step go through these.
 static inline int64_t slotsum(const unit_t& u, int32_t fx, int32_t start, int32_t adding) {
+  if (start >= 4) return 0;
+  uint32_t hit = kindbits<4>(u.abkind, fx) & (~0u << start);
   int64_t v = 0;
-  for (int32_t i = start; i < 4; i++)
-    if (u.abkind[i] == fx) v = combine(v, u.abval[i], adding);
+  for (; hit != 0; hit &= hit - 1) v = combine(v, u.abval[__builtin_ctz(hit)], adding);
   return v;
 }
-
-static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr);
 
 // The effect numbers that getcalcfx computes; the rest are 0 there.
 static inline bool calculated(int32_t fx) {
@@ -61,24 +91,15 @@ int32_t getslotfx(int32_t unr, int32_t fx, int32_t start, int32_t adding) {
   return clamp32(slotsum(unit[unr], fx, start, adding));
 }
 
-// The monster type's value of fx; fatal for a bad type or land.
-int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
-  fatalif(mnr < 0 || mnr >= maxmonsters, "getmonfx: bad mnr");
-  fatalif(lnr >= maxlands, "getmonfx: bad lnr");
-  if (fx < 1) return 0;
-  return monsum(mnr, fx, lnr);
-}
-
 // The first of the type's six slots holding fx; a resistance flag gives 100
 // and regeneration in a sea land adds sea regeneration.
-static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
+static inline int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
   const monster_t& m = monster[mnr];
-  int32_t v = 0;
-  for (int32_t i = 0; i < 6; i++)
-    if (m.speck[i] == fx) {
-      v = m.specv[i];
-      break;
-    }
+  const uint32_t hit = kindbits<6>(m.speck, fx);
+  const int32_t v = hit != 0 ? m.specv[__builtin_ctz(hit)] : 0;
+  static_assert(ab_regen < ab_fireres && ab_fireres < ab_coldres && ab_shockres < ab_coldres &&
+                ab_poisonres < ab_coldres);
+  if (fx < ab_regen || fx > ab_coldres) return v;
   switch (fx) {
     case ab_fireres:
       if (m.flags & mf_fireres) return 100;
@@ -100,6 +121,14 @@ static int32_t monsum(int32_t mnr, int32_t fx, int32_t lnr) {
       break;
   }
   return v;
+}
+
+// The monster type's value of fx; fatal for a bad type or land.
+int32_t getmonfx(int32_t mnr, int32_t fx, int32_t lnr) {
+  fatalif(mnr < 0 || mnr >= maxmonsters, "getmonfx: bad mnr");
+  fatalif(lnr >= maxlands, "getmonfx: bad lnr");
+  if (fx < 1) return 0;
+  return monsum(mnr, fx, lnr);
 }
 
 // Values computed from the unit's blessing, god paths and enchantments, for
@@ -284,7 +313,7 @@ int32_t getitemfx(int32_t cnr, int32_t fx, int32_t adding) {
     v = itemsum(c, fx, adding, v, &slot);
     v = itemextras(cnr, fx, adding, v);
   }
-  v = combine(v, getcalcfx(unr, fx, adding), adding);
+  if (calculated(fx)) v = combine(v, getcalcfx(unr, fx, adding), adding);
   v = herofx(cnr, u, fx, adding, v);
   fxitemslot = slot;
   return clamp32(v);
@@ -296,8 +325,13 @@ int32_t getunitfx(int32_t unr, int32_t fx, int32_t adding) {
   if (unr < 0 || fx < 1) return 0;
   fatalif(unr >= maxunits, "getunitfx: bad unr");
   const unit_t& u = unit[unr];
-  const int32_t c = u.cnr >= 0 ? unit2com(unr) : -1;
-  if (c >= 0) return getitemfx(c, fx, adding);
+  if (u.cnr >= 0) {
+    // unit2com's answer; it is only called when the tables disagree.
+    const int32_t uc = u.cnr;
+    const bool agree = uc <= highestcom && uc < maxcoms && com[uc].unr == unr;
+    const int32_t c = agree ? uc : unit2com(unr);
+    if (c >= 0) return getitemfx(c, fx, adding);
+  }
   fxitemslot = -9;
   typeof_unit(u, "getunitfx: bad mnr");
   const int32_t lnr = u.lnr >= 0 ? u.lnr : -1;

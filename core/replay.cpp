@@ -297,7 +297,10 @@ static bytesink parkbytes;
 static void putword(bytesink& out, int32_t v) {
   const uint32_t w = static_cast<uint32_t>(v);
   unsigned char* p = out.grow(4);
-  for (int i = 0; i < 4; i++) p[i] = static_cast<unsigned char>(w >> (8 * i));
+  p[0] = static_cast<unsigned char>(w);
+  p[1] = static_cast<unsigned char>(w >> 8);
+  p[2] = static_cast<unsigned char>(w >> 16);
+  p[3] = static_cast<unsigned char>(w >> 24);
 }
 
 // Parks the units and commanders outside land lnr (the fallen god and

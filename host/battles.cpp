@@ -281,13 +281,16 @@ void park(int32_t lnr) {
     for (int16_t q : c.squads)
       if (q >= 0) parkedsquads.set(static_cast<size_t>(q));
   dbgprint2("  erase non participating units\n");
-  // A slot that already holds what clearunit leaves (its first result)
-  // needs nothing while the squad index is off: clearunit only writes it.
+  // While the squad index is off clearunit only writes what it left the
+  // first time (padding included): the slot takes a copy of that.
   unit_t blank;
   bool haveblank = false;
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     if (unit[u].hp > 0 && unit[u].lnr == lnr) continue;
-    if (haveblank && !sqindexon && std::memcmp(&unit[u], &blank, sizeof blank) == 0) continue;
+    if (haveblank && !sqindexon) {
+      std::memcpy(&unit[u], &blank, sizeof blank);
+      continue;
+    }
     clearunit(u);
     if (!haveblank) std::memcpy(&blank, &unit[u], sizeof blank);
     haveblank = true;

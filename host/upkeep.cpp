@@ -189,10 +189,31 @@ void host_upkeep() {
   }
 }
 
+static bool isform(int32_t k) { return k == ab_landform || k == ab_seaform; }
+
+// Per monster type, for one pass over the units: -1 not yet looked at, else
+// 1 when its slots hold either form.
+static int8_t typeforms[maxmonsters];
+
+// 1 when getunitfx of either form is 0 for the unit by its own sums: not a
+// commander (no items, no hero terms), neither form in its slots nor its
+// type's (the forms are not computed effects).
+static bool lacksforms(const unit_t& x) {
+  if (x.cnr >= 0 || x.type < 0 || x.type >= maxmonsters) return false;
+  for (int16_t k : x.abkind)
+    if (isform(k)) return false;
+  int8_t& t = typeforms[x.type];
+  if (t < 0) t = std::any_of(std::begin(monster[x.type].speck), std::end(monster[x.type].speck), isform);
+  return t == 0;
+}
+
 void terrainshapes() {
+  // The monster table stays as it is through the pass; only units change.
+  std::fill(std::begin(typeforms), std::end(typeforms), int8_t(-1));
   for (int32_t u = 0; u <= highestunit && u < maxunits; u++) {
     unit_t& x = unit[u];
     if (x.hp < 1 || x.lnr < 0 || x.lnr >= maxlands) continue;
+    if (lacksforms(x)) continue;
     const int32_t f = terrainform(u);
     if (f <= 0) continue;
     const int32_t lost = getmaxhp(u) - x.hp;

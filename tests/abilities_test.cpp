@@ -75,6 +75,27 @@ TEST_F(Abilities, OwnSlotsMonsterAndComputedValuesCombine) {
   EXPECT_EQ(getunitfx(u, ab_shockres, 1), 50);
 }
 
+TEST_F(Abilities, KindsMatchOnlyTheirOwnNumberInEverySlot) {
+  monster_t& m = mktype(t_mon);
+  m.speck[5] = ab_attack;  // the last monster slot
+  m.specv[5] = 6;
+  const int32_t u = fx_unit(t_mon, 4, 0);
+  unit[u].abkind[3] = ab_attack;  // the last own slot
+  unit[u].abval[3] = 2;
+  EXPECT_EQ(getmonfx(t_mon, ab_attack, -1), 6);
+  EXPECT_EQ(getslotfx(u, ab_attack, 3, 1), 2);
+  EXPECT_EQ(getunitfx(u, ab_attack, 1), 8);
+  // Numbers that agree with a kind in their low 16 bits only match nothing.
+  for (const int32_t far : {ab_attack + 0x10000, ab_attack - 0x10000}) {
+    EXPECT_EQ(getmonfx(t_mon, far, -1), 0) << far;
+    EXPECT_EQ(getslotfx(u, far, 0, 1), 0) << far;
+  }
+  unit[u].abkind[3] = -1;  // a signed own kind against 0xffff
+  EXPECT_EQ(getslotfx(u, 0xffff, 0, 1), 0);
+  m.speck[5] = 0xffff;
+  EXPECT_EQ(getmonfx(t_mon, 0xffff, -1), 6);
+}
+
 TEST_F(Abilities, ResistanceFlagsGiveAHundred) {
   struct row {
     uint32_t flag;

@@ -127,7 +127,8 @@ void expectsame(const loadstate& a, const loadstate& b) {
   EXPECT_EQ(a.firstobj, b.firstobj);
 }
 
-// The tables scribbled over and the field given a size, as between battles.
+// The tables scribbled over and the field given a size, as between battles;
+// cell flags only within the terrain, as every writer of them keeps.
 void scramble(int32_t w, int32_t h) {
   bgw = w;
   bgh = h;
@@ -135,7 +136,7 @@ void scramble(int32_t w, int32_t h) {
   for (int32_t x = 0; x < 40; x++)
     for (int32_t z = 0; z < 40; z++) {
       terrheights[x][z] = -5;
-      cellflags[x][z] = cell_tower;
+      if (x < terrw && z < terrd) cellflags[x][z] = cell_tower;
     }
   for (int32_t k = 0; k < 5; k++) statobj[k] = statobj_t{{9, 9, 9, 9, 9, 9}, 4, 4};
   highststatobj = 4;
@@ -200,6 +201,38 @@ TEST_F(BattleMapCache, LoadFromMemoryEqualsReadOfFile) {
       expectsame(kept, readfile(path(r.name)));
     }
   }
+}
+
+// A larger terrain laid out and flagged (as a map builder does) between two
+// loads of a kept map, its size then kept or dropped: the load clears it.
+TEST_F(BattleMapCache, LoadClearsFlagsOfTerrainLaidOutSince) {
+  const std::pair<const char*, mapspec> maps[] = {
+      {"big.v3m", {120, 90, 6, true, 60, 45, 1, 2, {{3, 50}}}},
+      {"small.v3m", {40, 36, 7, true, 20, 18, -1, 0, {{0, 0}}}},
+      {"bare.v3m", {36, 40, 8, false, 0, 0, 0, 0, {}}},
+  };
+  for (const auto& [name, m] : maps) {
+    writemap(path(name), m);
+    backdate(path(name), 3600);
+  }
+  constexpr int32_t built = 200;
+  for (const char* kept : {"small.v3m", "bare.v3m"})
+    for (const bool dropsize : {false, true}) {
+      SCOPED_TRACE(std::string(kept) + (dropsize ? " size dropped" : " size kept"));
+      scramble(60, 30);
+      LoadBattleMap(kept);
+      LoadBattleMap("big.v3m");
+      terrw = terrd = built;
+      LHF();
+      for (int32_t x = 0; x < built; x++)
+        for (int32_t z = 0; z < built; z++) cellflags[x][z] = cell_tower;
+      if (dropsize) initterrain();
+      const int32_t reads = battlemapfilereads();
+      LoadBattleMap(kept);
+      EXPECT_EQ(battlemapfilereads(), reads);
+      const loadstate fromcache = capture();
+      expectsame(fromcache, readfile(path(kept)));
+    }
 }
 
 TEST_F(BattleMapCache, RewrittenFileIsReadAgain) {

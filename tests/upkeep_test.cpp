@@ -132,6 +132,24 @@ TEST_F(Upkeep, TerrainFormsKeepTheWoundsAndDeadCommandersAreReleased) {
   EXPECT_GE(com[w.fallen].unr, 0);
 }
 
+// The form comes from the type (every unit of it, the first changed before
+// the others are met), from a unit's own slot, or a commander's type.
+TEST_F(Upkeep, TerrainFormsComeFromTypeSlotsAndCommanders) {
+  fx_type(2003, 0).hp = 30;
+  monster[paid].speck[2] = 245;
+  monster[paid].specv[2] = 2003;
+  const int32_t a = fx_unit(paid, open4, nation1);
+  const int32_t b = fx_unit(paid, open4, nation1);
+  const int32_t own = fx_unit(free0, open4, nation1);
+  unit[own].abkind[3] = 245;
+  unit[own].abval[3] = 2003;
+  const int32_t none = fx_unit(free0, open4, nation1);
+  const int32_t captain = com[fx_com("Captain", paid, open4, nation1)].unr;
+  terrainshapes();
+  for (int32_t u : {a, b, own, captain}) EXPECT_EQ(unit[u].type, 2003) << u;
+  EXPECT_EQ(unit[none].type, free0);
+}
+
 TEST_F(Upkeep, OrdersThatNoLongerFitTheirLandAreCancelled) {
   struct kase {
     const char* what;
