@@ -117,7 +117,9 @@ void expectsame(const loadstate& a, const loadstate& b) {
   EXPECT_TRUE(a.flags == b.flags);
   EXPECT_EQ(a.highobj, b.highobj);
   ASSERT_EQ(a.objs.size(), b.objs.size());
-  if (!a.objs.empty()) EXPECT_EQ(std::memcmp(a.objs.data(), b.objs.data(), a.objs.size() * sizeof(statobj_t)), 0);
+  if (!a.objs.empty()) {
+    EXPECT_EQ(std::memcmp(a.objs.data(), b.objs.data(), a.objs.size() * sizeof(statobj_t)), 0);
+  }
   EXPECT_EQ(a.obst, b.obst);
   EXPECT_EQ(a.offx, b.offx);
   EXPECT_EQ(a.offz, b.offz);
