@@ -106,39 +106,11 @@ allocfloorscope::~allocfloorscope() { setallocfloor(oldunit, oldcom); }
 
 // ---- units ---------------------------------------------------------------------------
 
-// The missile weapons of a unit that leads no commander and has lost no limb
-// of its type, as getrangedweapon lists them: with no items, the type's own
-// ranged weapons in order, the two-handed ones left out for a lost arm. The
-// count; out gets up to four.
-static int32_t plainrangedweapons(const unit_t& u, int32_t out[4]) {
-  static const char* const badm = "getrangedweapon: bad m";
-  const monster_t& m = monster[u.type];
-  const bool lostarm = (u.aff & ua_lostarm) != 0;
-  int32_t n = 0;
-  for (int32_t i = 0; i < 4; i++) {
-    const int32_t w = m.weapon[i];
-    if (w <= 0) continue;
-    fatalif(w >= maxweapons, badm);
-    if (weapon[w].range == 0) continue;
-    if (lostarm && (weapon[w].flags & wf_twohanded)) continue;
-    out[n++] = w;
-  }
-  return n;
-}
-
 // Each of the unit's four ammunition counts set to its missile weapon's ammo.
 void fullammo(int32_t unr) {
   fatalif(unr < 0 || unr >= maxunits, "fullammo: bad unr");
   unit_t& u = unit[unr];
   int8_t* am[4] = {&u.am0, &u.am1, &u.am2, &u.am3};
-  // Most units (and every cleared slot) carry no items: their list needs
-  // neither the commander table nor the limb table.
-  if (u.cnr < 0 && !(u.aff & ua_lostlimb) && u.type >= 0 && u.type < maxmonsters) {
-    int32_t w[4];
-    const int32_t k = plainrangedweapons(u, w);
-    for (int32_t n = 0; n < 4; n++) *am[n] = static_cast<int8_t>(n < k ? weapon[w[n]].ammo : 0);
-    return;
-  }
   for (int32_t n = 0; n < 4; n++) {
     const int32_t w = getrangedweapon(unr, n);
     *am[n] = static_cast<int8_t>(w > 0 && w < maxweapons ? weapon[w].ammo : 0);
