@@ -23,6 +23,20 @@ static uint32_t drawraw() {
   return (randtab[rndindex] >> rndshift) ^ static_cast<uint32_t>(rndxor);
 }
 
+// One draw from the state given, which moves on: the index wraps into the
+// next shift, the shift wraps into a new xor word.
+static inline uint32_t step(int32_t& index, int32_t& shift, int32_t& xorword) {
+  const uint32_t r = (randtab[index] >> shift) ^ static_cast<uint32_t>(xorword);
+  if (++index >= randtabsize) {
+    index = 0;
+    if (++shift > 16) {
+      shift = 0;
+      xorword = static_cast<int32_t>(static_cast<uint32_t>(xorword) + 4113u);
+    }
+  }
+  return r;
+}
+
 // The fixed clock when set, else the calendar time in seconds.
 static int64_t calendartime() {
   return fixedclock >= 0 ? fixedclock : static_cast<int64_t>(time(nullptr));
@@ -41,34 +55,14 @@ void seedrndtime() {
   seedrnd(static_cast<int32_t>(static_cast<uint32_t>(calendartime()) + static_cast<uint32_t>(rand())));
 }
 
-// 0..n-1 from the current entry; the index wraps into the next shift, the
-// shift wraps into a new xor word.
-int32_t rnd(int32_t n) {
-  uint32_t r = drawraw();
-  rndindex++;
-  if (rndindex >= randtabsize) {
-    rndindex = 0;
-    rndshift++;
-    if (rndshift > 16) {
-      rndshift = 0;
-      rndxor = static_cast<int32_t>(static_cast<uint32_t>(rndxor) + 4113u);
-    }
-  }
-  return scale12(r, n);
-}
+// 0..n-1 from the current entry.
+int32_t rnd(int32_t n) { return scale12(step(rndindex, rndshift, rndxor), n); }
 
 // The draws of rnd with the state kept in locals until a marked one.
 int32_t rndscan(const uint8_t* hit, int32_t k, int32_t* raw) {
   int32_t index = rndindex, shift = rndshift, xorword = rndxor, found = -1;
   for (int32_t i = 0; i < k; i++) {
-    const uint32_t r = ((randtab[index] >> shift) ^ static_cast<uint32_t>(xorword)) & 4095u;
-    if (++index >= randtabsize) {
-      index = 0;
-      if (++shift > 16) {
-        shift = 0;
-        xorword = static_cast<int32_t>(static_cast<uint32_t>(xorword) + 4113u);
-      }
-    }
+    const uint32_t r = step(index, shift, xorword) & 4095u;
     if (hit[r]) {
       *raw = static_cast<int32_t>(r);
       found = i + 1;
