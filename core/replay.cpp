@@ -67,12 +67,10 @@ FILE* crvcr(int32_t p, int32_t lnr, int32_t defender, int32_t attacker, int32_t 
   fatalif(p < 0 || p >= maxplayers, "crvcr: bad vcrgod");
   char path[maxpath];
   int n = vcrstart(p);
-  for (; n < maxvcrnames; n++) {
-    vcrpath(path, sizeof path, p, n);
-    if (!fileexists("%s", path) && !writingkeeps(path)) break;
-  }
+  while (n < maxvcrnames && vcrtaken(p, n)) n++;
   if (vcrhinting()) vcrhint[p] = n < maxvcrnames ? n + 1 : n;
   if (n >= maxvcrnames) return nullptr;
+  vcrpath(path, sizeof path, p, n);
   FILE* f = opengamefile(path);
   if (!f) fatal(pathfailtext("crvcr: can't open", path, strerror(errno)));
   fwrite(vcrmarker, 1, 8, f);
