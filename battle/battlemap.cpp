@@ -186,7 +186,7 @@ static void restoremap(const mapentry& e) {
 // The bytes an entry holds for a terrain of w x d points and its scenery.
 static size_t entrybytes(int32_t w, int32_t d, int32_t highobj) {
   const size_t points = static_cast<size_t>(w) * static_cast<size_t>(d);
-  constexpr size_t perpoint = sizeof(float) + 36 + sizeof(uint16_t);  // height, vertex block, cell flags
+  constexpr size_t perpoint = sizeof(float) + terrpointbytes + sizeof(uint16_t);  // height, vertex block, cell flags
   return points * perpoint + static_cast<size_t>(highobj + 1) * sizeof(statobj_t);
 }
 

@@ -49,7 +49,7 @@ void LHF() {
   freeterrarrays();
   const size_t n = static_cast<size_t>(terrw) * static_cast<size_t>(terrd);
   if (n == 0) return;
-  terrblock = mymalloc(static_cast<int32_t>(n * 36));
+  terrblock = mymalloc(static_cast<int32_t>(n * terrpointbytes));
   fatalif(terrblock == nullptr, "LHF: out of memory");
   auto* p = static_cast<uint8_t*>(terrblock);
   terrpos = reinterpret_cast<float*>(p);
@@ -125,9 +125,6 @@ void readterrain(FILE* f) {
   const size_t n = static_cast<size_t>(w) * d * 4;
   fatalif(fread(terrcol, 1, n, f) != n, "readterrain: short file");
 }
-
-// Bytes per grid point of the vertex arrays' block.
-static constexpr size_t terrpointbytes = 36;
 
 // The size, the heights and the vertex arrays of the current terrain.
 void saveterrain(terrainsnapshot* s) {

@@ -4,11 +4,15 @@
 // its size comes from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 constexpr int32_t maxterrain = 1024;  // grid points per axis
+// Bytes per grid point of the vertex arrays' block: position, texture
+// coordinates, normal and colour.
+constexpr size_t terrpointbytes = 36;
 
 extern int32_t terrw, terrd;  // grid points along x and z, 0 = no terrain
 // Heights indexed [x][z]; only x < terrw, z < terrd hold data.
