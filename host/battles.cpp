@@ -36,6 +36,7 @@
 #include "core/turnfiles.h"
 #include "host/conquest.h"
 #include "host/host.h"
+#include "host/income.h"
 #include "host/infolevel.h"
 #include "host/mercs.h"
 #include "host/phases.h"
@@ -73,35 +74,14 @@ int32_t leaderorder(int32_t u) {
   return c >= 0 ? com[c].ordercode : -1;
 }
 
-// Between the battles of host_battles: every land's living units in table
-// order (none changes while a land's search finds no battle).
-int32_t landindexon = 0;
-int32_t landhead[maxlands];
-int32_t landnext[maxunits];
-
-// Files the living units by land and turns the index on.
-void buildlandindex() {
-  for (int32_t& h : landhead) h = -1;
-  for (int32_t u = std::min(highestunit, maxunits - 1); u >= 0; u--) {
-    const int32_t l = unit[u].lnr;
-    if (unit[u].hp <= 0 || l < 0 || l >= maxlands) continue;
-    landnext[u] = landhead[l];
-    landhead[l] = u;
-  }
-  landindexon = 1;
-}
-
 // Calls f(u) for the fighters of the land in table order until f returns
-// nonzero.
+// nonzero; through the land index of living units while it is on.
 template <class F>
 void eachfighter(int32_t lnr, F f) {
-  if (landindexon) {
-    for (int32_t u = landhead[lnr]; u >= 0; u = landnext[u])
-      if (fighter(u, lnr) && f(u)) return;
-    return;
-  }
-  for (int32_t u = 0; u <= highestunit && u < maxunits; u++)
-    if (fighter(u, lnr) && f(u)) return;
+  bool done = false;
+  econunits.each(lnr, [&](int32_t u) {
+    if (!done && fighter(u, lnr)) done = f(u) != 0;
+  });
 }
 
 // The owner of the first fighter that belongs to neither a nor b and, with
@@ -504,7 +484,7 @@ int32_t host_battle(int32_t lnr, int32_t mode, int32_t report, int32_t showland)
   const sides_t s = findsides(lnr, mode);
   dbgprint2("host_battle att %d def %d\n", s.attacker, s.defender);
   if (s.attacker < 0) return 0;
-  landindexon = 0;  // units change from here on
+  econunits.stop();  // units change from here on
   const int32_t att = s.attacker, def = s.defender;
   if (def < 0) {
     // Land 0 holds only special battles, which always have both sides.
@@ -584,17 +564,17 @@ void host_battles() {
   // The land index holds from one land to the next until host_battle goes
   // past finding no attacker; off again however this is left.
   struct indexoff {
-    ~indexoff() { landindexon = 0; }
+    ~indexoff() { econunits.stop(); }
   } off;
   auto fightall = [](int32_t l, int32_t mode) {
-    if (!landindexon) buildlandindex();
+    if (!econunits.active()) econunits.build();
     for (int32_t n = 1; host_battle(l, mode, 1, l) != 0; n++) {
       if (n >= maxlandbattles) {
         dbgprint("*** Warning: host_battles: land %d mode %d still fought after %d battles, moving on\n", l,
                  mode, n);
         return;
       }
-      buildlandindex();
+      econunits.build();
     }
   };
   for (int32_t i = 1; i <= highestland; i++) fightall(down ? highestland + 1 - i : i, hb_field);
