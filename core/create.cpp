@@ -187,6 +187,13 @@ int32_t freeunitslot() {
   return std::min(u, maxunits);
 }
 
+// The first commander slot above the floor without a unit.
+int32_t freecomslot() {
+  int32_t c = comfloor + 1;
+  while (c <= highestcom && c < maxcoms && com[c].unr >= 0) c++;
+  return c;
+}
+
 // A new unit of type for owner, above the counter while it is below 6552,
 // else in the first free slot; with its innate and chance afflictions and
 // full hit points. Under a floor the floor counts as the highest unit and
@@ -287,8 +294,7 @@ int32_t newcom(int32_t type, int32_t owner) {
   randompathlevels = 0;
   const int32_t u = newunit(type, owner);
   if (u < 0) return -1;
-  int32_t c = comfloor + 1;
-  while (c <= highestcom && c < maxcoms && com[c].unr >= 0) c++;
+  const int32_t c = freecomslot();
   if (c >= maxcoms) return -1;
   com_t& k = com[c];
   k.unr = static_cast<int16_t>(u);

@@ -17,6 +17,9 @@ extern int32_t norandompaths, randompathlevels;
 // The slot newunit fills next under the current floor; maxunits when the
 // table is full.
 int32_t freeunitslot();
+// The slot newcom fills next under the current floor; maxcoms or more when
+// the table is full.
+int32_t freecomslot();
 // While one lives the searches of freeunitslot start after the slot the last
 // one gave: only for spans in which no unit dies, is cleared or loses its
 // god or hall-of-fame standing (recruitment).

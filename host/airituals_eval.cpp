@@ -103,21 +103,16 @@ bool inbook(int32_t knr, int32_t s) {
   return false;
 }
 
-// The commander slot newcom fills next.
-int32_t nextcomslot() {
-  int32_t c = 0;
-  while (c <= highestcom && c < maxcoms && com[c].unr >= 0) c++;
-  return c;
-}
-
 // A commander made only to be measured: on leaving the scope its unit and
 // commander slots hold what they held before and the table counters and
 // randompathlevels are back.
 class comprobe {
  public:
+  // The slots newunit and newcom fill next (no allocation floor outside
+  // battles).
   explicit comprobe(int32_t type)
       : oldunit(highestunit), oldcom(highestcom), oldpaths(randompathlevels),
-        pu(freeunitslot()), pc(nextcomslot()) {
+        pu(freeunitslot()), pc(freecomslot()) {
     if (pu < maxunits) std::memcpy(&savedunit, &unit[pu], sizeof savedunit);
     if (pc < maxcoms) std::memcpy(&savedcom, &com[pc], sizeof savedcom);
     cnr = newcom(type, indepknr);
